@@ -1,0 +1,187 @@
+// kivradoc: writes the files of the desktop program from the same engine, for scripts and CI.
+
+#include "engine/projectreader.h"
+#include "output/controllist.h"
+#include "platform/fileerror.h"
+#include "platform/paths.h"
+#include "platform/textwriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivra;
+
+namespace {
+
+enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2 };
+
+const char kUsageText[] =
+    "使い方: kivradoc <コマンド> <入力> [オプション]\n"
+    "\n"
+    "コマンド:\n"
+    "  tree     PROJECT.vbp            読み込んだプロジェクトのツリーを表示します\n"
+    "                                  (UTF-8、1 行に 1 ノード: 字下げ、キー、TAB、テキスト、TAB、画像番号)\n"
+    "  controls PROJECT.vbp [-o FILE]  コントロール一覧ファイル (メイン画面の「ﾃｷｽﾄﾌｧｲﾙに保存」と同じ内容)\n"
+    "\n"
+    "オプション:\n"
+    "  -o FILE      出力先のファイル (省略時は標準出力)\n"
+    "  --help       この説明を表示します\n"
+    "  --version    バージョンを表示します\n"
+    "\n"
+    "終了コード: 0 成功、1 入力を読めない・出力を書けない、2 使い方の誤り\n";
+
+void printErr(const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+}
+
+int usageError(const QString& why)
+{
+    printErr(u"kivradoc: "_s + why);
+    std::fputs(kUsageText, stderr);
+    return kUsage;
+}
+
+bool writeStdout(const QByteArray& bytes)
+{
+    if (!bytes.isEmpty() && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()))
+        return false;
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+/// Writes to the -o file or, without one, to standard output.
+int writeOutput(const std::optional<QString>& outPath, const QByteArray& bytes)
+{
+    if (!outPath) {
+        if (writeStdout(bytes))
+            return kOk;
+        printErr(u"kivradoc: 標準出力に書き込めません"_s);
+        return kFailed;
+    }
+    QString error;
+    if (platform::TextWriter::saveBytes(*outPath, bytes, &error))
+        return kOk;
+    printErr(u"kivradoc: ファイルを書き込めません: "_s + platform::fileErrorMessage(*outPath, error));
+    return kFailed;
+}
+
+struct Arguments
+{
+    QString command;
+    QString input;
+    std::optional<QString> output;
+};
+
+struct LoadedProject
+{
+    engine::RunState state;
+    engine::ProjectModel model;
+};
+
+/// Loads a project as the main window does; nothing on failure (message already printed).
+std::optional<int> loadProject(const QString& path, LoadedProject& loaded)
+{
+    const QFileInfo info(path);
+    loaded.state.read_dir = platform::directoryOf(info.absoluteFilePath());
+    engine::ProjectReader reader(loaded.state);
+    const bool ok = reader.load(info.absoluteFilePath(), loaded.model);
+    if (!ok) {
+        printErr(u"kivradoc: プロジェクトファイルを読めません: "_s + reader.warnings().value(0));
+        return kFailed;
+    }
+    for (const QString& warning : reader.warnings())
+        printErr(u"kivradoc: 警告: ファイルを読めません: "_s + warning);
+    return std::nullopt;
+}
+
+int commandTree(const Arguments& args)
+{
+    if (args.output)
+        return usageError(u"tree に -o は指定できません"_s);
+    LoadedProject p;
+    if (auto failed = loadProject(args.input, p))
+        return *failed;
+    QByteArray out;
+    const platform::KeyedTree& tree = p.model.tree;
+    tree.walk([&](int index, int depth) {
+        const auto& node = tree.node(index);
+        out += QByteArray(depth * 2, ' ');
+        out += node.key.toUtf8() + '\t' + node.text.toUtf8() + '\t' + QByteArray::number(node.image) + '\n';
+    });
+    return writeOutput(std::nullopt, out);
+}
+
+int commandControls(const Arguments& args)
+{
+    LoadedProject p;
+    if (auto failed = loadProject(args.input, p))
+        return *failed;
+    if (p.model.grid.rowCount() == 0) {
+        printErr(u"kivradoc: コントロール一覧に行がないため、何も書き込みませんでした"_s);
+        return kOk;
+    }
+    const platform::KeyedTree& tree = p.model.tree;
+    const int root = tree.find(engine::ProjectModel::kRootKey);
+    const QString rootText = root == platform::KeyedTree::kNone ? QString() : tree.node(root).text;
+    const auto title = output::exportTitle(rootText, u"_cl.txt"_s, u"PrijInfo.txt"_s);
+    platform::TextWriter writer;
+    output::writeControlList(writer, title.title, p.model.grid);
+    return writeOutput(args.output, writer.bytes());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList argList;
+    for (int i = 1; i < argc; ++i)
+        argList.append(QString::fromLocal8Bit(argv[i]));
+    if (argList.contains(u"--help"_s) || argList.contains(u"-h"_s)) {
+        std::fputs(kUsageText, stdout);
+        return kOk;
+    }
+    if (argList.contains(u"--version"_s)) {
+        std::fputs("kivradoc " KIVRA_VERSION_TEXT "\n", stdout);
+        return kOk;
+    }
+    if (argList.isEmpty())
+        return usageError(u"コマンドを指定してください"_s);
+
+    Arguments args;
+    args.command = argList.takeFirst();
+    while (!argList.isEmpty()) {
+        const QString a = argList.takeFirst();
+        if (a == u"-o"_s) {
+            if (argList.isEmpty() || args.output)
+                return usageError(u"-o の後に出力ファイルを 1 つ指定してください"_s);
+            args.output = argList.takeFirst();
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            return usageError(u"不明なオプションです: "_s + a);
+        } else if (args.input.isEmpty()) {
+            args.input = a;
+        } else {
+            return usageError(u"入力は 1 つだけ指定してください: "_s + a);
+        }
+    }
+
+    const std::pair<const char16_t*, std::function<int(const Arguments&)>> commands[] = {
+        {u"tree", commandTree},
+        {u"controls", commandControls},
+    };
+    for (const auto& [name, run] : commands) {
+        if (args.command == QStringView(name)) {
+            if (args.input.isEmpty())
+                return usageError(u"プロジェクトファイルを指定してください"_s);
+            return run(args);
+        }
+    }
+    return usageError(u"不明なコマンドです: "_s + args.command);
+}

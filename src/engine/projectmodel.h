@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/keyedtree.h"
+#include "platform/sheet.h"
+
+#include <QStringList>
+
+namespace kivra::engine {
+
+/// The columns of the control grid, from 0.
+enum ControlColumn { kColFile = 0, kColParent, kColName, kColCaption, kColKind, kColPath, kControlColumns };
+
+/// Image numbers of the tree: the project root, a code module, a form; controls use 4 to 18.
+enum TreeImage { kImageRoot = 1, kImageModule = 2, kImageForm = 3, kImageUnknown = 4, kImageCount = 18 };
+
+/// What a load builds and the main window shows: the control tree, the control grid and the
+/// file names of the file box.
+struct ProjectModel
+{
+    ProjectModel() : grid(kControlColumns) {}
+
+    platform::KeyedTree tree;
+    platform::Sheet grid;
+    QStringList fileBox;
+    /// The main window's caption after the project file has been read; empty before.
+    QString caption;
+
+    static const QString kRootKey;
+
+    void clear()
+    {
+        tree.clear();
+        grid.clear();
+        fileBox.clear();
+        caption.clear();
+    }
+};
+
+} // namespace kivra::engine

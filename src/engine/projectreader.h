@@ -1,0 +1,49 @@
+#pragma once
+
+#include "projectmodel.h"
+#include "runstate.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace kivra::engine {
+
+class ProgressSink;
+
+/// Reads a project file and the form files it names into a ProjectModel.
+class ProjectReader
+{
+public:
+    /// At most this many forms and this many modules are shown; the rest are dropped.
+    static constexpr int kMaxFiles = 100;
+
+    ProjectReader(RunState& state, ProgressSink* progress = nullptr) : m_state(state), m_progress(progress) {}
+
+    /// Loads the project file vbpPath (state.read_dir must hold its directory). The model is
+    /// emptied first. Returns false when the project file itself cannot be read; the model then
+    /// holds the root node only, as for a project file without lines. A form file that cannot
+    /// be read keeps its node and its grid row; its name is added to warnings.
+    bool load(const QString& vbpPath, ProjectModel& model);
+
+    /// Japanese messages about files that could not be read, each naming the file.
+    const QStringList& warnings() const { return m_warnings; }
+
+private:
+    struct FileEntry
+    {
+        QString written; // the path as the project file gives it, trimmed
+        QString base;    // its base name
+        QString extra;   // the caption of a form, the name of a module
+    };
+    void readProjectFile(const QString& text, QString& titleText, QString& nameText);
+    void readForm(const QString& formKey, const FileEntry& form, ProjectModel& model);
+    static void bubbleSort(std::vector<FileEntry>& entries);
+
+    RunState& m_state;
+    ProgressSink* m_progress;
+    std::vector<FileEntry> m_forms;
+    std::vector<FileEntry> m_modules;
+    QStringList m_warnings;
+};
+
+} // namespace kivra::engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+namespace kivra::platform {
+
+/// Code page 932 as the Windows table has it, through the C library's iconv "CP932".
+/// Decoding never stops: a byte sequence that is no character becomes U+FFFD. Encoding never
+/// stops either: a character without a code becomes "?".
+class CodePage
+{
+public:
+    /// Decodes a whole file buffer; a UTF-8 byte-order mark switches to UTF-8.
+    static QString decodeFile(const char* data, qsizetype size);
+    static QString decode(const char* data, qsizetype size);
+    static QString decode(const QByteArray& bytes) { return decode(bytes.constData(), bytes.size()); }
+    static QByteArray encode(QStringView text);
+    /// Appends the encoding of text to out (no allocation when out has room).
+    static void encodeAppend(QStringView text, QByteArray& out);
+    /// Length of text in code page 932 bytes.
+    static qsizetype byteLength(QStringView text);
+};
+
+} // namespace kivra::platform

@@ -1,0 +1,42 @@
+#include "fileerror.h"
+
+#include <QDir>
+
+#include <cerrno>
+#include <cstring>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::platform {
+
+QString fileErrorReason(int errnum)
+{
+    switch (errnum) {
+    case ENOENT:
+        return u"ファイルまたはフォルダが見つかりません"_s;
+    case EACCES:
+    case EPERM:
+        return u"アクセスが拒否されました"_s;
+    case EISDIR:
+        return u"フォルダです（ファイルではありません）"_s;
+    case ENOTDIR:
+        return u"パスの途中にフォルダでないものがあります"_s;
+    case ENOSPC:
+        return u"ディスクの空き容量が足りません"_s;
+    case EROFS:
+        return u"書き込み禁止のファイルシステムです"_s;
+    case ENAMETOOLONG:
+        return u"パスが長すぎます"_s;
+    case EFBIG:
+        return u"ファイルが大きすぎます"_s;
+    default:
+        return u"入出力エラー（%1）"_s.arg(QString::fromLocal8Bit(std::strerror(errnum)));
+    }
+}
+
+QString fileErrorMessage(const QString& path, const QString& reason)
+{
+    return QDir::toNativeSeparators(path) + u": "_s + reason;
+}
+
+} // namespace kivra::platform

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+namespace kivra::platform {
+
+/// A tree of nodes found by a unique text key, as the control tree of a project.
+/// Nodes are never removed one by one; clear() empties the whole tree.
+class KeyedTree
+{
+public:
+    static constexpr int kNone = -1;
+
+    struct Node
+    {
+        QString key;
+        QString text;
+        int image = 0;
+        int parent = kNone;
+        std::vector<int> children;
+    };
+
+    /// Adds a top-level node. Fails (returns kNone) when the key is already used.
+    int addTopLevel(const QString& key, const QString& text, int image);
+    /// Adds the last child of the node parentKey. Fails when the parent does not exist or the
+    /// key is already used.
+    int addChild(const QString& parentKey, const QString& key, const QString& text, int image);
+
+    int find(const QString& key) const { return m_index.value(key, kNone); }
+    bool setText(const QString& key, const QString& text);
+    /// Gives a node a new key; it keeps its place among its siblings. Fails when oldKey does not
+    /// exist or newKey is already used.
+    bool rekey(const QString& oldKey, const QString& newKey);
+    void clear();
+
+    int size() const { return int(m_nodes.size()); }
+    bool isEmpty() const { return m_nodes.empty(); }
+    const Node& node(int index) const { return m_nodes[size_t(index)]; }
+    const std::vector<int>& topLevel() const { return m_topLevel; }
+    /// The place of a node among its siblings.
+    int row(int index) const { return m_row[size_t(index)]; }
+    /// The top-level ancestor's child on the path to index (the node itself when its parent is
+    /// top level); kNone for a top-level node.
+    int ancestorBelowTop(int index) const;
+
+    /// Depth-first pre-order walk.
+    template <typename F> void walk(F&& visit) const
+    {
+        for (int top : m_topLevel)
+            walkFrom(top, 0, visit);
+    }
+
+private:
+    template <typename F> void walkFrom(int index, int depth, F& visit) const
+    {
+        visit(index, depth);
+        for (int child : m_nodes[size_t(index)].children)
+            walkFrom(child, depth + 1, visit);
+    }
+    int append(int parent, const QString& key, const QString& text, int image);
+
+    std::vector<Node> m_nodes;
+    std::vector<int> m_row;
+    std::vector<int> m_topLevel;
+    QHash<QString, int> m_index;
+};
+
+} // namespace kivra::platform

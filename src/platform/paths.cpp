@@ -1,0 +1,101 @@
+#include "paths.h"
+
+#include "textrules.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::platform {
+
+QChar nativeSeparator() { return QDir::separator(); }
+
+QString homeDirectory()
+{
+    QString home = QDir::toNativeSeparators(QDir::homePath());
+    if (!home.endsWith(nativeSeparator()))
+        home += nativeSeparator();
+    return home;
+}
+
+QString directoryOf(const QString& absolutePath)
+{
+    QString dir = QDir::toNativeSeparators(QFileInfo(absolutePath).absolutePath());
+    if (!dir.endsWith(nativeSeparator()))
+        dir += nativeSeparator();
+    return dir;
+}
+
+void splitDirFile(const QString& path, QString& dir, QString& file)
+{
+    qsizetype p = path.lastIndexOf(nativeSeparator());
+    if (nativeSeparator() != u'/')
+        p = std::max(p, path.lastIndexOf(u'/'));
+    dir = path.left(p + 1);
+    file = path.mid(p + 1);
+}
+
+QString projectBaseName(QStringView written)
+{
+    const qsizetype p = std::max(written.lastIndexOf(u'\\'), written.lastIndexOf(u'/'));
+    QString name = upperText(trimmedView(written.sliced(p + 1)));
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot > 0)
+        name.truncate(dot);
+    return name;
+}
+
+namespace {
+
+bool isSeparator(QChar c) { return c == u'\\' || c == u'/'; }
+
+// The entry of dir whose name equals name without regard to letter case; the first in
+// code-point order when several do.
+QString findIgnoringCase(const QString& dir, const QString& name)
+{
+    QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    std::sort(entries.begin(), entries.end());
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    return {};
+}
+
+} // namespace
+
+QString resolveProjectPath(const QString& projectDir, QStringView written)
+{
+    const QChar sep = nativeSeparator();
+    const bool absolute = !written.isEmpty() && isSeparator(written[0]);
+    QString converted = written.toString();
+    for (QChar& c : converted)
+        if (isSeparator(c))
+            c = sep;
+    const QString asWritten = absolute ? converted : projectDir + converted;
+    if (QFileInfo::exists(asWritten))
+        return asWritten;
+
+    // Resolve below the project directory (or the root for an absolute path) one name at a time.
+    QString resolved = absolute ? QString(sep) : projectDir;
+    const QStringList parts = (absolute ? converted.mid(1) : converted).split(sep, Qt::KeepEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        const bool last = i + 1 == parts.size();
+        if (part.isEmpty() || part == u"."_s || part == u".."_s || QFileInfo::exists(resolved + part)) {
+            resolved += part;
+        } else {
+            const QString match = findIgnoringCase(resolved, part);
+            if (match.isEmpty())
+                return asWritten;
+            resolved += match;
+        }
+        if (!last)
+            resolved += sep;
+    }
+    return resolved;
+}
+
+} // namespace kivra::platform

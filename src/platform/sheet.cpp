@@ -1,0 +1,101 @@
+#include "sheet.h"
+
+#include "codepage.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <numeric>
+
+namespace kivra::platform {
+
+void Sheet::setColumnCount(int columns)
+{
+    if (columns == m_columns)
+        return;
+    const int rows = rowCount();
+    std::vector<QString> cells(size_t(rows) * size_t(columns));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < std::min(columns, m_columns); ++c)
+            cells[size_t(r) * size_t(columns) + size_t(c)] = std::move(m_cells[size_t(r) * size_t(m_columns) + size_t(c)]);
+    m_cells = std::move(cells);
+    m_columns = columns;
+}
+
+void Sheet::setRowCount(int rows)
+{
+    m_cells.resize(size_t(rows) * size_t(m_columns));
+    m_separator.resize(size_t(rows), false);
+}
+
+void Sheet::reserveRows(int rows)
+{
+    m_cells.reserve(size_t(rows) * size_t(m_columns));
+    m_separator.reserve(size_t(rows));
+}
+
+int Sheet::appendRow(std::initializer_list<QString> cells)
+{
+    const int row = rowCount();
+    setRowCount(row + 1);
+    int c = 0;
+    for (const QString& text : cells) {
+        if (c >= m_columns)
+            break;
+        setCell(row, c++, text);
+    }
+    return row;
+}
+
+int Sheet::appendRow(const QStringList& cells)
+{
+    const int row = rowCount();
+    setRowCount(row + 1);
+    for (int c = 0; c < std::min(m_columns, int(cells.size())); ++c)
+        setCell(row, c, cells[c]);
+    return row;
+}
+
+QStringList Sheet::rowCells(int row) const
+{
+    QStringList cells;
+    cells.reserve(m_columns);
+    for (int c = 0; c < m_columns; ++c)
+        cells.append(cell(row, c));
+    return cells;
+}
+
+void Sheet::sortRows(const std::vector<int>& keyColumns)
+{
+    const int rows = rowCount();
+    if (rows < 2 || keyColumns.empty())
+        return;
+    // Encode every key cell once; the comparisons then run on bytes.
+    const size_t keys = keyColumns.size();
+    std::vector<QByteArray> encoded(size_t(rows) * keys);
+    for (int r = 0; r < rows; ++r)
+        for (size_t k = 0; k < keys; ++k)
+            encoded[size_t(r) * keys + k] = CodePage::encode(cell(r, keyColumns[k]));
+    std::vector<int> order(static_cast<size_t>(rows));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        for (size_t k = 0; k < keys; ++k) {
+            const int c = encoded[size_t(a) * keys + k].compare(encoded[size_t(b) * keys + k]);
+            if (c != 0)
+                return c < 0;
+        }
+        return false;
+    });
+    std::vector<QString> cells(m_cells.size());
+    std::vector<bool> separator(m_separator.size());
+    for (int r = 0; r < rows; ++r) {
+        const int from = order[size_t(r)];
+        for (int c = 0; c < m_columns; ++c)
+            cells[size_t(r) * size_t(m_columns) + size_t(c)] = std::move(m_cells[size_t(from) * size_t(m_columns) + size_t(c)]);
+        separator[size_t(r)] = m_separator[size_t(from)];
+    }
+    m_cells = std::move(cells);
+    m_separator = std::move(separator);
+}
+
+} // namespace kivra::platform

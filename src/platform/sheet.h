@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <vector>
+
+namespace kivra::platform {
+
+/// The data of a grid: rows of text cells and a separator mark per row. Rows and columns are
+/// numbered from 0 here; the windows show them from 1.
+class Sheet
+{
+public:
+    explicit Sheet(int columns = 0) : m_columns(columns) {}
+
+    int columnCount() const { return m_columns; }
+    int rowCount() const { return int(m_separator.size()); }
+    void setColumnCount(int columns);
+    /// Cuts rows off or appends empty ones.
+    void setRowCount(int rows);
+    void clear() { setRowCount(0); }
+    void reserveRows(int rows);
+
+    /// Appends a row; missing cells stay empty, extra ones are dropped. Returns its number.
+    int appendRow(std::initializer_list<QString> cells);
+    int appendRow(const QStringList& cells);
+
+    const QString& cell(int row, int column) const { return m_cells[size_t(row) * size_t(m_columns) + size_t(column)]; }
+    void setCell(int row, int column, const QString& text) { m_cells[size_t(row) * size_t(m_columns) + size_t(column)] = text; }
+    bool isSeparator(int row) const { return m_separator[size_t(row)]; }
+    void setSeparator(int row, bool separator) { m_separator[size_t(row)] = separator; }
+    QStringList rowCells(int row) const;
+
+    /// Sorts the rows by up to three key columns, ascending, comparing the cell texts by their
+    /// code page 932 bytes. Stable: rows with equal keys keep their order. A row keeps its
+    /// separator mark.
+    void sortRows(const std::vector<int>& keyColumns);
+
+private:
+    int m_columns;
+    std::vector<QString> m_cells;
+    std::vector<bool> m_separator;
+};
+
+} // namespace kivra::platform

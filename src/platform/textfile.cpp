@@ -1,0 +1,76 @@
+#include "textfile.h"
+
+#include "codepage.h"
+#include "fileerror.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace kivra::platform {
+
+std::optional<TextFile> TextFile::read(const QString& path, QString* error)
+{
+    auto fail = [&](int errnum) -> std::optional<TextFile> {
+        if (error)
+            *error = fileErrorReason(errnum);
+        return std::nullopt;
+    };
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int e = errno;
+        ::close(fd);
+        return fail(e);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return fail(EISDIR);
+    }
+    // One read of the whole file; sizes of devices and pipes are unknown, so grow as needed.
+    std::vector<char> buffer(S_ISREG(st.st_mode) && st.st_size > 0 ? size_t(st.st_size) : size_t(65536));
+    size_t used = 0;
+    for (;;) {
+        if (used == buffer.size()) {
+            // A full buffer: look for more before growing, so an exact size costs no copy.
+            char probe;
+            const ssize_t more = ::read(fd, &probe, 1);
+            if (more == 0)
+                break;
+            if (more < 0) {
+                if (errno == EINTR)
+                    continue;
+                const int e = errno;
+                ::close(fd);
+                return fail(e);
+            }
+            buffer.resize(buffer.size() * 2);
+            buffer[used++] = probe;
+        }
+        const ssize_t got = ::read(fd, buffer.data() + used, buffer.size() - used);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            const int e = errno;
+            ::close(fd);
+            return fail(e);
+        }
+        if (got == 0)
+            break;
+        used += size_t(got);
+    }
+    ::close(fd);
+    return TextFile(CodePage::decodeFile(buffer.data(), qsizetype(used)));
+}
+
+TextFile TextFile::fromText(QString text) { return TextFile(std::move(text)); }
+
+} // namespace kivra::platform

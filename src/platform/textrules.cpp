@@ -1,0 +1,116 @@
+#include "textrules.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace kivra::platform {
+
+QStringView trimmedView(QStringView text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && isTrimBlank(text[b].unicode()))
+        ++b;
+    while (e > b && isTrimBlank(text[e - 1].unicode()))
+        --e;
+    return text.sliced(b, e - b);
+}
+
+QString trimText(QStringView text) { return trimmedView(text).toString(); }
+
+char16_t upperChar(char16_t c)
+{
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') ? char16_t(c - 0x20) : c;
+    // Surrogate halves are left alone: a pair is never changed, so the length stays.
+    if (QChar::isSurrogate(c))
+        return c;
+    const char32_t u = QChar::toUpper(char32_t(c));
+    return u > 0xFFFF ? c : char16_t(u);
+}
+
+QString upperText(QStringView text)
+{
+    QString out(text.size(), Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    const char16_t* s = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        d[i] = upperChar(s[i]);
+    return out;
+}
+
+bool startsWithUpper(QStringView text, QStringView key)
+{
+    if (text.size() < key.size())
+        return false;
+    const char16_t* s = text.utf16();
+    const char16_t* k = key.utf16();
+    for (qsizetype i = 0; i < key.size(); ++i)
+        if (upperChar(s[i]) != k[i])
+            return false;
+    return true;
+}
+
+bool equalsUpper(QStringView text, QStringView key)
+{
+    return text.size() == key.size() && startsWithUpper(text, key);
+}
+
+std::optional<std::int16_t> leadingInt16(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    std::string number;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        number += char(text[i++].unicode());
+    bool digits = false;
+    auto isDigit = [&](qsizetype at) { return at < n && text[at] >= u'0' && text[at] <= u'9'; };
+    while (isDigit(i)) {
+        number += char(text[i++].unicode());
+        digits = true;
+    }
+    if (i < n && text[i] == u'.') {
+        number += '.';
+        ++i;
+        while (isDigit(i)) {
+            number += char(text[i++].unicode());
+            digits = true;
+        }
+    }
+    if (!digits)
+        return std::int16_t(0);
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        std::string exponent = "e";
+        if (j < n && (text[j] == u'+' || text[j] == u'-'))
+            exponent += char(text[j++].unicode());
+        if (isDigit(j)) {
+            while (isDigit(j))
+                exponent += char(text[j++].unicode());
+            number += exponent;
+        }
+    }
+    const double value = std::strtod(number.c_str(), nullptr);
+    // The default rounding mode rounds halves to even, as the language's integer conversion does.
+    const double rounded = std::nearbyint(value);
+    if (!(rounded >= -32768.0 && rounded <= 32767.0))
+        return std::nullopt;
+    return std::int16_t(rounded);
+}
+
+QStringView afterFirstEq(QStringView text)
+{
+    const qsizetype p = text.indexOf(u'=');
+    return p < 0 ? text : text.sliced(p + 1);
+}
+
+QString twoDigits(int n)
+{
+    QString digits = QString::number(std::abs(n)).rightJustified(2, u'0');
+    return n < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+} // namespace kivra::platform

@@ -1,0 +1,91 @@
+#include "textwriter.h"
+
+#include "codepage.h"
+#include "fileerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <cerrno>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::platform {
+
+void TextWriter::addLine(QStringView line)
+{
+    CodePage::encodeAppend(line, m_bytes);
+    m_bytes.append("\r\n", 2);
+}
+
+void TextWriter::addCells(const QStringList& cells)
+{
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            m_bytes.append('\t');
+        CodePage::encodeAppend(cells[i], m_bytes);
+    }
+    m_bytes.append("\r\n", 2);
+}
+
+bool TextWriter::save(const QString& path, QString* error) const { return saveBytes(path, m_bytes, error); }
+
+namespace {
+
+bool failWith(QString* error, int errnum)
+{
+    if (error)
+        *error = fileErrorReason(errnum ? errnum : EIO);
+    return false;
+}
+
+bool writeAll(QFileDevice& file, const QByteArray& bytes)
+{
+    return file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+bool TextWriter::saveBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return failWith(error, EISDIR);
+    if (!info.absoluteDir().exists())
+        return failWith(error, ENOENT);
+    if (info.exists() && !info.isFile()) {
+        // Devices and pipes cannot be replaced by a rename; write to them as they are.
+        QFile device(path);
+        errno = 0;
+        if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return failWith(error, errno);
+        errno = 0;
+        if (!writeAll(device, bytes)) {
+            const int e = errno;
+            device.close();
+            return failWith(error, e);
+        }
+        device.close();
+        return true;
+    }
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
+        return failWith(error, EACCES);
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return failWith(error, errno);
+    errno = 0;
+    if (!writeAll(file, bytes)) {
+        const int e = errno;
+        file.cancelWriting();
+        return failWith(error, e);
+    }
+    errno = 0;
+    if (!file.commit())
+        return failWith(error, errno);
+    return true;
+}
+
+} // namespace kivra::platform

@@ -1,0 +1,114 @@
+#include "settingsstore.h"
+
+#include "platform/codepage.h"
+#include "platform/inifile.h"
+#include "platform/interaction.h"
+#include "platform/paths.h"
+#include "platform/textrules.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+using namespace Qt::Literals::StringLiterals;
+using kivra::platform::CodePage;
+
+namespace kivra::settings {
+
+namespace {
+
+const QString kWriteFailed = u"Iniﾌｧｲﾙの書き込みに失敗しました。"_s;
+const QString kReadFailed = u"Iniファイルの読み込みに失敗しました"_s;
+
+// The settings service hands back at most 255 bytes; a double-byte character is never split.
+QByteArray cutTo255(const QByteArray& bytes)
+{
+    constexpr qsizetype kLimit = 255;
+    if (bytes.size() <= kLimit)
+        return bytes;
+    qsizetype i = 0;
+    while (i < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const qsizetype width = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 2 : 1;
+        if (i + width > kLimit)
+            break;
+        i += width;
+    }
+    return bytes.left(i);
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(platform::Interaction& interaction, QString configDir)
+    : m_interaction(interaction), m_configDir(std::move(configDir))
+{
+    if (m_configDir.isEmpty())
+        m_configDir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QString SettingsStore::filePath(const QString& fileName) const
+{
+    return QDir(m_configDir).filePath(fileName);
+}
+
+bool SettingsStore::PutIniFile(const QString& fileName, const QString& section, const QString& key,
+                               const QString& value)
+{
+    QDir().mkpath(m_configDir);
+    platform::IniFile ini(filePath(fileName));
+    // A file that cannot be read is not overwritten: its other entries would be lost.
+    if (ini.load() ) {
+        ini.setValue(CodePage::encode(section), CodePage::encode(key), CodePage::encode(value));
+        if (ini.save())
+            return true;
+    }
+    m_interaction.message(kWriteFailed, u"PutIniFile"_s, platform::MessageIcon::Stop, platform::MessageButtons::Ok);
+    return false;
+}
+
+bool SettingsStore::GetIniFile(const QString& fileName, const QString& section, const QString& key,
+                               const QString& defaultValue, QString& result)
+{
+    QDir().mkpath(m_configDir);
+    platform::IniFile ini(filePath(fileName));
+    const QByteArray sectionBytes = CodePage::encode(section);
+    const QByteArray keyBytes = CodePage::encode(key);
+    bool ok = ini.load();
+    const QByteArray stored = cutTo255(
+        (ok ? ini.value(sectionBytes, keyBytes) : std::nullopt).value_or(CodePage::encode(defaultValue)));
+    result = CodePage::decode(stored);
+    if (ok) {
+        ini.setValue(sectionBytes, keyBytes, stored);
+        ok = ini.save();
+    }
+    if (!ok)
+        m_interaction.message(kReadFailed, u"GetIniFile"_s, platform::MessageIcon::Stop,
+                              platform::MessageButtons::Ok);
+    return ok;
+}
+
+int SettingsStore::readStartup(engine::RunState& state)
+{
+    const QString ini = QString::fromUtf16(kIniName);
+    const QString section = u"QTM_FORM"_s;
+    // The drive root of the desktop original becomes the user's home directory here.
+    GetIniFile(ini, section, u"RD"_s, platform::homeDirectory(), state.read_dir);
+    GetIniFile(ini, section, u"WD"_s, state.read_dir, state.save_dir);
+    QString text;
+    GetIniFile(ini, section, u"ProjMode"_s, u"1"_s, text);
+    if (const auto mode = platform::leadingInt16(text))
+        state.proj_mode = *mode;
+    GetIniFile(ini, section, u"TerrMode"_s, u"3"_s, text);
+    const auto terr = platform::leadingInt16(text);
+    int viewMode = terr ? *terr : 3;
+    if (viewMode > 3 || viewMode < 0)
+        viewMode = 3;
+    const QString app = u"APPLICATION"_s;
+    GetIniFile(ini, app, u"APPEXE"_s, QString(), state.app_exe);
+    if (!state.app_exe.isEmpty() && !QFileInfo::exists(state.app_exe))
+        state.app_exe.clear();
+    GetIniFile(ini, app, u"APPOPT"_s, QString(), state.app_opt);
+    return viewMode;
+}
+
+} // namespace kivra::settings
