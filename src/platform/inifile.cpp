@@ -78,11 +78,15 @@ bool IniFile::save(QString* error) const
     // The library writes the platform's line end; the file keeps Windows line ends.
     QByteArray bytes;
     bytes.reserve(qsizetype(text.size() + text.size() / 8));
+    // The library separates sections by two empty lines; one is enough.
     for (char c : text) {
         if (c == '\r')
             continue;
-        if (c == '\n')
+        if (c == '\n') {
+            if (bytes.endsWith("\r\n\r\n"))
+                continue;
             bytes.append('\r');
+        }
         bytes.append(c);
     }
     return TextWriter::saveBytes(m_path, bytes, error);

@@ -1,0 +1,32 @@
+// kivra: the desktop program.
+
+#include "browser/mainwindow.h"
+#include "engine/runstate.h"
+#include "platform/qtinteraction.h"
+#include "platform/treeicons.h"
+#include "settings/settingsstore.h"
+
+#include <QApplication>
+#include <QStringList>
+
+using namespace Qt::Literals::StringLiterals;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"Kivra"_s);
+    QApplication::setApplicationVersion(QStringLiteral(KIVRA_VERSION_TEXT));
+    QApplication::setWindowIcon(kivra::platform::programIcon());
+
+    kivra::engine::RunState state;
+    kivra::platform::QtInteraction interaction;
+    kivra::settings::SettingsStore settings(interaction);
+    kivra::browser::MainWindow window(state, settings, interaction);
+    interaction.setParent(&window);
+    window.show();
+
+    // A project named on the command line is opened instead of asking for one.
+    const QStringList args = QApplication::arguments();
+    window.startUp(args.size() > 1 ? args.at(1) : QString());
+    return QApplication::exec();
+}

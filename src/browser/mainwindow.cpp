@@ -1,0 +1,405 @@
+#include "mainwindow.h"
+
+#include "controltreeview.h"
+#include "progressdialog.h"
+
+#include "engine/projectreader.h"
+#include "platform/busyguard.h"
+#include "platform/interaction.h"
+#include "platform/paths.h"
+#include "platform/sheetmodel.h"
+#include "platform/textrules.h"
+#include "platform/treeicons.h"
+#include "platform/treemodel.h"
+#include "platform/twips.h"
+#include "settings/settingsstore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::browser {
+
+namespace {
+
+// Every word the main window shows.
+namespace text {
+const QString kDesignCaption = u"Tesvik"_s;
+const QString kOpenFilter = u"ﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙ(*.vbp)|*.vbp"_s;
+const QString kMenuFile = u"ﾌｧｲﾙ(&F)"_s;
+const QString kOpen = u"ﾌﾟﾛｼﾞｪｸﾄを開く(&O)"_s;
+const QString kSave = u"ﾃｷｽﾄﾌｧｲﾙに保存(&S)"_s;
+const QString kSaveOpen = u"ﾃｷｽﾄﾌｧｲﾙに保存した後、開く(&E)"_s;
+const QString kCommentAll = u"ｺﾒﾝﾄﾌｧｲﾙ一括生成(&A)"_s;
+const QString kEnd = u"終了(&X)"_s;
+const QString kMenuView = u"表示(&V)"_s;
+const QString kComment = u"ｺﾒﾝﾄ(&R)"_s;
+const QString kProjectInfo = u"ﾌﾟﾛｼﾞｪｸﾄ情報(&P)"_s;
+const QString kCustom = u"ｶｽﾀﾑｺﾝﾄﾛｰﾙ(&C)"_s;
+const QString kViewOptions = u"ｵﾌﾟｼｮﾝ(&O)"_s;
+const QString kMenuOptions = u"ｵﾌﾟｼｮﾝ(&O)"_s;
+const QString kRegister = u"ｱﾌﾟﾘｹｰｼｮﾝ登録(&A)"_s;
+const QString kMenuHelp = u"ﾍﾙﾌﾟ(&H)"_s;
+const QString kHelp = u"ﾍﾙﾌﾟ(&H)"_s;
+const QString kVersion = u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s;
+const QString kViewEntries[4] = {u"ﾘｽﾄ表示(&L)"_s, u"ﾃｷｽﾄのみ(&T)"_s, u"ﾃｷｽﾄと線(&L)"_s, u"ﾃｷｽﾄと線と ｱｲｺﾝ(&I)"_s};
+const QString kViewButtons[4] = {u"ﾘｽﾄ表示"_s, u"ﾃｷｽﾄのみ"_s, u"ﾃｷｽﾄと線"_s, u"ｱｲｺﾝ"_s};
+const QString kToolButtons[3] = {u"ｺﾒﾝﾄ"_s, u"Proj情報"_s, u"ｶｽﾀﾑCtl"_s};
+const QStringList kGridHeaders = {u"ファイル名"_s, u"親"_s, u"コントロール名"_s, u"キャプション"_s, u"種類"_s, u"Path"_s};
+const QString kProjectUnreadable = u"プロジェクトファイルを読み込めませんでした。\n%1"_s;
+} // namespace text
+
+// Button positions of the toolbar's first row, in twips.
+constexpr int kButtonLeft[7] = {0, 960, 1920, 2880, 3960, 4920, 5880};
+constexpr int kButtonWidth = 975;
+constexpr int kButtonHeight = 255;
+constexpr int kStripGrid = 615;
+constexpr int kStripTree = 255;
+// Grid column widths in character widths; the last column (the directory) is hidden.
+constexpr double kColumnWidths[6] = {10.25, 5.5, 13.25, 13.25, 8, 0};
+constexpr int kTreeStyles[4] = {0, 0, 6, 7};
+
+class ClientArea : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    std::function<void()> onResize;
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (onResize)
+            onResize();
+    }
+};
+
+} // namespace
+
+MainWindow::MainWindow(engine::RunState& state, settings::SettingsStore& settings, platform::Interaction& interaction,
+                       QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_settings(settings), m_interaction(interaction)
+{
+    setObjectName(u"Kivra_B"_s);
+    setWindowTitle(text::kDesignCaption);
+    setWindowIcon(platform::programIcon());
+    setAcceptDrops(true);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
+    buildToolbar();
+    buildClientArea();
+    layout->addWidget(m_picture0);
+    layout->addWidget(m_picture1, 1);
+    buildMenus();
+    resize(760, 560);
+    applyViewMode(3);
+}
+
+MainWindow::~MainWindow() = default;
+
+int MainWindow::stripHeight(int mode) const
+{
+    // Never lower than the buttons' text needs, whatever the screen's resolution.
+    const int row = qMax(platform::twipsToPixelsY(this, kButtonHeight), fontMetrics().height() + 6);
+    if (mode != 0)
+        return qMax(platform::twipsToPixelsY(this, kStripTree), row);
+    return qMax(platform::twipsToPixelsY(this, kStripGrid), row + m_cmb01->sizeHint().height() + 2);
+}
+
+void MainWindow::buildToolbar()
+{
+    m_picture0 = new QWidget(this);
+    m_picture0->setObjectName(u"Picture0"_s);
+    const int row = qMax(platform::twipsToPixelsY(this, kButtonHeight), fontMetrics().height() + 6);
+    auto place = [&](QPushButton* button, int i) {
+        const int width = qMax(platform::twipsToPixelsX(this, kButtonWidth),
+                               fontMetrics().horizontalAdvance(button->text()) + 12);
+        const int left = i == 0 ? 0 : platform::twipsToPixelsX(this, kButtonLeft[i]);
+        button->setGeometry(left, 0, width, row);
+        button->setFocusPolicy(Qt::TabFocus);
+    };
+    for (int i = 0; i < 4; ++i) {
+        m_cmd01[size_t(i)] = new QPushButton(text::kViewButtons[i], m_picture0);
+        m_cmd01[size_t(i)]->setObjectName(u"cmd01_%1"_s.arg(i));
+        place(m_cmd01[size_t(i)], i);
+        connect(m_cmd01[size_t(i)], &QPushButton::clicked, this, [this, i] { setViewMode(i); });
+    }
+    for (int i = 0; i < 3; ++i) {
+        m_cmd02[size_t(i)] = new QPushButton(text::kToolButtons[i], m_picture0);
+        m_cmd02[size_t(i)]->setObjectName(u"cmd02_%1"_s.arg(i));
+        place(m_cmd02[size_t(i)], 4 + i);
+    }
+    m_cmb01 = new QComboBox(m_picture0);
+    m_cmb01->setObjectName(u"cmb01"_s);
+    m_cmb01->setGeometry(0, row + 1, platform::twipsToPixelsX(this, 3855), m_cmb01->sizeHint().height());
+    connect(m_cmb01, &QComboBox::activated, this, &MainWindow::cmb01_Click);
+}
+
+void MainWindow::buildClientArea()
+{
+    auto* area = new ClientArea(this);
+    area->setObjectName(u"Picture1"_s);
+    m_picture1 = area;
+
+    m_tre01 = new ControlTreeView(area);
+    m_tre01->setObjectName(u"tre01"_s);
+    m_treeModel = new platform::TreeModel(m_model.tree, this);
+    m_treeModel->setImages(platform::treeIcons());
+    m_tre01->setModel(m_treeModel);
+
+    m_vaSpread1 = new QTableView(area);
+    m_vaSpread1->setObjectName(u"vaSpread1"_s);
+    m_gridModel = new platform::SheetModel(m_model.grid, text::kGridHeaders, this);
+    m_vaSpread1->setModel(m_gridModel);
+    m_vaSpread1->setSelectionBehavior(QAbstractItemView::SelectItems);
+    m_vaSpread1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    m_vaSpread1->setWordWrap(false);
+    const int charWidth = fontMetrics().averageCharWidth();
+    for (int c = 0; c < 6; ++c) {
+        if (kColumnWidths[c] == 0)
+            m_vaSpread1->setColumnHidden(c, true);
+        else
+            m_vaSpread1->setColumnWidth(c, int(kColumnWidths[c] * charWidth * 1.6) + 8);
+    }
+    area->onResize = [this] { layoutClientArea(); };
+}
+
+void MainWindow::layoutClientArea()
+{
+    // Tree and grid lie on top of each other and always fill the client area.
+    m_vaSpread1->setUpdatesEnabled(false);
+    const QRect inner = m_picture1->rect();
+    m_vaSpread1->setGeometry(inner);
+    m_tre01->setGeometry(inner);
+    m_vaSpread1->setUpdatesEnabled(true);
+}
+
+void MainWindow::buildMenus()
+{
+    auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
+                      std::function<void()> action) {
+        auto* a = menu->addAction(caption);
+        a->setObjectName(name);
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, [action] {
+            if (action)
+                action();
+        });
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(text::kMenuFile);
+    file->setObjectName(u"menu_file"_s);
+    add(file, u"menu_file_open"_s, text::kOpen, QKeySequence(u"Ctrl+O"_s), [this] { menu_file_open(); });
+    add(file, u"menu_file_Save"_s, text::kSave, QKeySequence(u"Ctrl+S"_s), nullptr);
+    add(file, u"menu_file_excel"_s, text::kSaveOpen, {}, nullptr);
+    file->addSeparator();
+    add(file, u"menu_file_cmtall"_s, text::kCommentAll, {}, nullptr);
+    file->addSeparator();
+    add(file, u"menu_file_end"_s, text::kEnd, QKeySequence(u"Ctrl+X"_s), [this] { endProgram(); });
+
+    QMenu* view = menuBar()->addMenu(text::kMenuView);
+    view->setObjectName(u"menu_view"_s);
+    add(view, u"menu_view_comment"_s, text::kComment, QKeySequence(u"Ctrl+F5"_s), [this] {
+        if (onComment)
+            onComment();
+    });
+    add(view, u"menu_view_modu"_s, text::kProjectInfo, QKeySequence(u"Ctrl+F6"_s), [this] {
+        if (onProjectInfo)
+            onProjectInfo();
+    });
+    add(view, u"menu_view_custom"_s, text::kCustom, QKeySequence(u"Ctrl+F7"_s), [this] {
+        if (onCustomControls)
+            onCustomControls();
+    });
+    view->addSeparator();
+    QMenu* options = view->addMenu(text::kViewOptions);
+    options->setObjectName(u"menu_view_opt"_s);
+    for (int i = 0; i < 4; ++i) {
+        m_viewActions[size_t(i)] = add(options, u"menu_view_opt_sub_%1"_s.arg(i), text::kViewEntries[i],
+                                       QKeySequence(u"Ctrl+F%1"_s.arg(i + 1)), [this, i] { setViewMode(i); });
+        m_viewActions[size_t(i)]->setCheckable(true);
+    }
+    connect(m_cmd02[0], &QPushButton::clicked, this, [this] {
+        if (onComment)
+            onComment();
+    });
+    connect(m_cmd02[1], &QPushButton::clicked, this, [this] {
+        if (onProjectInfo)
+            onProjectInfo();
+    });
+    connect(m_cmd02[2], &QPushButton::clicked, this, [this] {
+        if (onCustomControls)
+            onCustomControls();
+    });
+
+    QMenu* opt = menuBar()->addMenu(text::kMenuOptions);
+    opt->setObjectName(u"menu_opt"_s);
+    add(opt, u"menu_opt_spd"_s, text::kRegister, {}, nullptr);
+
+    QMenu* help = menuBar()->addMenu(text::kMenuHelp);
+    help->setObjectName(u"menu_Help"_s);
+    add(help, u"menu_Help_Help"_s, text::kHelp, {}, nullptr);
+    add(help, u"menu_Help_Version"_s, text::kVersion, {}, nullptr);
+}
+
+void MainWindow::startUp(const QString& projectFile)
+{
+    move(0, 0);
+    const QString helpPath = QDir(QCoreApplication::applicationDirPath()).filePath(u"Kivra.html"_s);
+    m_state.help_file = QFileInfo::exists(helpPath) ? helpPath : u"Kivra.html"_s;
+    const int mode = m_settings.readStartup(m_state);
+    applyViewMode(mode);
+    if (projectFile.isEmpty())
+        menu_file_open();
+    else
+        openProjectFile(projectFile);
+}
+
+void MainWindow::menu_file_open()
+{
+    QDir::setCurrent(m_state.read_dir);
+    platform::FileDialogRequest request;
+    request.filter = text::kOpenFilter;
+    request.directory = m_state.read_dir;
+    const auto chosen = m_interaction.openFileName(request);
+    if (!chosen)
+        return;
+    // The directory is the chosen path up to the first place its file name occurs.
+    const QString fileName = QFileInfo(*chosen).fileName();
+    const qsizetype at = fileName.isEmpty() ? -1 : chosen->indexOf(fileName);
+    m_state.read_dir = at > 0 ? QDir::toNativeSeparators(chosen->left(at)) : platform::homeDirectory();
+    loadProject(*chosen);
+}
+
+void MainWindow::openProjectFile(const QString& path)
+{
+    const QFileInfo info(path);
+    m_state.read_dir = platform::directoryOf(info.absoluteFilePath());
+    loadProject(info.absoluteFilePath());
+}
+
+void MainWindow::loadProject(const QString& vbpPath)
+{
+    QDir::setCurrent(m_state.read_dir);
+    platform::BusyGuard busy(this);
+    // Empty the views once; they are filled once again when the load is done.
+    m_model.clear();
+    m_treeModel->reset();
+    m_gridModel->reset();
+    m_cmb01->clear();
+    show();
+    ProgressDialog progress(m_state, this);
+    m_settings.PutIniFile(QString::fromUtf16(settings::SettingsStore::kIniName), u"QTM_FORM"_s, u"RD"_s,
+                          m_state.read_dir);
+
+    engine::ProjectModel loaded;
+    engine::ProjectReader reader(m_state, &progress);
+    const bool ok = reader.load(vbpPath, loaded);
+    m_model = std::move(loaded);
+    m_treeModel->reset();
+    m_gridModel->reset();
+    m_cmb01->addItems(m_model.fileBox);
+    m_cmb01->setCurrentIndex(-1);
+    setWindowTitle(m_model.caption);
+    if (!m_model.tree.isEmpty())
+        m_tre01->expand(m_treeModel->index(0, 0));
+    progress.close();
+    if (!ok)
+        m_interaction.message(text::kProjectUnreadable.arg(reader.warnings().value(0)), QString(),
+                              platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
+}
+
+void MainWindow::applyViewMode(int mode)
+{
+    m_viewMode = mode;
+    for (int i = 0; i < 4; ++i) {
+        m_viewActions[size_t(i)]->setChecked(i == mode);
+        m_cmd01[size_t(i)]->setEnabled(i != mode);
+    }
+    if (mode == 0) {
+        m_vaSpread1->setVisible(true);
+        m_tre01->setVisible(false);
+    } else {
+        m_vaSpread1->setVisible(false);
+        m_tre01->setVisible(true);
+        m_tre01->setTreeStyle(kTreeStyles[mode]);
+    }
+    m_picture0->setFixedHeight(stripHeight(mode));
+}
+
+void MainWindow::setViewMode(int mode)
+{
+    m_settings.PutIniFile(QString::fromUtf16(settings::SettingsStore::kIniName), u"QTM_FORM"_s, u"TerrMode"_s,
+                          QString::number(mode));
+    applyViewMode(mode);
+}
+
+void MainWindow::cmb01_Click(int index)
+{
+    if (index < 0)
+        return;
+    const QString f = platform::upperText(platform::trimmedView(m_cmb01->itemText(index)));
+    const platform::Sheet& grid = m_model.grid;
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        if (platform::upperText(grid.cell(r, engine::kColFile)) == f) {
+            const QModelIndex cell = m_gridModel->index(r, engine::kColFile);
+            m_vaSpread1->setCurrentIndex(cell);
+            m_vaSpread1->scrollTo(cell, QAbstractItemView::PositionAtTop);
+            return;
+        }
+    }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (!isMinimized())
+        layoutClientArea();
+}
+
+void MainWindow::endProgram()
+{
+    // The program ends at once: nothing is asked and nothing is written.
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    endProgram();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    const auto urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.first().isLocalFile() &&
+        urls.first().toLocalFile().endsWith(u".vbp"_s, Qt::CaseInsensitive))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event)
+{
+    const auto urls = event->mimeData()->urls();
+    if (urls.size() == 1 && urls.first().isLocalFile()) {
+        event->acceptProposedAction();
+        openProjectFile(urls.first().toLocalFile());
+    }
+}
+
+} // namespace kivra::browser

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/projectmodel.h"
+#include "engine/runstate.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QPushButton;
+class QTableView;
+
+namespace kivra::platform {
+class Interaction;
+class SheetModel;
+class TreeModel;
+} // namespace kivra::platform
+namespace kivra::settings {
+class SettingsStore;
+}
+
+namespace kivra::browser {
+
+class ControlTreeView;
+
+/// The control browser: tree and grid of the loaded project, toolbar, menus.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    MainWindow(engine::RunState& state, settings::SettingsStore& settings, platform::Interaction& interaction,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// Start-up: place the window, find the help file, read the settings, apply the stored view
+    /// mode, then open a project (projectFile when given, else through the open dialog).
+    void startUp(const QString& projectFile = {});
+
+    /// The open-project command: asks for a project file, then loads it.
+    void menu_file_open();
+    /// Loads a project file chosen elsewhere (command line, drop).
+    void openProjectFile(const QString& path);
+
+    /// Switches the view mode (0 grid, 1 to 3 tree styles) and stores it.
+    void setViewMode(int mode);
+    /// The same without storing it (start-up).
+    void applyViewMode(int mode);
+    int viewMode() const { return m_viewMode; }
+
+    /// Scrolls the grid to the first row of the file chosen in the file box.
+    void cmb01_Click(int index);
+
+    const engine::ProjectModel& model() const { return m_model; }
+    ControlTreeView* tree() const { return m_tre01; }
+    QTableView* grid() const { return m_vaSpread1; }
+    QComboBox* fileBox() const { return m_cmb01; }
+    QWidget* toolbarStrip() const { return m_picture0; }
+    /// Height of the toolbar strip in a view mode, in pixels.
+    int stripHeight(int mode) const;
+
+    /// The windows of other features hook in here.
+    std::function<void()> onComment;
+    std::function<void()> onProjectInfo;
+    std::function<void()> onCustomControls;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildClientArea();
+    void buildMenus();
+    void layoutClientArea();
+    void loadProject(const QString& vbpPath);
+    void endProgram();
+
+    engine::RunState& m_state;
+    settings::SettingsStore& m_settings;
+    platform::Interaction& m_interaction;
+    engine::ProjectModel m_model;
+    platform::TreeModel* m_treeModel = nullptr;
+    platform::SheetModel* m_gridModel = nullptr;
+
+    QWidget* m_picture0 = nullptr;
+    QWidget* m_picture1 = nullptr;
+    ControlTreeView* m_tre01 = nullptr;
+    QTableView* m_vaSpread1 = nullptr;
+    QComboBox* m_cmb01 = nullptr;
+    std::array<QPushButton*, 4> m_cmd01{};
+    std::array<QPushButton*, 3> m_cmd02{};
+    std::array<QAction*, 4> m_viewActions{};
+    int m_viewMode = 3;
+};
+
+} // namespace kivra::browser

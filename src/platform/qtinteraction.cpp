@@ -1,0 +1,91 @@
+#include "qtinteraction.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::platform {
+
+QStringList QtInteraction::nameFilters(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
+        const QString& pattern = parts[i + 1];
+        // Qt reads the patterns from the parentheses; add them when the description lacks them.
+        filters.append(description.contains(u'(' + pattern + u')') ? description
+                                                                   : description + u" ("_s + pattern + u')');
+    }
+    return filters;
+}
+
+MessageAnswer QtInteraction::message(const QString& text, const QString& title, MessageIcon icon,
+                                     MessageButtons buttons)
+{
+    QMessageBox box(m_parent);
+    box.setWindowTitle(title.isEmpty() ? programTitle() : title);
+    box.setText(text);
+    switch (icon) {
+    case MessageIcon::Stop:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MessageIcon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageIcon::None:
+        break;
+    }
+    if (buttons == MessageButtons::YesNo) {
+        QPushButton* yes = box.addButton(u"はい(&Y)"_s, QMessageBox::YesRole);
+        box.addButton(u"いいえ(&N)"_s, QMessageBox::NoRole);
+        box.setDefaultButton(yes);
+        box.exec();
+        return box.clickedButton() == yes ? MessageAnswer::Yes : MessageAnswer::No;
+    }
+    box.addButton(u"OK"_s, QMessageBox::AcceptRole);
+    box.exec();
+    return MessageAnswer::Ok;
+}
+
+std::optional<QString> QtInteraction::openFileName(const FileDialogRequest& request)
+{
+    QFileDialog dialog(m_parent, request.title, request.directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(nameFilters(request.filter));
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    QCoreApplication::processEvents();
+    if (!accepted)
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtInteraction::saveFileName(const FileDialogRequest& request)
+{
+    QFileDialog dialog(m_parent, request.title, request.directory);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(nameFilters(request.filter));
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    QCoreApplication::processEvents();
+    if (!accepted)
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace kivra::platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "sheet.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+
+#include <vector>
+
+namespace kivra::platform {
+
+/// Shows a Sheet as a grid with column headers and row numbers from 1.
+class SheetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit SheetModel(Sheet& sheet, QStringList headers = {}, QObject* parent = nullptr)
+        : QAbstractTableModel(parent), m_sheet(&sheet), m_headers(std::move(headers))
+    {
+    }
+
+    void reset(Sheet& sheet);
+    void reset() { reset(*m_sheet); }
+    void setHeaders(const QStringList& headers) { m_headers = headers; }
+    /// Columns whose cells hold integers: shown right-aligned.
+    void setNumericColumns(std::vector<int> columns) { m_numeric = std::move(columns); }
+    void setEditable(bool editable) { m_editable = editable; }
+    /// Background of separator rows; invalid for none.
+    void setSeparatorColor(const QColor& color) { m_separatorColor = color; }
+
+    const Sheet& sheet() const { return *m_sheet; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    Sheet* m_sheet;
+    QStringList m_headers;
+    std::vector<int> m_numeric;
+    bool m_editable = false;
+    QColor m_separatorColor;
+};
+
+} // namespace kivra::platform

@@ -1,0 +1,158 @@
+// The main window end to end: start-up, the open-project command, the views it fills.
+
+#include "browser/controltreeview.h"
+#include "browser/mainwindow.h"
+#include "browser/progressdialog.h"
+#include "platform/sheetmodel.h"
+#include "platform/treemodel.h"
+#include "settings/settingsstore.h"
+#include "support/fixtures.h"
+#include "support/scriptedinteraction.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivra;
+
+namespace {
+
+struct Harness
+{
+    QTemporaryDir config;
+    engine::RunState state;
+    test::ScriptedInteraction ui;
+    settings::SettingsStore store{ui, config.path()};
+    browser::MainWindow window{state, store, ui};
+
+    QString treeDump() const
+    {
+        QString out;
+        const auto* model = window.tree()->model();
+        std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+            for (int r = 0; r < model->rowCount(parent); ++r) {
+                const QModelIndex i = model->index(r, 0, parent);
+                out += QString(depth * 2, u' ') + i.data().toString() + u'\n';
+                walk(i, depth + 1);
+            }
+        };
+        walk({}, 0);
+        return out;
+    }
+    QString gridRow(int row) const
+    {
+        QStringList cells;
+        const auto* model = window.grid()->model();
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells.append(model->index(row, c).data().toString());
+        return cells.join(u'|');
+    }
+};
+
+TEST(MainWindow, StartUpLoadsTheChosenProjectIntoTreeGridAndFileBox)
+{
+    Harness h;
+    QAbstractItemModelTester treeTester(h.window.tree()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester gridTester(h.window.grid()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    h.ui.openAnswers.push_back(test::samplesDir() + u"Sample.vbp"_s);
+    h.window.startUp();
+
+    ASSERT_EQ(h.ui.openRequests.size(), 1u);
+    EXPECT_EQ(h.ui.openRequests[0].filter, u"ﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙ(*.vbp)|*.vbp"_s);
+    EXPECT_EQ(h.window.windowTitle(), u"Orbane [JUCHUKANRI  Ver1.2.15]"_s);
+    EXPECT_EQ(h.state.read_dir, test::samplesDir());
+    EXPECT_TRUE(h.window.isEnabled());
+
+    const QString tree = h.treeDump();
+    EXPECT_TRUE(tree.startsWith(u"JUCHUKANRI[受注管理]\n  FRMABOUT[バージョン情報]\n    cmdOK[OK]\n"_s)) << tree.toStdString();
+    EXPECT_TRUE(tree.contains(u"    cmdAction(01)[取消(&C)]\n"_s)) << tree.toStdString();
+    EXPECT_TRUE(tree.contains(u"      mnuFileOpen[環境設定を開く(&O)...]\n"_s)) << tree.toStdString();
+    EXPECT_TRUE(tree.endsWith(u"  MODCOMMON[MODCOMMON]\n  MODDATA[MODDATA]\n"_s)) << tree.toStdString();
+
+    // Six columns with their headers, the directory column hidden; sorted by file, parent, name.
+    const auto* grid = h.window.grid()->model();
+    ASSERT_EQ(grid->columnCount(), 6);
+    QStringList headers;
+    for (int c = 0; c < 6; ++c)
+        headers.append(grid->headerData(c, Qt::Horizontal).toString());
+    EXPECT_EQ(headers.join(u','), u"ファイル名,親,コントロール名,キャプション,種類,Path"_s);
+    EXPECT_TRUE(h.window.grid()->isColumnHidden(5));
+    EXPECT_EQ(h.gridRow(0), u"FRMABOUT.FRM|/|FRMABOUT|バージョン情報|ﾌｫｰﾑﾓｼﾞｭｰﾙ|"_s + test::samplesDir().toUpper());
+    EXPECT_EQ(h.gridRow(1), u"FRMABOUT.FRM|/FRMABOUT.FRM|CMDOK|OK|ｺﾏﾝﾄﾞﾎﾞﾀﾝ|"_s + test::samplesDir().toUpper());
+
+    // Modules first, then the forms in the order they were read.
+    QStringList files;
+    for (int i = 0; i < h.window.fileBox()->count(); ++i)
+        files.append(h.window.fileBox()->itemText(i));
+    EXPECT_EQ(files.join(u','), u"MODCOMMON.BAS,MODDATA.BAS,FRMABOUT.FRM,FRMMAIN.FRM,FRMSETTING.FRM"_s);
+
+    // The chosen directory is remembered.
+    QString rd;
+    h.store.GetIniFile(u"Kivra.ini"_s, u"QTM_FORM"_s, u"RD"_s, QString(), rd);
+    EXPECT_EQ(rd, test::samplesDir());
+}
+
+TEST(MainWindow, CancelledOpenDialogLeavesTheDesignCaptionAndAnEmptyModel)
+{
+    Harness h;
+    h.window.startUp(); // no scripted answer: the dialog is cancelled
+    EXPECT_EQ(h.window.windowTitle(), u"Tesvik"_s);
+    EXPECT_EQ(h.window.tree()->model()->rowCount(), 0);
+    EXPECT_EQ(h.window.grid()->model()->rowCount(), 0);
+    EXPECT_TRUE(h.ui.messages.empty());
+}
+
+TEST(MainWindow, CancelInTheProgressWindowEmptiesTheTreeAndKeepsTheRowsGathered)
+{
+    Harness h;
+    h.window.show();
+    // The click arrives while the progress window lets events run for the first form.
+    QTimer clicker;
+    clicker.setInterval(0);
+    QObject::connect(&clicker, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<browser::ProgressDialog*>(w);
+            if (progress && progress->isVisible() && progress->fileLabel()->text().endsWith(u".frm"_s)) {
+                EXPECT_TRUE(progress->cancelButton()->isEnabled());
+                progress->cancelButton()->click();
+                clicker.stop();
+            }
+        }
+    });
+    clicker.start();
+    h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
+    EXPECT_TRUE(h.state.cancel_flg);
+    EXPECT_EQ(h.window.tree()->model()->rowCount(), 0);
+    // The flag is looked at before each form: the two module rows and the first form (its own
+    // row and three controls) were gathered. The caption is the new project's.
+    EXPECT_EQ(h.window.grid()->model()->rowCount(), 6);
+    EXPECT_EQ(h.window.fileBox()->count(), 3);
+    EXPECT_EQ(h.window.windowTitle(), u"Orbane [JUCHUKANRI  Ver1.2.15]"_s);
+    EXPECT_TRUE(h.window.isEnabled());
+}
+
+TEST(MainWindow, FileBoxScrollsTheGridToTheFilesFirstRow)
+{
+    Harness h;
+    h.window.resize(600, 200);
+    h.window.show();
+    h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
+    h.window.setViewMode(0);
+    const int index = h.window.fileBox()->findText(u"FRMSETTING.FRM"_s);
+    ASSERT_GE(index, 0);
+    h.window.cmb01_Click(index);
+    const QModelIndex current = h.window.grid()->currentIndex();
+    EXPECT_EQ(current.column(), 0);
+    EXPECT_EQ(h.gridRow(current.row()).section(u'|', 0, 2), u"FRMSETTING.FRM|/|FRMSETTING"_s);
+    EXPECT_EQ(h.window.grid()->rowAt(0), current.row()); // scrolled to the top
+}
+
+} // namespace
