@@ -2,6 +2,7 @@
 
 #include "browser/mainwindow.h"
 #include "engine/runstate.h"
+#include "platform/processlauncher.h"
 #include "platform/qtinteraction.h"
 #include "platform/treeicons.h"
 #include "settings/settingsstore.h"
@@ -21,7 +22,8 @@ int main(int argc, char** argv)
     kivra::engine::RunState state;
     kivra::platform::QtInteraction interaction;
     kivra::settings::SettingsStore settings(interaction);
-    kivra::browser::MainWindow window(state, settings, interaction);
+    kivra::platform::ProcessLauncher launcher;
+    kivra::browser::MainWindow window(state, settings, interaction, launcher);
     interaction.setParent(&window);
     window.show();
 

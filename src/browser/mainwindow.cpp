@@ -4,15 +4,22 @@
 #include "progressdialog.h"
 
 #include "engine/projectreader.h"
+#include "output/controllist.h"
+#include "output/launch.h"
+#include "output/registrationdialog.h"
+#include "output/savepath.h"
+#include "output/textexport.h"
 #include "platform/busyguard.h"
 #include "platform/interaction.h"
 #include "platform/paths.h"
 #include "platform/sheetmodel.h"
 #include "platform/textrules.h"
+#include "platform/textwriter.h"
 #include "platform/treeicons.h"
 #include "platform/treemodel.h"
 #include "platform/twips.h"
 #include "settings/settingsstore.h"
+#include "settings/versionbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -58,6 +65,7 @@ const QString kViewEntries[4] = {u"ﾘｽﾄ表示(&L)"_s, u"ﾃｷｽﾄのみ(
 const QString kViewButtons[4] = {u"ﾘｽﾄ表示"_s, u"ﾃｷｽﾄのみ"_s, u"ﾃｷｽﾄと線"_s, u"ｱｲｺﾝ"_s};
 const QString kToolButtons[3] = {u"ｺﾒﾝﾄ"_s, u"Proj情報"_s, u"ｶｽﾀﾑCtl"_s};
 const QStringList kGridHeaders = {u"ファイル名"_s, u"親"_s, u"コントロール名"_s, u"キャプション"_s, u"種類"_s, u"Path"_s};
+const QString kRegisterFirst = u"アプリケーションの登録を行って下さい"_s;
 const QString kProjectUnreadable = u"プロジェクトファイルを読み込めませんでした。\n%1"_s;
 } // namespace text
 
@@ -88,8 +96,8 @@ protected:
 } // namespace
 
 MainWindow::MainWindow(engine::RunState& state, settings::SettingsStore& settings, platform::Interaction& interaction,
-                       QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_settings(settings), m_interaction(interaction)
+                       output::Launcher& launcher, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_settings(settings), m_interaction(interaction), m_launcher(launcher)
 {
     setObjectName(u"Kivra_B"_s);
     setWindowTitle(text::kDesignCaption);
@@ -206,8 +214,8 @@ void MainWindow::buildMenus()
     QMenu* file = menuBar()->addMenu(text::kMenuFile);
     file->setObjectName(u"menu_file"_s);
     add(file, u"menu_file_open"_s, text::kOpen, QKeySequence(u"Ctrl+O"_s), [this] { menu_file_open(); });
-    add(file, u"menu_file_Save"_s, text::kSave, QKeySequence(u"Ctrl+S"_s), nullptr);
-    add(file, u"menu_file_excel"_s, text::kSaveOpen, {}, nullptr);
+    add(file, u"menu_file_Save"_s, text::kSave, QKeySequence(u"Ctrl+S"_s), [this] { menu_file_Save(); });
+    add(file, u"menu_file_excel"_s, text::kSaveOpen, {}, [this] { menu_file_excel(); });
     file->addSeparator();
     add(file, u"menu_file_cmtall"_s, text::kCommentAll, {}, nullptr);
     file->addSeparator();
@@ -219,14 +227,8 @@ void MainWindow::buildMenus()
         if (onComment)
             onComment();
     });
-    add(view, u"menu_view_modu"_s, text::kProjectInfo, QKeySequence(u"Ctrl+F6"_s), [this] {
-        if (onProjectInfo)
-            onProjectInfo();
-    });
-    add(view, u"menu_view_custom"_s, text::kCustom, QKeySequence(u"Ctrl+F7"_s), [this] {
-        if (onCustomControls)
-            onCustomControls();
-    });
+    add(view, u"menu_view_modu"_s, text::kProjectInfo, QKeySequence(u"Ctrl+F6"_s), [this] { menu_view_modu(); });
+    add(view, u"menu_view_custom"_s, text::kCustom, QKeySequence(u"Ctrl+F7"_s), [this] { menu_view_custom(); });
     view->addSeparator();
     QMenu* options = view->addMenu(text::kViewOptions);
     options->setObjectName(u"menu_view_opt"_s);
@@ -239,30 +241,31 @@ void MainWindow::buildMenus()
         if (onComment)
             onComment();
     });
-    connect(m_cmd02[1], &QPushButton::clicked, this, [this] {
-        if (onProjectInfo)
-            onProjectInfo();
-    });
-    connect(m_cmd02[2], &QPushButton::clicked, this, [this] {
-        if (onCustomControls)
-            onCustomControls();
-    });
+    connect(m_cmd02[1], &QPushButton::clicked, this, &MainWindow::menu_view_modu);
+    connect(m_cmd02[2], &QPushButton::clicked, this, &MainWindow::menu_view_custom);
 
     QMenu* opt = menuBar()->addMenu(text::kMenuOptions);
     opt->setObjectName(u"menu_opt"_s);
-    add(opt, u"menu_opt_spd"_s, text::kRegister, {}, nullptr);
+    add(opt, u"menu_opt_spd"_s, text::kRegister, {}, [this] { menu_opt_spd(); });
 
     QMenu* help = menuBar()->addMenu(text::kMenuHelp);
     help->setObjectName(u"menu_Help"_s);
-    add(help, u"menu_Help_Help"_s, text::kHelp, {}, nullptr);
-    add(help, u"menu_Help_Version"_s, text::kVersion, {}, nullptr);
+    add(help, u"menu_Help_Help"_s, text::kHelp, {}, [this] { menu_Help_Help(); });
+    add(help, u"menu_Help_Version"_s, text::kVersion, {}, [this] { menu_Help_Version(); });
 }
 
 void MainWindow::startUp(const QString& projectFile)
 {
     move(0, 0);
-    const QString helpPath = QDir(QCoreApplication::applicationDirPath()).filePath(u"Kivra.html"_s);
-    m_state.help_file = QFileInfo::exists(helpPath) ? helpPath : u"Kivra.html"_s;
+    // The help file stands beside the program; an installed program finds it under share/.
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    m_state.help_file = u"Kivra.html"_s;
+    for (const QString& candidate : {programDir.filePath(u"Kivra.html"_s), programDir.filePath(u"../share/kivra/Kivra.html"_s)}) {
+        if (QFileInfo::exists(candidate)) {
+            m_state.help_file = QFileInfo(candidate).absoluteFilePath();
+            break;
+        }
+    }
     const int mode = m_settings.readStartup(m_state);
     applyViewMode(mode);
     if (projectFile.isEmpty())
@@ -364,6 +367,71 @@ void MainWindow::cmb01_Click(int index)
             return;
         }
     }
+}
+
+std::optional<QString> MainWindow::saveControlList()
+{
+    if (m_model.grid.rowCount() == 0)
+        return std::nullopt;
+    const int root = m_model.tree.find(engine::ProjectModel::kRootKey);
+    const QString rootText = root == platform::KeyedTree::kNone ? QString() : m_model.tree.node(root).text;
+    const auto title = output::exportTitle(rootText, u"_cl.txt"_s, u"PrijInfo.txt"_s);
+    QString path;
+    bool ok = false;
+    output::GetSavePath(m_interaction, m_state, title.defaultName, path, ok);
+    if (!ok)
+        return std::nullopt;
+    platform::BusyGuard busy(this);
+    platform::TextWriter writer;
+    output::writeControlList(writer, title.title, m_model.grid);
+    if (!output::writeTextFile(m_interaction, writer, path))
+        return std::nullopt;
+    return path;
+}
+
+void MainWindow::menu_file_Save() { saveControlList(); }
+
+void MainWindow::menu_file_excel()
+{
+    const auto path = saveControlList();
+    if (!path)
+        return;
+    if (m_state.app_exe.isEmpty()) {
+        m_interaction.message(text::kRegisterFirst, QString(), platform::MessageIcon::Question,
+                              platform::MessageButtons::Ok);
+        return;
+    }
+    m_launcher.launch(m_state.app_exe, m_state.app_opt, {*path});
+}
+
+void MainWindow::menu_opt_spd()
+{
+    output::RegistrationDialog dialog(m_state, m_settings, m_interaction, this);
+    dialog.exec();
+}
+
+void MainWindow::menu_Help_Help() { m_launcher.openDocument(m_state.help_file); }
+
+void MainWindow::menu_Help_Version()
+{
+    settings::VersionBox box(this);
+    box.exec();
+}
+
+void MainWindow::menu_view_modu()
+{
+    if (m_model.tree.isEmpty())
+        return;
+    if (onProjectInfo)
+        onProjectInfo();
+}
+
+void MainWindow::menu_view_custom()
+{
+    if (m_state.project.cstm_last < 0)
+        return;
+    if (onCustomControls)
+        onCustomControls();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -22,6 +23,9 @@ class TreeModel;
 namespace kivra::settings {
 class SettingsStore;
 }
+namespace kivra::output {
+class Launcher;
+}
 
 namespace kivra::browser {
 
@@ -33,7 +37,7 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     MainWindow(engine::RunState& state, settings::SettingsStore& settings, platform::Interaction& interaction,
-               QWidget* parent = nullptr);
+               output::Launcher& launcher, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     /// Start-up: place the window, find the help file, read the settings, apply the stored view
@@ -51,6 +55,19 @@ public:
     void applyViewMode(int mode);
     int viewMode() const { return m_viewMode; }
 
+    /// Writes the control list to a text file chosen in the save dialog.
+    void menu_file_Save();
+    /// The same, then opens the file in the registered program.
+    void menu_file_excel();
+    /// The registration dialog of the external program.
+    void menu_opt_spd();
+    void menu_Help_Help();
+    void menu_Help_Version();
+    /// The project information window; nothing while no project is loaded.
+    void menu_view_modu();
+    /// The custom-control list; nothing when the project has no custom control.
+    void menu_view_custom();
+
     /// Scrolls the grid to the first row of the file chosen in the file box.
     void cmb01_Click(int index);
 
@@ -67,6 +84,11 @@ public:
     std::function<void()> onProjectInfo;
     std::function<void()> onCustomControls;
 
+    engine::RunState& state() { return m_state; }
+    settings::SettingsStore& settingsStore() { return m_settings; }
+    platform::Interaction& interaction() { return m_interaction; }
+    output::Launcher& launcher() { return m_launcher; }
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -80,10 +102,13 @@ private:
     void layoutClientArea();
     void loadProject(const QString& vbpPath);
     void endProgram();
+    /// The control-list export; the written path, or nothing when nothing was written.
+    std::optional<QString> saveControlList();
 
     engine::RunState& m_state;
     settings::SettingsStore& m_settings;
     platform::Interaction& m_interaction;
+    output::Launcher& m_launcher;
     engine::ProjectModel m_model;
     platform::TreeModel* m_treeModel = nullptr;
     platform::SheetModel* m_gridModel = nullptr;

@@ -1,12 +1,12 @@
 // The main window end to end: start-up, the open-project command, the views it fills.
 
-#include "browser/controltreeview.h"
-#include "browser/mainwindow.h"
+#include "browser/harness.h"
 #include "browser/progressdialog.h"
 #include "platform/sheetmodel.h"
 #include "platform/treemodel.h"
 #include "settings/settingsstore.h"
 #include "support/fixtures.h"
+#include "support/recordinglauncher.h"
 #include "support/scriptedinteraction.h"
 
 #include <QAbstractItemModelTester>
@@ -25,41 +25,9 @@ using namespace kivra;
 
 namespace {
 
-struct Harness
-{
-    QTemporaryDir config;
-    engine::RunState state;
-    test::ScriptedInteraction ui;
-    settings::SettingsStore store{ui, config.path()};
-    browser::MainWindow window{state, store, ui};
-
-    QString treeDump() const
-    {
-        QString out;
-        const auto* model = window.tree()->model();
-        std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
-            for (int r = 0; r < model->rowCount(parent); ++r) {
-                const QModelIndex i = model->index(r, 0, parent);
-                out += QString(depth * 2, u' ') + i.data().toString() + u'\n';
-                walk(i, depth + 1);
-            }
-        };
-        walk({}, 0);
-        return out;
-    }
-    QString gridRow(int row) const
-    {
-        QStringList cells;
-        const auto* model = window.grid()->model();
-        for (int c = 0; c < model->columnCount(); ++c)
-            cells.append(model->index(row, c).data().toString());
-        return cells.join(u'|');
-    }
-};
-
 TEST(MainWindow, StartUpLoadsTheChosenProjectIntoTreeGridAndFileBox)
 {
-    Harness h;
+    test::Harness h;
     QAbstractItemModelTester treeTester(h.window.tree()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester gridTester(h.window.grid()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
     h.ui.openAnswers.push_back(test::samplesDir() + u"Sample.vbp"_s);
@@ -102,7 +70,7 @@ TEST(MainWindow, StartUpLoadsTheChosenProjectIntoTreeGridAndFileBox)
 
 TEST(MainWindow, CancelledOpenDialogLeavesTheDesignCaptionAndAnEmptyModel)
 {
-    Harness h;
+    test::Harness h;
     h.window.startUp(); // no scripted answer: the dialog is cancelled
     EXPECT_EQ(h.window.windowTitle(), u"Tesvik"_s);
     EXPECT_EQ(h.window.tree()->model()->rowCount(), 0);
@@ -112,7 +80,7 @@ TEST(MainWindow, CancelledOpenDialogLeavesTheDesignCaptionAndAnEmptyModel)
 
 TEST(MainWindow, CancelInTheProgressWindowEmptiesTheTreeAndKeepsTheRowsGathered)
 {
-    Harness h;
+    test::Harness h;
     h.window.show();
     // The click arrives while the progress window lets events run for the first form.
     QTimer clicker;
@@ -141,7 +109,7 @@ TEST(MainWindow, CancelInTheProgressWindowEmptiesTheTreeAndKeepsTheRowsGathered)
 
 TEST(MainWindow, FileBoxScrollsTheGridToTheFilesFirstRow)
 {
-    Harness h;
+    test::Harness h;
     h.window.resize(600, 200);
     h.window.show();
     h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);

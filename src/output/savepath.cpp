@@ -1,0 +1,43 @@
+#include "savepath.h"
+
+#include "platform/interaction.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::output {
+
+QString textFileFilter() { return u"ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"_s; }
+
+QString directoryFromChoice(const QString& fullName)
+{
+    const QString native = QDir::toNativeSeparators(fullName);
+    const QString title = QFileInfo(native).fileName();
+    const qsizetype at = title.isEmpty() ? -1 : native.indexOf(title);
+    return at > 0 ? native.left(at) : platform::homeDirectory();
+}
+
+void GetSavePath(platform::Interaction& interaction, engine::RunState& state, const QString& defaultName,
+                 QString& path, bool& ok)
+{
+    ok = false;
+    QDir::setCurrent(state.save_dir);
+    platform::FileDialogRequest request;
+    request.filter = textFileFilter();
+    request.directory = state.save_dir;
+    request.fileName = state.save_dir + defaultName;
+    request.defaultSuffix = u"txt"_s;
+    const auto chosen = interaction.saveFileName(request);
+    if (!chosen) {
+        path.clear();
+        return;
+    }
+    state.save_dir = directoryFromChoice(*chosen);
+    path = QDir::toNativeSeparators(*chosen);
+    ok = true;
+}
+
+} // namespace kivra::output

@@ -1,0 +1,21 @@
+#include "textexport.h"
+
+#include "platform/fileerror.h"
+#include "platform/interaction.h"
+#include "platform/textwriter.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::output {
+
+bool writeTextFile(platform::Interaction& interaction, const platform::TextWriter& writer, const QString& path)
+{
+    QString reason;
+    if (writer.save(path, &reason))
+        return true;
+    interaction.message(u"ファイルを保存できませんでした。\n"_s + platform::fileErrorMessage(path, reason), QString(),
+                        platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
+    return false;
+}
+
+} // namespace kivra::output

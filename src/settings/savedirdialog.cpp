@@ -1,0 +1,127 @@
+#include "savedirdialog.h"
+
+#include "platform/textrules.h"
+#include "platform/twips.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::settings {
+
+namespace {
+namespace text {
+const QString kCaption = u"保存ﾃﾞｨﾚｸﾄﾘｰ指定"_s;
+const QString kOk = u"ＯＫ"_s;
+const QString kCancel = u"キャンセル"_s;
+} // namespace text
+constexpr int kLabelLimit = 256;
+} // namespace
+
+SaveDirDialog::SaveDirDialog(engine::RunState& state, QWidget* mainWindow)
+    : QDialog(mainWindow), m_state(state)
+{
+    setObjectName(u"Kivra_D"_s);
+    setWindowTitle(text::kCaption);
+    setModal(true);
+
+    m_drv01 = new QComboBox(this);
+    m_drv01->setObjectName(u"drv01"_s);
+    for (const QFileInfo& drive : QDir::drives())
+        m_drv01->addItem(QDir::toNativeSeparators(drive.absoluteFilePath()));
+
+    m_fs = new QFileSystemModel(this);
+    m_fs->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    m_fs->setRootPath(QString());
+    m_dir01 = new QTreeView(this);
+    m_dir01->setObjectName(u"dir01"_s);
+    m_dir01->setModel(m_fs);
+    for (int c = 1; c < m_fs->columnCount(); ++c)
+        m_dir01->hideColumn(c);
+    m_dir01->setHeaderHidden(true);
+    m_dir01->setMinimumSize(320, 280);
+
+    m_lab01 = new QLabel(this);
+    m_lab01->setObjectName(u"lab01"_s);
+    m_lab01->setWordWrap(true);
+    m_cmd01 = new QPushButton(text::kOk, this);
+    m_cmd01->setObjectName(u"cmd01"_s);
+    m_cmd01->setDefault(true);
+    m_cmd02 = new QPushButton(text::kCancel, this);
+    m_cmd02->setObjectName(u"cmd02"_s);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_cmd01);
+    buttons->addWidget(m_cmd02);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_drv01);
+    layout->addWidget(m_dir01, 1);
+    layout->addWidget(m_lab01);
+    layout->addLayout(buttons);
+
+    connect(m_dir01->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (current.isValid())
+                    showDirectory(m_fs->filePath(current), !m_loading);
+            });
+    connect(m_drv01, &QComboBox::activated, this, &SaveDirDialog::drv01_Change);
+    connect(m_cmd01, &QPushButton::clicked, this, [this] {
+        QString dir = platform::trimText(QDir::toNativeSeparators(m_selected));
+        if (!dir.endsWith(QDir::separator()))
+            dir += QDir::separator();
+        m_state.save_dir = dir;
+        m_state.dir_ok = true;
+        accept();
+    });
+    connect(m_cmd02, &QPushButton::clicked, this, [this] {
+        m_state.dir_ok = false;
+        reject();
+    });
+
+    // The list starts on the current directory and moves to save_dir when that exists.
+    showDirectory(QDir::currentPath(), false);
+    if (QFileInfo(m_state.save_dir).isDir())
+        showDirectory(QFileInfo(m_state.save_dir).absoluteFilePath(), false);
+    m_loading = false;
+    adjustSize();
+    platform::placeBeside(this, mainWindow, 900, 1200);
+}
+
+void SaveDirDialog::showDirectory(const QString& path, bool userChange)
+{
+    const QString clean = QDir::cleanPath(path);
+    if (clean == m_selected)
+        return;
+    m_selected = clean;
+    const QModelIndex index = m_fs->index(clean);
+    if (index.isValid() && m_dir01->currentIndex() != index) {
+        m_dir01->setCurrentIndex(index);
+        m_dir01->scrollTo(index);
+        m_dir01->expand(index);
+    }
+    // The label shows a change only; it stays empty while the list shows its first directory.
+    if (userChange)
+        m_lab01->setText(platform::trimText(QDir::toNativeSeparators(clean)).left(kLabelLimit));
+}
+
+void SaveDirDialog::selectDirectory(const QString& path) { showDirectory(path, true); }
+
+void SaveDirDialog::drv01_Change(int index)
+{
+    const QString drive = QDir::fromNativeSeparators(m_drv01->itemText(index));
+    // The drive's current directory: the process's own when it lies on that drive.
+    const QString current = QDir::currentPath();
+    selectDirectory(current.startsWith(drive) ? current : drive);
+}
+
+} // namespace kivra::settings

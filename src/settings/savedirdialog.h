@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/runstate.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QFileSystemModel;
+class QLabel;
+class QPushButton;
+class QTreeView;
+
+namespace kivra::settings {
+
+/// "保存ﾃﾞｨﾚｸﾄﾘｰ指定": chooses the directory the comment files are written to. OK sets save_dir
+/// (with its trailing separator) and dir_ok; cancel clears dir_ok and leaves save_dir alone.
+class SaveDirDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    SaveDirDialog(engine::RunState& state, QWidget* mainWindow);
+
+    QComboBox* driveList() const { return m_drv01; }
+    QTreeView* directoryList() const { return m_dir01; }
+    QLabel* directoryLabel() const { return m_lab01; }
+    QPushButton* okButton() const { return m_cmd01; }
+    QPushButton* cancelButton() const { return m_cmd02; }
+    /// The directory selected in the directory list.
+    QString selectedDirectory() const { return m_selected; }
+    /// Selects a directory in the list, as a click would.
+    void selectDirectory(const QString& path);
+
+private:
+    void showDirectory(const QString& path, bool userChange);
+    void drv01_Change(int index);
+
+    engine::RunState& m_state;
+    QFileSystemModel* m_fs;
+    QComboBox* m_drv01;
+    QTreeView* m_dir01;
+    QLabel* m_lab01;
+    QPushButton* m_cmd01;
+    QPushButton* m_cmd02;
+    QString m_selected;
+    bool m_loading = true;
+};
+
+} // namespace kivra::settings

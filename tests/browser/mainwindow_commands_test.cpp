@@ -1,0 +1,270 @@
+// The main window's commands: view modes, start-up settings, the control-list export, the
+// registration, help and version entries, and the entries that need a loaded project.
+
+#include "browser/harness.h"
+#include "output/registrationdialog.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+#include "settings/versionbox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivra;
+
+namespace {
+
+QAction* action(const test::Harness& h, const char16_t* name)
+{
+    return h.window.findChild<QAction*>(QString::fromUtf16(name));
+}
+
+QString stored(test::Harness& h, const QString& key)
+{
+    const QString ini = QString::fromUtf8(test::readBytes(h.store.filePath(u"Kivra.ini"_s)));
+    for (const QString& line : ini.split(u"\r\n"_s))
+        if (line.startsWith(key + u'='))
+            return line.mid(key.size() + 1);
+    return u"<missing>"_s;
+}
+
+/// Runs f on the next modal dialog of type D once it is shown.
+template <typename D> void onNextDialog(std::function<void(D*)> f)
+{
+    QTimer::singleShot(0, [f] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<D*>(w); d && d->isVisible()) {
+                f(d);
+                return;
+            }
+        ADD_FAILURE() << "no dialog shown";
+    });
+}
+
+TEST(ViewModes, EachModeShowsItsViewChecksItsEntryDisablesItsButtonAndIsStored)
+{
+    test::Harness h;
+    h.window.show();
+    const char16_t* entries[4] = {u"menu_view_opt_sub_0", u"menu_view_opt_sub_1", u"menu_view_opt_sub_2",
+                                  u"menu_view_opt_sub_3"};
+    const int styles[4] = {-1, 0, 6, 7};
+    for (int mode : {0, 1, 2, 3, 0}) {
+        SCOPED_TRACE(mode);
+        action(h, entries[mode])->trigger();
+        EXPECT_EQ(stored(h, u"TerrMode"_s), QString::number(mode));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(action(h, entries[i])->isChecked(), i == mode);
+            EXPECT_EQ(h.window.findChild<QPushButton*>(u"cmd01_%1"_s.arg(i))->isEnabled(), i != mode);
+        }
+        EXPECT_EQ(h.window.grid()->isVisible(), mode == 0);
+        EXPECT_EQ(h.window.tree()->isVisible(), mode != 0);
+        if (mode != 0) {
+            EXPECT_EQ(h.window.tree()->treeStyle(), styles[mode]);
+        }
+        EXPECT_EQ(h.window.toolbarStrip()->height(), h.window.stripHeight(mode));
+        // The file box lives in the strip's second row: visible in the grid mode only.
+        EXPECT_EQ(h.window.fileBox()->geometry().bottom() < h.window.toolbarStrip()->height(), mode == 0);
+    }
+    EXPECT_GT(h.window.stripHeight(0), h.window.stripHeight(1));
+
+    // A button does what its menu entry does; the shortcuts are Ctrl+F1 to Ctrl+F4.
+    h.window.findChild<QPushButton*>(u"cmd01_2"_s)->click();
+    EXPECT_EQ(h.window.viewMode(), 2);
+    EXPECT_EQ(action(h, entries[3])->shortcut(), QKeySequence(u"Ctrl+F4"_s));
+}
+
+TEST(StartUp, ReadsEverySettingAndClampsTheStoredViewMode)
+{
+    struct Case
+    {
+        const char* terrMode; // nullptr: no settings file at all
+        int mode;
+    };
+    const Case cases[] = {{nullptr, 3}, {"7", 3}, {"-1", 3}, {"abc", 0}, {"1", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.terrMode ? c.terrMode : "no file");
+        test::Harness h;
+        if (c.terrMode) {
+            QFile ini(h.store.filePath(u"Kivra.ini"_s));
+            ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+            ini.write(QByteArray("[QTM_FORM]\r\nTerrMode=") + c.terrMode + "\r\n");
+        }
+        h.window.startUp();
+        EXPECT_EQ(h.window.viewMode(), c.mode);
+        EXPECT_EQ(h.window.windowTitle(), u"Tesvik"_s); // the open dialog was cancelled
+        if (!c.terrMode) {
+            EXPECT_EQ(h.state.read_dir, platform::homeDirectory());
+            EXPECT_EQ(h.state.save_dir, platform::homeDirectory());
+            EXPECT_EQ(h.state.proj_mode, 1);
+            EXPECT_TRUE(h.state.app_exe.isEmpty());
+            for (const QString& key : {u"RD"_s, u"WD"_s, u"ProjMode"_s, u"TerrMode"_s, u"APPEXE"_s, u"APPOPT"_s})
+                EXPECT_NE(stored(h, key), u"<missing>"_s) << key.toStdString();
+        }
+        EXPECT_TRUE(h.ui.messages.empty());
+    }
+}
+
+TEST(StartUp, OpensTheProjectGivenOnTheCommandLineWithoutTheDialog)
+{
+    test::Harness h;
+    h.window.startUp(test::samplesDir() + u"Sample.vbp"_s);
+    EXPECT_TRUE(h.ui.openRequests.empty());
+    EXPECT_EQ(h.window.windowTitle(), u"Orbane [JUCHUKANRI  Ver1.2.15]"_s);
+    EXPECT_TRUE(h.state.help_file.endsWith(u"Kivra.html"_s));
+}
+
+TEST(ControlListExport, ProposesTitleNameAndWritesTheGridExactly)
+{
+    test::Harness h;
+    test::TempProject out;
+    h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
+    h.state.save_dir = out.dir();
+    h.ui.saveAnswers.push_back(out.path(u"list.txt"_s));
+    action(h, u"menu_file_Save")->trigger();
+
+    ASSERT_EQ(h.ui.saveRequests.size(), 1u);
+    EXPECT_EQ(h.ui.saveRequests[0].fileName, out.dir() + u"受注管理_cl.txt"_s);
+    const QString text = platform::CodePage::decode(test::readBytes(out.path(u"list.txt"_s)));
+    const QStringList lines = text.split(u"\r\n"_s);
+    ASSERT_EQ(lines.size(), 2 + h.window.grid()->model()->rowCount() + 1); // last line ends too
+    EXPECT_EQ(lines[0], u"受注管理"_s);
+    EXPECT_EQ(lines[1], u"ファイル名\t親\tコントロール名\tキャプション\t種類"_s);
+    for (int r = 0; r < h.window.grid()->model()->rowCount(); ++r)
+        EXPECT_EQ(lines[2 + r], h.gridRow(r).replace(u'|', u'\t'));
+    EXPECT_TRUE(lines.last().isEmpty());
+    EXPECT_EQ(h.state.save_dir, out.dir());
+    EXPECT_TRUE(h.ui.messages.empty());
+}
+
+TEST(ControlListExport, NothingWithoutRowsNothingOnCancelAndAMessageWhenTheFileCannotBeWritten)
+{
+    test::Harness h;
+    action(h, u"menu_file_Save")->trigger(); // no project: no dialog at all
+    EXPECT_TRUE(h.ui.saveRequests.empty());
+
+    h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
+    action(h, u"menu_file_Save")->trigger(); // cancelled
+    EXPECT_EQ(h.ui.saveRequests.size(), 1u);
+    EXPECT_TRUE(h.ui.messages.empty());
+
+    test::TempProject out;
+    const QString target = out.path(u"missing/list.txt"_s);
+    h.ui.saveAnswers.push_back(target);
+    action(h, u"menu_file_Save")->trigger();
+    ASSERT_EQ(h.ui.messages.size(), 1u);
+    EXPECT_TRUE(h.ui.messages[0].text.contains(target)) << h.ui.messages[0].text.toStdString();
+    EXPECT_TRUE(h.ui.messages[0].text.contains(u"見つかりません"_s));
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(h.window.isEnabled());
+}
+
+TEST(ControlListExport, SaveThenOpenAsksForARegistrationOrStartsTheProgram)
+{
+    test::Harness h;
+    test::TempProject out;
+    h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
+    h.ui.saveAnswers.push_back(out.path(u"a.txt"_s));
+    action(h, u"menu_file_excel")->trigger();
+    ASSERT_EQ(h.ui.messages.size(), 1u);
+    EXPECT_EQ(h.ui.messages[0].text, u"アプリケーションの登録を行って下さい"_s);
+    EXPECT_EQ(h.ui.messages[0].icon, platform::MessageIcon::Question);
+    EXPECT_TRUE(QFile::exists(out.path(u"a.txt"_s)));
+    EXPECT_TRUE(h.launcher.starts.empty());
+
+    h.state.app_exe = u"/usr/bin/calc program"_s;
+    h.state.app_opt = u"-n"_s;
+    h.ui.saveAnswers.push_back(out.path(u"b.txt"_s));
+    action(h, u"menu_file_excel")->trigger();
+    ASSERT_EQ(h.launcher.starts.size(), 1u);
+    EXPECT_EQ(h.launcher.starts[0].program, u"/usr/bin/calc program"_s);
+    EXPECT_EQ(h.launcher.starts[0].arguments, (QStringList{u"-n"_s, out.path(u"b.txt"_s)}));
+}
+
+TEST(MainWindowEntries, ProjectInfoAndCustomControlsNeedAProjectAndHelpOpensTheHelpFile)
+{
+    test::Harness h;
+    int info = 0, custom = 0;
+    h.window.onProjectInfo = [&] { ++info; };
+    h.window.onCustomControls = [&] { ++custom; };
+    h.window.menu_view_modu();
+    h.window.menu_view_custom();
+    EXPECT_EQ(info + custom, 0);
+    h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
+    h.window.findChild<QPushButton*>(u"cmd02_1"_s)->click();
+    action(h, u"menu_view_custom")->trigger();
+    EXPECT_EQ(info, 1);
+    EXPECT_EQ(custom, 1);
+
+    h.state.help_file = u"/somewhere/Kivra.html"_s;
+    action(h, u"menu_Help_Help")->trigger();
+    EXPECT_EQ(h.launcher.documents, QStringList{u"/somewhere/Kivra.html"_s});
+}
+
+TEST(Registration, YesStoresTrimmedValuesNoKeepsTheDialogCancelChangesNothing)
+{
+    test::Harness h;
+    h.state.app_exe = u"/old/prog"_s;
+    // No: the dialog stays open with the texts entered; then Yes stores them trimmed.
+    h.ui.answers = {platform::MessageAnswer::No, platform::MessageAnswer::Yes};
+    onNextDialog<output::RegistrationDialog>([&](output::RegistrationDialog* d) {
+        EXPECT_EQ(d->programField()->text(), u"/old/prog"_s);
+        d->programField()->setText(u"  /opt/My Calc/calc  "_s);
+        d->optionsField()->setText(u" --view "_s);
+        d->registerButton()->click();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(h.state.app_exe, u"/old/prog"_s);
+        d->registerButton()->click();
+    });
+    action(h, u"menu_opt_spd")->trigger();
+    ASSERT_EQ(h.ui.messages.size(), 2u);
+    EXPECT_EQ(h.ui.messages[0].text, u"アプリケーションの登録を行いますか"_s);
+    EXPECT_EQ(h.ui.messages[0].title, u"ｱﾌﾟﾘｹｰｼｮﾝ登録"_s);
+    EXPECT_EQ(h.ui.messages[0].buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(h.state.app_exe, u"/opt/My Calc/calc"_s);
+    EXPECT_EQ(h.state.app_opt, u"--view"_s);
+    EXPECT_EQ(stored(h, u"APPEXE"_s), u"/opt/My Calc/calc"_s);
+    EXPECT_EQ(stored(h, u"APPOPT"_s), u"--view"_s);
+
+    // Cancel, and a browse that is cancelled, change nothing.
+    onNextDialog<output::RegistrationDialog>([&](output::RegistrationDialog* d) {
+        d->programField()->setText(u"/other"_s);
+        d->browseButton()->click();
+        EXPECT_EQ(d->programField()->text(), u"/other"_s);
+        d->cancelButton()->click();
+    });
+    action(h, u"menu_opt_spd")->trigger();
+    EXPECT_EQ(h.state.app_exe, u"/opt/My Calc/calc"_s);
+    ASSERT_EQ(h.ui.openRequests.size(), 1u);
+    EXPECT_EQ(h.ui.openRequests[0].filter, u"実行ﾌｧｲﾙ(*.exe)|*.exe|すべてのファイル (*)|*"_s);
+
+    // A browse that chooses a file fills the program field.
+    h.ui.openAnswers.push_back(u"/usr/bin/gnumeric"_s);
+    onNextDialog<output::RegistrationDialog>([&](output::RegistrationDialog* d) {
+        d->browseButton()->click();
+        EXPECT_EQ(d->programField()->text(), u"/usr/bin/gnumeric"_s);
+        d->cancelButton()->click();
+    });
+    action(h, u"menu_opt_spd")->trigger();
+}
+
+TEST(VersionBox, ShowsTheBuildsVersion)
+{
+    test::Harness h;
+    onNextDialog<settings::VersionBox>([](settings::VersionBox* box) {
+        EXPECT_EQ(box->versionLabel()->text(), u"Version "_s + QStringLiteral(KIVRA_VERSION_TEXT));
+        EXPECT_EQ(box->windowTitle(), u"ﾊﾞｰｼﾞｮﾝ情報"_s);
+        box->accept();
+    });
+    action(h, u"menu_Help_Version")->trigger();
+}
+
+} // namespace
