@@ -19,7 +19,9 @@
 #include "platform/treemodel.h"
 #include "platform/twips.h"
 #include "settings/settingsstore.h"
+#include "settings/savedirdialog.h"
 #include "settings/versionbox.h"
+#include "windows/commentwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
@@ -65,6 +68,9 @@ const QString kViewEntries[4] = {u"ﾘｽﾄ表示(&L)"_s, u"ﾃｷｽﾄのみ(
 const QString kViewButtons[4] = {u"ﾘｽﾄ表示"_s, u"ﾃｷｽﾄのみ"_s, u"ﾃｷｽﾄと線"_s, u"ｱｲｺﾝ"_s};
 const QString kToolButtons[3] = {u"ｺﾒﾝﾄ"_s, u"Proj情報"_s, u"ｶｽﾀﾑCtl"_s};
 const QStringList kGridHeaders = {u"ファイル名"_s, u"親"_s, u"コントロール名"_s, u"キャプション"_s, u"種類"_s, u"Path"_s};
+const QString kNoEventProcedure = u" にはイベントプロシージャは有りません"_s;
+const QString kSetProgramPath = u"アプリの実行ファイルのパスを設定してください"_s;
+const QString kCommentFilesFailed = u"次のコメントファイルを保存できませんでした。\n%1"_s;
 const QString kRegisterFirst = u"アプリケーションの登録を行って下さい"_s;
 const QString kProjectUnreadable = u"プロジェクトファイルを読み込めませんでした。\n%1"_s;
 } // namespace text
@@ -120,6 +126,14 @@ MainWindow::MainWindow(engine::RunState& state, settings::SettingsStore& setting
 
 MainWindow::~MainWindow() = default;
 
+windows::CommentWindow* MainWindow::commentWindow()
+{
+    if (!m_commentWindow)
+        m_commentWindow = std::make_unique<windows::CommentWindow>(
+            output::Services{m_state, m_settings, m_interaction, m_launcher}, this);
+    return m_commentWindow.get();
+}
+
 int MainWindow::stripHeight(int mode) const
 {
     // Never lower than the buttons' text needs, whatever the screen's resolution.
@@ -169,6 +183,7 @@ void MainWindow::buildClientArea()
     m_treeModel = new platform::TreeModel(m_model.tree, this);
     m_treeModel->setImages(platform::treeIcons());
     m_tre01->setModel(m_treeModel);
+    m_tre01->installEventFilter(this);
 
     m_vaSpread1 = new QTableView(area);
     m_vaSpread1->setObjectName(u"vaSpread1"_s);
@@ -217,16 +232,13 @@ void MainWindow::buildMenus()
     add(file, u"menu_file_Save"_s, text::kSave, QKeySequence(u"Ctrl+S"_s), [this] { menu_file_Save(); });
     add(file, u"menu_file_excel"_s, text::kSaveOpen, {}, [this] { menu_file_excel(); });
     file->addSeparator();
-    add(file, u"menu_file_cmtall"_s, text::kCommentAll, {}, nullptr);
+    add(file, u"menu_file_cmtall"_s, text::kCommentAll, {}, [this] { menu_file_cmtall(); });
     file->addSeparator();
     add(file, u"menu_file_end"_s, text::kEnd, QKeySequence(u"Ctrl+X"_s), [this] { endProgram(); });
 
     QMenu* view = menuBar()->addMenu(text::kMenuView);
     view->setObjectName(u"menu_view"_s);
-    add(view, u"menu_view_comment"_s, text::kComment, QKeySequence(u"Ctrl+F5"_s), [this] {
-        if (onComment)
-            onComment();
-    });
+    add(view, u"menu_view_comment"_s, text::kComment, QKeySequence(u"Ctrl+F5"_s), [this] { menu_view_comment(); });
     add(view, u"menu_view_modu"_s, text::kProjectInfo, QKeySequence(u"Ctrl+F6"_s), [this] { menu_view_modu(); });
     add(view, u"menu_view_custom"_s, text::kCustom, QKeySequence(u"Ctrl+F7"_s), [this] { menu_view_custom(); });
     view->addSeparator();
@@ -237,10 +249,7 @@ void MainWindow::buildMenus()
                                        QKeySequence(u"Ctrl+F%1"_s.arg(i + 1)), [this, i] { setViewMode(i); });
         m_viewActions[size_t(i)]->setCheckable(true);
     }
-    connect(m_cmd02[0], &QPushButton::clicked, this, [this] {
-        if (onComment)
-            onComment();
-    });
+    connect(m_cmd02[0], &QPushButton::clicked, this, &MainWindow::menu_view_comment);
     connect(m_cmd02[1], &QPushButton::clicked, this, &MainWindow::menu_view_modu);
     connect(m_cmd02[2], &QPushButton::clicked, this, &MainWindow::menu_view_custom);
 
@@ -432,6 +441,133 @@ void MainWindow::menu_view_custom()
         return;
     if (onCustomControls)
         onCustomControls();
+}
+
+void MainWindow::showCommentsOf(const QString& filePath)
+{
+    windows::CommentWindow* comments = commentWindow();
+    QString dir, name;
+    platform::splitDirFile(filePath, dir, name);
+    const QString shown = comments->fileLabel();
+    if (shown.isEmpty() || platform::upperText(shown) != platform::upperText(name)) {
+        m_state.cur_file = filePath;
+        QString scratch;
+        comments->Kiv_Comment(false, scratch);
+    }
+    comments->show();
+    comments->raise();
+    comments->activateWindow();
+}
+
+void MainWindow::searchControl(QString c)
+{
+    // The control's name: its text without the "[caption]" and "(index)" parts.
+    c = platform::upperText(c);
+    if (const qsizetype b = c.indexOf(u'['); b > 0)
+        c.truncate(b);
+    if (const qsizetype p = c.indexOf(u'('); p > 0)
+        c.truncate(p);
+    windows::CommentWindow* comments = commentWindow();
+    if (comments->list().rowCount() == 0)
+        return;
+    if (!comments->showProcedureOf(c))
+        m_interaction.message(c + text::kNoEventProcedure, QString(), platform::MessageIcon::Information,
+                              platform::MessageButtons::Ok);
+}
+
+void MainWindow::menu_view_comment()
+{
+    const platform::KeyedTree& tree = m_model.tree;
+    if (m_tre01->isVisible()) {
+        const int node = m_treeModel->nodeOf(m_tre01->currentIndex());
+        if (node == platform::KeyedTree::kNone || tree.node(node).key == engine::ProjectModel::kRootKey)
+            return;
+        // A control's file is its ancestor right below the project root; a file key may
+        // itself hold "/", so the key is never cut at a "/".
+        const int fileNode = tree.ancestorBelowTop(node);
+        if (fileNode == platform::KeyedTree::kNone)
+            return;
+        showCommentsOf(tree.node(fileNode).key);
+        if (fileNode != node)
+            searchControl(tree.node(node).text);
+        return;
+    }
+    const QModelIndex current = m_vaSpread1->currentIndex();
+    if (!current.isValid())
+        return;
+    const platform::Sheet& grid = m_model.grid;
+    const QString name = platform::trimText(grid.cell(current.row(), engine::kColFile));
+    QString dir = platform::trimText(grid.cell(current.row(), engine::kColPath));
+    if (!dir.endsWith(platform::nativeSeparator()))
+        dir += platform::nativeSeparator();
+    // The grid holds the path upper-cased; the file node holds it as it is on the disk.
+    QString path = dir + name;
+    const int root = tree.find(engine::ProjectModel::kRootKey);
+    if (root != platform::KeyedTree::kNone)
+        for (int child : tree.node(root).children)
+            if (platform::upperText(tree.node(child).key) == platform::upperText(path)) {
+                path = tree.node(child).key;
+                break;
+            }
+    showCommentsOf(path);
+    searchControl(grid.cell(current.row(), engine::kColName));
+}
+
+void MainWindow::menu_file_cmtall()
+{
+    {
+        settings::SaveDirDialog dialog(m_state, this);
+        dialog.exec();
+    }
+    if (!m_state.dir_ok)
+        return;
+    QDir::setCurrent(m_state.save_dir);
+    platform::BusyGuard busy(this);
+    const platform::KeyedTree& tree = m_model.tree;
+    const int root = tree.find(engine::ProjectModel::kRootKey);
+    if (root == platform::KeyedTree::kNone || tree.node(root).children.empty())
+        return;
+
+    // At most 1002 files, as many as the command line was ever given.
+    constexpr size_t kMaxFiles = 1002;
+    ProgressDialog progress(m_state, this);
+    QStringList written;
+    QStringList failures;
+    windows::CommentWindow* comments = commentWindow();
+    const std::vector<int>& files = tree.node(root).children;
+    for (size_t i = 0; i < files.size() && i < kMaxFiles; ++i) {
+        m_state.cur_file = tree.node(files[i]).key;
+        progress.setFile(m_state.cur_file);
+        QString path;
+        const output::CommentSave saved = comments->Kiv_Comment(true, path);
+        if (saved.outcome == output::CommentSave::Written)
+            written.append(saved.path);
+        else if (saved.outcome == output::CommentSave::Failed)
+            failures.append(saved.message);
+    }
+    if (!failures.isEmpty())
+        m_interaction.message(text::kCommentFilesFailed.arg(failures.join(u'\n')), QString(),
+                              platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
+    if (m_state.app_exe.isEmpty()) {
+        m_interaction.message(text::kSetProgramPath, QString(), platform::MessageIcon::Question,
+                              platform::MessageButtons::Ok);
+        return;
+    }
+    m_launcher.launch(m_state.app_exe, m_state.app_opt, written);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Tab in the tree brings the comment window forward once it has shown a file.
+    if (watched == m_tre01 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab && m_commentWindow &&
+        !platform::trimText(m_commentWindow->fileLabel()).isEmpty()) {
+        m_commentWindow->show();
+        m_commentWindow->raise();
+        m_commentWindow->activateWindow();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -25,6 +26,9 @@ class SettingsStore;
 }
 namespace kivra::output {
 class Launcher;
+}
+namespace kivra::windows {
+class CommentWindow;
 }
 
 namespace kivra::browser {
@@ -68,6 +72,15 @@ public:
     /// The custom-control list; nothing when the project has no custom control.
     void menu_view_custom();
 
+    /// The comment view of the file selected in the tree or the grid, moved to the selected
+    /// control's event procedures.
+    void menu_view_comment();
+    /// Writes the comment file of every source file into a chosen directory, then opens them
+    /// all in the registered program.
+    void menu_file_cmtall();
+    /// The comment window (created on first use).
+    windows::CommentWindow* commentWindow();
+
     /// Scrolls the grid to the first row of the file chosen in the file box.
     void cmb01_Click(int index);
 
@@ -80,7 +93,6 @@ public:
     int stripHeight(int mode) const;
 
     /// The windows of other features hook in here.
-    std::function<void()> onComment;
     std::function<void()> onProjectInfo;
     std::function<void()> onCustomControls;
 
@@ -91,6 +103,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -104,6 +117,9 @@ private:
     void endProgram();
     /// The control-list export; the written path, or nothing when nothing was written.
     std::optional<QString> saveControlList();
+    /// Shows the comment list of a file, rebuilding it only for another bare file name.
+    void showCommentsOf(const QString& filePath);
+    void searchControl(QString controlText);
 
     engine::RunState& m_state;
     settings::SettingsStore& m_settings;
@@ -122,6 +138,7 @@ private:
     std::array<QPushButton*, 3> m_cmd02{};
     std::array<QAction*, 4> m_viewActions{};
     int m_viewMode = 3;
+    std::unique_ptr<windows::CommentWindow> m_commentWindow;
 };
 
 } // namespace kivra::browser

@@ -1,9 +1,14 @@
 // kivradoc: writes the files of the desktop program from the same engine, for scripts and CI.
 
+#include "engine/commentextractor.h"
 #include "engine/projectreader.h"
+#include "output/commentfile.h"
+#include "output/txtfile.h"
 #include "output/controllist.h"
 #include "platform/fileerror.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
+#include "platform/textrules.h"
 #include "platform/textwriter.h"
 
 #include <QDir>
@@ -11,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -29,9 +35,15 @@ const char kUsageText[] =
     "  tree     PROJECT.vbp            読み込んだプロジェクトのツリーを表示します\n"
     "                                  (UTF-8、1 行に 1 ノード: 字下げ、キー、TAB、テキスト、TAB、画像番号)\n"
     "  controls PROJECT.vbp [-o FILE]  コントロール一覧ファイル (メイン画面の「ﾃｷｽﾄﾌｧｲﾙに保存」と同じ内容)\n"
+    "  comment  SOURCE      [-o FILE]  1 つのソースファイル (.frm/.bas/.cls) のコメントファイル\n"
+    "  comments PROJECT.vbp -d DIR     全ソースファイルのコメントファイルを DIR に書き込み、\n"
+    "                                  書き込んだパスを 1 行に 1 つ表示します\n"
     "\n"
     "オプション:\n"
     "  -o FILE      出力先のファイル (省略時は標準出力)\n"
+    "  -d DIR       コメントファイルの出力先フォルダ (なければ作成します)\n"
+    "\n"
+    "環境変数 SOURCE_DATE_EPOCH があれば、コメントファイルの作成日はその時刻 (UTC) になります。\n"
     "  --help       この説明を表示します\n"
     "  --version    バージョンを表示します\n"
     "\n"
@@ -78,6 +90,7 @@ struct Arguments
     QString command;
     QString input;
     std::optional<QString> output;
+    std::optional<QString> directory;
 };
 
 struct LoadedProject
@@ -104,7 +117,7 @@ std::optional<int> loadProject(const QString& path, LoadedProject& loaded)
 
 int commandTree(const Arguments& args)
 {
-    if (args.output)
+    if (args.output || args.directory)
         return usageError(u"tree に -o は指定できません"_s);
     LoadedProject p;
     if (auto failed = loadProject(args.input, p))
@@ -121,6 +134,8 @@ int commandTree(const Arguments& args)
 
 int commandControls(const Arguments& args)
 {
+    if (args.directory)
+        return usageError(u"controls に -d は指定できません"_s);
     LoadedProject p;
     if (auto failed = loadProject(args.input, p))
         return *failed;
@@ -135,6 +150,80 @@ int commandControls(const Arguments& args)
     platform::TextWriter writer;
     output::writeControlList(writer, title.title, p.model.grid);
     return writeOutput(args.output, writer.bytes());
+}
+
+/// The comment-file bytes of one list, as the comment window's save writes them.
+QByteArray commentFileBytes(const engine::CommentList& list)
+{
+    output::TxtFile file;
+    output::writeCommentFile(file, platform::trimText(list.fileLabel), platform::trimText(list.formLabel), list.rows,
+                             output::commentDateNow(), output::commentVersion());
+    return file.writer.bytes();
+}
+
+int commandComment(const Arguments& args)
+{
+    if (args.directory)
+        return usageError(u"comment に -d は指定できません"_s);
+    QString error;
+    const QFileInfo info(args.input);
+    if (!info.isFile() && !info.exists()) {
+        printErr(u"kivradoc: ソースファイルを読めません: "_s + platform::fileErrorMessage(args.input, platform::fileErrorReason(ENOENT)));
+        return kFailed;
+    }
+    const auto source = platform::TextFile::read(info.absoluteFilePath(), &error);
+    if (!source) {
+        printErr(u"kivradoc: ソースファイルを読めません: "_s + platform::fileErrorMessage(args.input, error));
+        return kFailed;
+    }
+    const engine::CommentList list = engine::CommentExtractor::extractText(info.fileName(), source->text());
+    if (list.rows.rowCount() == 0) {
+        printErr(u"kivradoc: コメント一覧に行がないため、何も書き込みませんでした"_s);
+        return kOk;
+    }
+    return writeOutput(args.output, commentFileBytes(list));
+}
+
+int commandComments(const Arguments& args)
+{
+    if (args.output)
+        return usageError(u"comments に -o は指定できません (-d DIR を使ってください)"_s);
+    if (!args.directory)
+        return usageError(u"comments には -d DIR を指定してください"_s);
+    LoadedProject p;
+    if (auto failed = loadProject(args.input, p))
+        return *failed;
+    const QString dir = QFileInfo(*args.directory).absoluteFilePath();
+    if (!QDir().mkpath(dir)) {
+        printErr(u"kivradoc: フォルダを作成できません: "_s + platform::fileErrorMessage(dir, platform::fileErrorReason(EACCES)));
+        return kFailed;
+    }
+    const QString saveDir = QDir::toNativeSeparators(dir) + platform::nativeSeparator();
+    const platform::KeyedTree& tree = p.model.tree;
+    const int root = tree.find(engine::ProjectModel::kRootKey);
+    int result = kOk;
+    for (int child : root == platform::KeyedTree::kNone ? std::vector<int>() : tree.node(root).children) {
+        const QString& source = tree.node(child).key;
+        QString error;
+        const engine::CommentList list = engine::CommentExtractor::extract(source, &error);
+        if (!error.isEmpty())
+            printErr(u"kivradoc: 警告: ファイルを読めません: "_s + platform::fileErrorMessage(source, error));
+        // As in the bulk generation, a list of fewer than two rows gives no file.
+        if (list.rows.rowCount() < 2)
+            continue;
+        const QString target = output::automaticCommentPath(saveDir, platform::trimText(list.fileLabel));
+        QString reason;
+        if (!platform::TextWriter::saveBytes(target, commentFileBytes(list), &reason)) {
+            printErr(u"kivradoc: ファイルを書き込めません: "_s + platform::fileErrorMessage(target, reason));
+            result = kFailed;
+            continue;
+        }
+        const QByteArray line = target.toUtf8() + '\n';
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    }
+    if (std::fflush(stdout) != 0)
+        result = kFailed;
+    return result;
 }
 
 } // namespace
@@ -163,6 +252,10 @@ int main(int argc, char** argv)
             if (argList.isEmpty() || args.output)
                 return usageError(u"-o の後に出力ファイルを 1 つ指定してください"_s);
             args.output = argList.takeFirst();
+        } else if (a == u"-d"_s) {
+            if (argList.isEmpty() || args.directory)
+                return usageError(u"-d の後に出力フォルダを 1 つ指定してください"_s);
+            args.directory = argList.takeFirst();
         } else if (a.startsWith(u'-') && a.size() > 1) {
             return usageError(u"不明なオプションです: "_s + a);
         } else if (args.input.isEmpty()) {
@@ -175,11 +268,13 @@ int main(int argc, char** argv)
     const std::pair<const char16_t*, std::function<int(const Arguments&)>> commands[] = {
         {u"tree", commandTree},
         {u"controls", commandControls},
+        {u"comment", commandComment},
+        {u"comments", commandComments},
     };
     for (const auto& [name, run] : commands) {
         if (args.command == QStringView(name)) {
             if (args.input.isEmpty())
-                return usageError(u"プロジェクトファイルを指定してください"_s);
+                return usageError(u"入力ファイルを指定してください"_s);
             return run(args);
         }
     }

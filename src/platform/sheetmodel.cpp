@@ -33,7 +33,11 @@ QVariant SheetModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole:
         if (m_separatorColor.isValid() && m_sheet->isSeparator(index.row()))
             return m_separatorColor;
+        if (size_t(index.column()) < m_columnColors.size() && m_columnColors[size_t(index.column())].isValid())
+            return m_columnColors[size_t(index.column())];
         return {};
+    case SeparatorRole:
+        return m_sheet->isSeparator(index.row());
     default:
         return {};
     }

@@ -28,6 +28,11 @@ public:
     void setEditable(bool editable) { m_editable = editable; }
     /// Background of separator rows; invalid for none.
     void setSeparatorColor(const QColor& color) { m_separatorColor = color; }
+    /// Background of each column; an invalid colour leaves the view's own.
+    void setColumnColors(std::vector<QColor> colors) { m_columnColors = std::move(colors); }
+
+    /// Role that tells whether a row is a separator row.
+    static constexpr int SeparatorRole = Qt::UserRole + 10;
 
     const Sheet& sheet() const { return *m_sheet; }
 
@@ -44,6 +49,7 @@ private:
     std::vector<int> m_numeric;
     bool m_editable = false;
     QColor m_separatorColor;
+    std::vector<QColor> m_columnColors;
 };
 
 } // namespace kivra::platform

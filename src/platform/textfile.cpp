@@ -22,9 +22,14 @@ std::optional<TextFile> TextFile::read(const QString& path, QString* error)
         return std::nullopt;
     };
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Opening a FIFO for reading waits for a writer; a file of a project named like a form must
+    // never make the load wait, so open without waiting and read in the normal blocking way
+    // (a FIFO without a writer then reads as empty).
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return fail(errno);
+    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int e = errno;

@@ -48,9 +48,13 @@ QByteArray readBytes(const QString& path)
     return file.readAll();
 }
 
+QString kivradocPath() { return qEnvironmentVariable("KIVRADOC", QStringLiteral(KIVRADOC_PATH)); }
+
+QString fixturesDir() { return qEnvironmentVariable("KIVRA_FIXTURES", QStringLiteral(KIVRA_FIXTURES_DIR)) + u'/'; }
+
 QString samplesDir()
 {
-    QString dir = qEnvironmentVariable("KIVRA_SAMPLES");
+    QString dir = qEnvironmentVariable("KIVRA_SAMPLES", QStringLiteral(KIVRA_SAMPLES_DIR));
     if (!dir.endsWith(u'/'))
         dir += u'/';
     return dir;

@@ -35,5 +35,9 @@ QByteArray readBytes(const QString& path);
 QByteArray cp932Crlf(const QString& text);
 /// The bundled sample project's directory (with trailing separator).
 QString samplesDir();
+/// The test fixtures' directory (with trailing separator).
+QString fixturesDir();
+/// The batch tool under test.
+QString kivradocPath();
 
 } // namespace kivra::test

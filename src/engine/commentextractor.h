@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/sheet.h"
+
+#include <QString>
+
+namespace kivra::engine {
+
+/// The columns of a comment list, from 0: file name, procedure name, running number, then
+/// sixteen text columns.
+enum CommentColumn { kCmtFile = 0, kCmtProc = 1, kCmtNum = 2, kCmtText1 = 3, kCommentColumns = 19 };
+
+/// The comment list of one source file and the two header texts shown above it.
+struct CommentList
+{
+    CommentList() : rows(kCommentColumns) {}
+    platform::Sheet rows;
+    /// The bare file name.
+    QString fileLabel;
+    /// A full-width blank and the form's caption; empty when the file has no "Caption" line.
+    QString formLabel;
+};
+
+/// Takes the first blank-separated word off text and returns it trimmed; text keeps the
+/// trimmed rest (empty when nothing follows).
+QString CutWord(QString& text);
+
+/// Reads a form file or code module as plain text and lists its procedures with the comments
+/// above and inside them.
+class CommentExtractor
+{
+public:
+    /// Builds the list of cur_file. A file that cannot be read gives an empty list with its file
+    /// label set; *error (when given) then holds the Japanese reason.
+    static CommentList extract(const QString& cur_file, QString* error = nullptr);
+    /// The same over text already read (fileName: the bare file name for column 1).
+    static CommentList extractText(const QString& fileName, QStringView text);
+};
+
+} // namespace kivra::engine

@@ -1,0 +1,108 @@
+#include "commentfile.h"
+
+#include "launch.h"
+#include "savepath.h"
+#include "txtfile.h"
+
+#include "platform/fileerror.h"
+#include "platform/interaction.h"
+#include "settings/settingsstore.h"
+
+#include <QDir>
+#include <QTimeZone>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::output {
+
+QString commentDate(const QDateTime& when) { return when.toString(u"yy/MM/dd"_s); }
+
+QString commentDateNow()
+{
+    bool ok = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    if (ok)
+        return commentDate(QDateTime::fromSecsSinceEpoch(epoch, QTimeZone::utc()));
+    return commentDate(QDateTime::currentDateTime());
+}
+
+QString commentVersion()
+{
+    return u"'"_s + QString::number(KIVRA_VERSION_MAJOR) + u'.' + QString::number(KIVRA_VERSION_MINOR) + u'.' +
+           QString::number(KIVRA_VERSION_PATCH);
+}
+
+void writeCommentFile(TxtFile& file, const QString& fileName, const QString& moduleName, const platform::Sheet& grid,
+                      const QString& date, const QString& version)
+{
+    const QString twelveTabs(12, u'\t');
+    TabArray header(2, 2);
+    header.at(0, 0) = u"\t\t\tファイル名"_s;
+    header.at(1, 0) = fileName + twelveTabs + u"作成日\t"_s + date;
+    header.at(0, 1) = u"モジュール名\tプロシージャ名\tNum\tモジュール名"_s;
+    header.at(1, 1) = moduleName + twelveTabs + u"ﾊﾞｰｼﾞｮﾝ\t"_s + version;
+    PutTabArray(file, header, 0, 0);
+
+    // Row 0 stays empty: it becomes the empty line under the header.
+    const int columns = grid.columnCount();
+    TabArray copy(columns, grid.rowCount() + 1);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (int c = 0; c < columns; ++c)
+            copy.at(c, r + 1) = grid.cell(r, c);
+    PutTabArray(file, copy, 0, 0);
+}
+
+QString automaticCommentPath(const QString& save_dir, const QString& fileName)
+{
+    return save_dir + fileName + u".txt"_s;
+}
+
+CommentSave PutCmtFile(const Services& context, bool automatic, const QString& fileName,
+                       const QString& moduleName, const platform::Sheet& grid, bool openAfterwards, QString& path)
+{
+    engine::RunState& state = context.state;
+    QString target;
+    if (automatic) {
+        target = automaticCommentPath(state.save_dir, fileName);
+    } else {
+        QDir::setCurrent(state.save_dir);
+        // The proposal is the file name cut before its first "." (unless that stands first).
+        const qsizetype dot = fileName.indexOf(u'.');
+        platform::FileDialogRequest request;
+        request.filter = textFileFilter();
+        request.fileName = (dot > 0 ? fileName.left(dot) : fileName) + u".txt"_s;
+        request.directory = state.save_dir;
+        request.defaultSuffix = u"txt"_s;
+        const auto chosen = context.interaction.saveFileName(request);
+        if (!chosen)
+            return {};
+        state.save_dir = directoryFromChoice(*chosen);
+        target = QDir::toNativeSeparators(*chosen);
+    }
+    QDir::setCurrent(state.save_dir);
+    context.settings.PutIniFile(QString::fromUtf16(settings::SettingsStore::kIniName), u"QTM_FORM"_s, u"WD"_s,
+                                state.save_dir);
+
+    auto file = OpenTxtFile(target, 0);
+    writeCommentFile(*file, fileName, moduleName, grid, commentDateNow(), commentVersion());
+    QString reason;
+    if (!CloseTxtFile(*file, &reason)) {
+        CommentSave failed{CommentSave::Failed, target, platform::fileErrorMessage(target, reason)};
+        if (!automatic)
+            context.interaction.message(u"コメントファイルを保存できませんでした。\n"_s + failed.message, QString(),
+                                        platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
+        return failed;
+    }
+    path = target;
+
+    if (openAfterwards) {
+        if (state.app_exe.isEmpty())
+            context.interaction.message(u"アプリケーションの登録を行ってください"_s, QString(),
+                                        platform::MessageIcon::Question, platform::MessageButtons::Ok);
+        else
+            context.launcher.launch(state.app_exe, state.app_opt, {target});
+    }
+    return {CommentSave::Written, target, QString()};
+}
+
+} // namespace kivra::output

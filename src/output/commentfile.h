@@ -1,0 +1,45 @@
+#pragma once
+
+#include "services.h"
+#include "platform/sheet.h"
+
+#include <QDateTime>
+#include <QString>
+
+namespace kivra::output {
+
+struct TxtFile;
+
+/// The date cell of a comment file: yy/MM/dd of the given time.
+QString commentDate(const QDateTime& when);
+/// The date of today, or of SOURCE_DATE_EPOCH (read in UTC) when that is set.
+QString commentDateNow();
+/// The version cell: "'" + major.minor.revision of this build.
+QString commentVersion();
+
+/// Writes the comment-file layout into an open file: two header lines, an empty row, one line
+/// per grid row with all its cells.
+void writeCommentFile(TxtFile& file, const QString& fileName, const QString& moduleName, const platform::Sheet& grid,
+                      const QString& date, const QString& version);
+
+/// The name of an automatic comment file: save_dir + file name + ".txt".
+QString automaticCommentPath(const QString& save_dir, const QString& fileName);
+
+/// How a comment-file save ended.
+struct CommentSave
+{
+    enum Outcome { Written, Cancelled, Failed } outcome = Cancelled;
+    QString path;
+    /// For Failed: a Japanese message naming the file and the reason.
+    QString message;
+};
+
+/// Writes a comment list as a comment file. automatic: under save_dir + fileName + ".txt",
+/// without asking and without telling about a failure (the caller gathers them); otherwise
+/// through the Save As dialog, a failure shown at once. save_dir is stored as "WD". With
+/// openAfterwards the written file is opened in the registered program. path receives the
+/// written file's path and is left alone when nothing was written.
+CommentSave PutCmtFile(const Services& context, bool automatic, const QString& fileName,
+                       const QString& moduleName, const platform::Sheet& grid, bool openAfterwards, QString& path);
+
+} // namespace kivra::output

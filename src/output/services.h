@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/runstate.h"
+
+namespace kivra::platform {
+class Interaction;
+}
+namespace kivra::settings {
+class SettingsStore;
+}
+
+namespace kivra::output {
+
+class Launcher;
+
+/// What the windows share: the run-time state, the settings file, the user, the launcher.
+struct Services
+{
+    engine::RunState& state;
+    settings::SettingsStore& settings;
+    platform::Interaction& interaction;
+    Launcher& launcher;
+};
+
+} // namespace kivra::output

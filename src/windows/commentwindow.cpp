@@ -1,0 +1,302 @@
+#include "commentwindow.h"
+
+#include "output/launch.h"
+#include "platform/busyguard.h"
+#include "platform/sheetmodel.h"
+#include "platform/textrules.h"
+#include "platform/twips.h"
+#include "settings/versionbox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::windows {
+
+namespace {
+
+namespace text {
+const QString kCaption = u"コメント参照"_s;
+const QString kFileName = u"ファイル名"_s;
+const QString kModuleName = u"モジュール名"_s;
+const QString kMenuFile = u"ﾌｧｲﾙ(&F)"_s;
+const QString kSave = u"ﾃｷｽﾄﾌｧｲﾙに保存(&S)"_s;
+const QString kSaveOpen = u"ﾃｷｽﾄﾌｧｲﾙに保存した後、開く(&E)"_s;
+const QString kClose = u"画面を閉じる(&H)"_s;
+const QString kEnd = u"終了(&X)"_s;
+const QString kMenuEdit = u"編集(&E)"_s;
+const QString kAllCopy = u"全てｺﾋﾟｰ(&A)"_s;
+const QString kHardCopy = u"ﾊｰﾄﾞｺﾋﾟｰ(&H)"_s;
+const QString kMenuHelp = u"ﾍﾙﾌﾟ(&H)"_s;
+const QString kHelp = u"ﾍﾙﾌﾟ(&H)"_s;
+const QString kVersion = u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s;
+QStringList headers()
+{
+    QStringList h = {u"モジュール名"_s, u"プロシージャ名"_s, u"Num"_s};
+    for (int i = 1; i <= 16; ++i)
+        h.append(QString::number(i));
+    return h;
+}
+} // namespace text
+
+const QColor kNumColor(192, 192, 255);
+const QColor kTextColor(230, 230, 230);
+const QColor kSeparatorColor(160, 255, 160);
+
+// Separator rows carry a solid line along the top and the bottom of each cell.
+class SeparatorDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index.data(platform::SheetModel::SeparatorRole).toBool()) {
+            painter->save();
+            painter->setPen(QPen(Qt::black, 1));
+            painter->drawLine(option.rect.topLeft(), option.rect.topRight());
+            painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+            painter->restore();
+        }
+    }
+};
+
+} // namespace
+
+CommentWindow::CommentWindow(const output::Services& services, QWidget* mainWindow)
+    : QMainWindow(nullptr), m_services(services), m_mainWindow(mainWindow)
+{
+    setObjectName(u"Kivra_C"_s);
+    setWindowTitle(text::kCaption);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* picture0 = new QWidget(central);
+    picture0->setObjectName(u"Picture0"_s);
+    picture0->setFixedHeight(qMax(platform::twipsToPixelsY(this, 400), fontMetrics().height() + 8));
+    auto* strip = new QHBoxLayout(picture0);
+    strip->setContentsMargins(6, 0, 6, 0);
+    auto* label0 = new QLabel(text::kFileName, picture0);
+    label0->setObjectName(u"Label1_0"_s);
+    m_labFilename = new QLabel(picture0);
+    m_labFilename->setObjectName(u"lab_filename"_s);
+    m_labFilename->setFrameShape(QFrame::StyledPanel);
+    m_labFilename->setMinimumWidth(160);
+    auto* label1 = new QLabel(text::kModuleName, picture0);
+    label1->setObjectName(u"Label1_1"_s);
+    m_labFormname = new QLabel(picture0);
+    m_labFormname->setObjectName(u"lab_formname"_s);
+    m_labFormname->setFrameShape(QFrame::StyledPanel);
+    m_labFormname->setMinimumWidth(200);
+    strip->addWidget(label0);
+    strip->addWidget(m_labFilename);
+    strip->addSpacing(12);
+    strip->addWidget(label1);
+    strip->addWidget(m_labFormname, 1);
+
+    m_vaSpread1 = new QTableView(central);
+    m_vaSpread1->setObjectName(u"vaSpread1"_s);
+    m_model = new platform::SheetModel(m_list.rows, text::headers(), this);
+    m_model->setEditable(true);
+    m_model->setSeparatorColor(kSeparatorColor);
+    std::vector<QColor> colors(engine::kCommentColumns, kTextColor);
+    colors[0] = colors[1] = QColor();
+    colors[engine::kCmtNum] = kNumColor;
+    m_model->setColumnColors(colors);
+    m_vaSpread1->setModel(m_model);
+    m_vaSpread1->setItemDelegate(new SeparatorDelegate(m_vaSpread1));
+    m_vaSpread1->verticalHeader()->hide();
+    m_vaSpread1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    m_vaSpread1->setWordWrap(false);
+    m_vaSpread1->setColumnHidden(engine::kCmtFile, true);
+    m_vaSpread1->setColumnHidden(engine::kCmtProc, true);
+    const int charWidth = fontMetrics().averageCharWidth();
+    m_vaSpread1->setColumnWidth(engine::kCmtNum, int(3.37 * charWidth * 1.6) + 8);
+    for (int c = engine::kCmtText1; c < engine::kCommentColumns; ++c)
+        m_vaSpread1->setColumnWidth(c, int(7 * charWidth * 1.6) + 8);
+    m_vaSpread1->installEventFilter(this);
+
+    layout->addWidget(picture0);
+    layout->addWidget(m_vaSpread1, 1);
+    setCentralWidget(central);
+    buildMenus();
+    resize(platform::twipsToPixelsX(this, 6915), platform::twipsToPixelsY(this, 4875) + menuBar()->sizeHint().height());
+}
+
+CommentWindow::~CommentWindow() = default;
+
+void CommentWindow::buildMenus()
+{
+    auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
+                      void (CommentWindow::*slot)()) {
+        auto* a = menu->addAction(caption);
+        a->setObjectName(name);
+        a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(text::kMenuFile);
+    add(file, u"mnu_File_Save"_s, text::kSave, QKeySequence(u"Ctrl+S"_s), &CommentWindow::mnu_File_Save);
+    add(file, u"mnu_File_Excel"_s, text::kSaveOpen, QKeySequence(u"Ctrl+E"_s), &CommentWindow::mnu_File_Excel);
+    file->addSeparator();
+    add(file, u"mnu_File_Close"_s, text::kClose, QKeySequence(u"Ctrl+H"_s), &CommentWindow::unload);
+    file->addSeparator();
+    auto* end = file->addAction(text::kEnd);
+    end->setObjectName(u"mnu_File_End"_s);
+    end->setShortcut(QKeySequence(u"Ctrl+X"_s));
+    connect(end, &QAction::triggered, this, [] { QCoreApplication::exit(0); });
+
+    QMenu* edit = menuBar()->addMenu(text::kMenuEdit);
+    add(edit, u"mnu_Edit_AllCopy"_s, text::kAllCopy, QKeySequence(u"Ctrl+A"_s), &CommentWindow::mnu_Edit_AllCopy);
+    edit->addSeparator();
+    add(edit, u"mnu_Edit_HardCopy"_s, text::kHardCopy, QKeySequence(u"Ctrl+Insert"_s),
+        &CommentWindow::mnu_Edit_HardCopy);
+
+    QMenu* help = menuBar()->addMenu(text::kMenuHelp);
+    auto* helpEntry = help->addAction(text::kHelp);
+    helpEntry->setObjectName(u"menu_Help_Help"_s);
+    connect(helpEntry, &QAction::triggered, this,
+            [this] { m_services.launcher.openDocument(m_services.state.help_file); });
+    auto* version = help->addAction(text::kVersion);
+    version->setObjectName(u"Menu_Help_Ver"_s);
+    connect(version, &QAction::triggered, this, [this] {
+        settings::VersionBox box(this);
+        box.exec();
+    });
+}
+
+void CommentWindow::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    platform::placeBeside(this, m_mainWindow, 2000, 2000);
+}
+
+void CommentWindow::unload()
+{
+    hide();
+    m_list = engine::CommentList();
+    m_model->reset(m_list.rows);
+    m_labFilename->clear();
+    m_labFormname->clear();
+    m_loaded = false;
+}
+
+void CommentWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    unload();
+}
+
+QString CommentWindow::fileLabel() const { return m_labFilename->text(); }
+QString CommentWindow::formLabel() const { return m_labFormname->text(); }
+
+output::CommentSave CommentWindow::Kiv_Comment(bool auto_save, QString& a_fpath)
+{
+    load();
+    output::CommentSave saved;
+    {
+        platform::BusyGuard busy(this);
+        show();
+        m_list = engine::CommentExtractor::extract(m_services.state.cur_file);
+        m_model->reset(m_list.rows);
+        m_labFilename->setText(m_list.fileLabel);
+        m_labFormname->setText(m_list.formLabel);
+        if (auto_save) {
+            QDir::setCurrent(m_services.state.save_dir);
+            if (m_list.rows.rowCount() > 1)
+                saved = output::PutCmtFile(m_services, true, platform::trimText(fileLabel()),
+                                           platform::trimText(formLabel()), m_list.rows, false, a_fpath);
+        }
+    }
+    if (auto_save) {
+        unload();
+    } else {
+        raise();
+        activateWindow();
+    }
+    return saved;
+}
+
+void CommentWindow::saveList(bool openAfterwards)
+{
+    QDir::setCurrent(m_services.state.save_dir);
+    if (m_list.rows.rowCount() == 0)
+        return;
+    QString path;
+    platform::BusyGuard busy(nullptr);
+    output::PutCmtFile(m_services, false, platform::trimText(fileLabel()), platform::trimText(formLabel()), m_list.rows,
+                       openAfterwards, path);
+}
+
+void CommentWindow::mnu_File_Save() { saveList(false); }
+
+void CommentWindow::mnu_File_Excel() { saveList(true); }
+
+void CommentWindow::mnu_Edit_AllCopy()
+{
+    const platform::Sheet& rows = m_list.rows;
+    if (rows.rowCount() == 0)
+        return;
+    m_vaSpread1->selectAll();
+    QString text;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        text += rows.rowCells(r).join(u'\t') + u"\r\n"_s;
+    QApplication::clipboard()->setText(text);
+}
+
+void CommentWindow::mnu_Edit_HardCopy()
+{
+    const QString f = platform::trimText(fileLabel());
+    const QString m = platform::trimText(formLabel());
+    if ((f + m).isEmpty())
+        return;
+    QApplication::clipboard()->clear();
+    QApplication::clipboard()->setText(f + u"\r\n"_s + m);
+}
+
+bool CommentWindow::showProcedureOf(const QString& controlName)
+{
+    const platform::Sheet& rows = m_list.rows;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        if (platform::upperText(rows.cell(r, engine::kCmtProc)).contains(controlName)) {
+            const QModelIndex cell = m_model->index(r, engine::kCmtText1);
+            m_vaSpread1->setCurrentIndex(cell);
+            m_vaSpread1->scrollTo(cell, QAbstractItemView::PositionAtTop);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CommentWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Tab in the list goes back to the main window.
+    if (watched == m_vaSpread1 && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab && m_mainWindow) {
+        m_mainWindow->show();
+        m_mainWindow->raise();
+        m_mainWindow->activateWindow();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace kivra::windows
