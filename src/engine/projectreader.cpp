@@ -38,7 +38,7 @@ void ProjectReader::bubbleSort(std::vector<FileEntry>& entries)
     for (size_t pass = 0; pass + 1 < n; ++pass) {
         bool swapped = false;
         for (size_t i = 0; i + 1 < n - pass; ++i) {
-            if (QStringView(entries[i].base).compare(QStringView(entries[i + 1].base)) >= 0) {
+            if (QStringView(entries[i].base).compare(QStringView(entries[i + 1].base)) > 0) {
                 std::swap(entries[i], entries[i + 1]);
                 swapped = true;
             }

@@ -1,1 +1,276 @@
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+using kivra::test::cp932Crlf;
+using kivra::test::readBytes;
+using kivra::test::samplesDir;
+using kivra::test::TempProject;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+Outcome kivradoc(const QStringList& args)
+{
+    QProcess process;
+    process.start(kivra::test::kivradocPath(), args);
+    Outcome run;
+    if (!process.waitForStarted()) {
+        ADD_FAILURE() << "kivradoc did not start: " << process.errorString().toStdString();
+        return run;
+    }
+    // Only a guard against a hang: a load must never wait for anything.
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "kivradoc did not finish";
+        return run;
+    }
+    run.out = process.readAllStandardOutput();
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return run;
+}
+
+std::string describe(const QStringList& args)
+{
+    return args.join(u' ').toStdString();
+}
+
+// A small project with Japanese captions, half-width katakana and a control array.
+QString writeZaiko(const TempProject& project)
+{
+    project.writeCp932(u"Zaiko.frm"_s, u"VERSION 4.00\n"
+                                       "Begin VB.Form frmZaiko\n"
+                                       "   Caption         =   \"在庫一覧\"\n"
+                                       "   Begin VB.TextBox txtHinban\n"
+                                       "      Text            =   \"\"\n"
+                                       "   End\n"
+                                       "   Begin VB.CommandButton cmdSearch\n"
+                                       "      Caption         =   \"検索(&S)\"\n"
+                                       "      Index           =   0\n"
+                                       "   End\n"
+                                       "   Begin VB.Label lblKana\n"
+                                       "      Caption         =   \"ｶﾅ表示 ok\"\n"
+                                       "   End\n"
+                                       "End\n"
+                                       "Attribute VB_Name = \"frmZaiko\"\n"_s);
+    project.writeCp932(u"Zaiko.bas"_s, u"Attribute VB_Name = \"modZaiko\"\n"_s);
+    return project.writeCp932(u"Zaiko.vbp"_s, u"Form=Zaiko.frm\n"
+                                              "Module=modZaiko; Zaiko.bas\n"
+                                              "Title=\"在庫照会\"\n"
+                                              "Name=\"Zaiko\"\n"_s);
+}
+
+} // namespace
+
+TEST(Kivradoc, TreeOfTheSampleProject)
+{
+    const QString dir = samplesDir();
+    const Outcome run = kivradoc({u"tree"_s, dir + u"Sample.vbp"_s});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    // Forms sorted by base name, then modules; controls nested as in the form files, with the
+    // kind's picture; array elements keyed and named by their index.
+    const QString expected =
+        u"root\tJUCHUKANRI[受注管理]\t1\n"
+        "  @/frmAbout.frm\tFRMABOUT[バージョン情報]\t3\n"
+        "    @/frmAbout.frm/cmdOK\tcmdOK[OK]\t5\n"
+        "    @/frmAbout.frm/imgIcon\timgIcon[]\t4\n"
+        "    @/frmAbout.frm/lblVersion\tlblVersion[受注管理 Version 1.2]\t14\n"
+        "  @/frmMain.frm\tFRMMAIN[受注入力]\t3\n"
+        "    @/frmMain.frm/fraCustomer\tfraCustomer[得意先]\t8\n"
+        "      @/frmMain.frm/fraCustomer/lblCode\tlblCode[得意先コード]\t14\n"
+        "      @/frmMain.frm/fraCustomer/txtCode\ttxtCode[]\t9\n"
+        "      @/frmMain.frm/fraCustomer/chkTeishi\tchkTeishi[取引停止先も表示する]\t12\n"
+        "    @/frmMain.frm/cboKubun\tcboKubun[]\t13\n"
+        "    @/frmMain.frm/tvwOrder\ttvwOrder[]\t4\n"
+        "    @/frmMain.frm/cmdAction/00\tcmdAction(00)[登録(&R)]\t5\n"
+        "    @/frmMain.frm/cmdAction/01\tcmdAction(01)[取消(&C)]\t5\n"
+        "    @/frmMain.frm/cmdAction/02\tcmdAction(02)[終了(&X)]\t5\n"
+        "    @/frmMain.frm/tmrClock\ttmrClock[]\t7\n"
+        "    @/frmMain.frm/mnuFile\tmnuFile[ﾌｧｲﾙ(&F)]\t18\n"
+        "      @/frmMain.frm/mnuFile/mnuFileOpen\tmnuFileOpen[環境設定を開く(&O)...]\t18\n"
+        "      @/frmMain.frm/mnuFile/mnuFileExit\tmnuFileExit[終了(&X)]\t18\n"
+        "    @/frmMain.frm/mnuHelp\tmnuHelp[ﾍﾙﾌﾟ(&H)]\t18\n"
+        "      @/frmMain.frm/mnuHelp/mnuHelpAbout\tmnuHelpAbout[ﾊﾞｰｼﾞｮﾝ情報(&A)...]\t18\n"
+        "  @/Forms/frmSetting.frm\tFRMSETTING[環境設定]\t3\n"
+        "    @/Forms/frmSetting.frm/optMode/00\toptMode(00)[単独で使用する]\t11\n"
+        "    @/Forms/frmSetting.frm/optMode/01\toptMode(01)[ネットワークで共有する]\t11\n"
+        "    @/Forms/frmSetting.frm/lstPrinter\tlstPrinter[]\t10\n"
+        "    @/Forms/frmSetting.frm/picPath\tpicPath[]\t17\n"
+        "      @/Forms/frmSetting.frm/picPath/lblPath\tlblPath[C:\\JUCHU\\JUCHU.MDB]\t14\n"
+        "    @/Forms/frmSetting.frm/cmdBrowse\tcmdBrowse[参照(&B)...]\t5\n"
+        "    @/Forms/frmSetting.frm/cmdClose\tcmdClose[閉じる]\t5\n"
+        "    @/Forms/frmSetting.frm/dlgOpen\tdlgOpen[]\t15\n"
+        "  @/modCommon.bas\tMODCOMMON[MODCOMMON]\t2\n"
+        "  @/Modules/modData.bas\tMODDATA[MODDATA]\t2\n"_s;
+    QString actual = QString::fromUtf8(run.out);
+    actual.replace(dir, u"@/"_s);
+    EXPECT_EQ(actual, expected);
+}
+
+TEST(Kivradoc, ControlsWritesTheControlListByteForByte)
+{
+    TempProject project;
+    const QString vbp = writeZaiko(project);
+    const QString d = project.dir().toUpper();
+    const QByteArray expected = cp932Crlf(u"在庫照会\n"
+                                          "ファイル名\t親\tコントロール名\tキャプション\t種類\n"
+                                          "ZAIKO.BAS\t/\tZAIKO\tMODZAIKO\tｺｰﾄﾞﾓｼﾞｭｰﾙ\t"_s +
+                                          d +
+                                          u"\n"
+                                          "ZAIKO.FRM\t/\tZAIKO\t在庫一覧\tﾌｫｰﾑﾓｼﾞｭｰﾙ\t"_s +
+                                          d +
+                                          u"\n"
+                                          "ZAIKO.FRM\t/ZAIKO.FRM\tCMDSEARCH(00)\t検索(&S)\tｺﾏﾝﾄﾞﾎﾞﾀﾝ\t"_s +
+                                          d +
+                                          u"\n"
+                                          "ZAIKO.FRM\t/ZAIKO.FRM\tLBLKANA\tｶﾅ表示 OK\tﾗﾍﾞﾙ\t"_s +
+                                          d +
+                                          u"\n"
+                                          "ZAIKO.FRM\t/ZAIKO.FRM\tTXTHINBAN\t\tﾃｷｽﾄ(入力)\t"_s +
+                                          d + u"\n"_s);
+    // The header in code page 932 bytes, spelled out.
+    ASSERT_TRUE(expected.contains(QByteArray::fromHex("837483408343838b96bc09906509")));
+
+    const Outcome toStdout = kivradoc({u"controls"_s, vbp});
+    ASSERT_EQ(toStdout.exitCode, 0) << toStdout.err.toStdString();
+    EXPECT_EQ(toStdout.out, expected);
+
+    const QString outFile = project.path(u"out/在庫照会_cl.txt"_s);
+    QDir().mkpath(project.path(u"out"_s));
+    const Outcome toFile = kivradoc({u"controls"_s, vbp, u"-o"_s, outFile});
+    ASSERT_EQ(toFile.exitCode, 0) << toFile.err.toStdString();
+    EXPECT_TRUE(toFile.out.isEmpty());
+    EXPECT_EQ(readBytes(outFile), expected);
+
+    // An existing file is replaced.
+    project.writeBytes(u"old.txt"_s, QByteArray(10000, 'x'));
+    ASSERT_EQ(kivradoc({u"controls"_s, vbp, u"-o"_s, project.path(u"old.txt"_s)}).exitCode, 0);
+    EXPECT_EQ(readBytes(project.path(u"old.txt"_s)), expected);
+}
+
+TEST(Kivradoc, ExitCodes)
+{
+    TempProject project;
+    const QString vbp = writeZaiko(project);
+    const QString missing = project.path(u"無い.vbp"_s);
+    const QString noDir = project.path(u"no/such/dir/out.txt"_s);
+    const QString readOnly = project.writeBytes(u"readonly.txt"_s, "keep");
+    ::chmod(QFile::encodeName(readOnly).constData(), 0444);
+    const struct {
+        QStringList args;
+        int exitCode;
+        QString errContains; // a Japanese message naming the file, or the usage
+    } cases[] = {
+        {{u"tree"_s, vbp}, 0, QString()},
+        {{u"tree"_s, missing}, 1, missing},
+        {{u"controls"_s, missing}, 1, missing},
+        {{u"controls"_s, vbp, u"-o"_s, noDir}, 1, noDir},
+        {{u"controls"_s, vbp, u"-o"_s, readOnly}, 1, readOnly},
+        {{u"controls"_s, vbp, u"-o"_s, project.dir()}, 1, project.dir()},
+        {{}, 2, u"使い方"_s},
+        {{u"tree"_s}, 2, u"使い方"_s},
+        {{u"frobnicate"_s, vbp}, 2, u"使い方"_s},
+        {{u"controls"_s, vbp, u"-o"_s}, 2, u"使い方"_s},
+        {{u"controls"_s, vbp, u"-o"_s, u"a"_s, u"-o"_s, u"b"_s}, 2, u"使い方"_s},
+        {{u"controls"_s, vbp, u"-x"_s}, 2, u"使い方"_s},
+        {{u"controls"_s, vbp, vbp}, 2, u"使い方"_s},
+        {{u"tree"_s, vbp, u"-o"_s, project.path(u"t.txt"_s)}, 2, u"使い方"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(describe(c.args));
+        const Outcome run = kivradoc(c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+            EXPECT_FALSE(run.out.isEmpty());
+        } else {
+            EXPECT_TRUE(run.err.contains(c.errContains)) << run.err.toStdString();
+            EXPECT_TRUE(run.out.isEmpty());
+        }
+        if (c.exitCode == 1) {
+            EXPECT_TRUE(run.err.contains(u"ません"_s)) << run.err.toStdString(); // Japanese, not English
+        }
+    }
+    EXPECT_EQ(readBytes(readOnly), QByteArray("keep"));
+    EXPECT_FALSE(QFile::exists(noDir));
+    EXPECT_FALSE(QFile::exists(project.path(u"t.txt"_s)));
+}
+
+TEST(Kivradoc, VersionAndHelp)
+{
+    const Outcome version = kivradoc({u"--version"_s});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QByteArray("kivradoc 1.0.0\n"));
+
+    const Outcome help = kivradoc({u"--help"_s});
+    EXPECT_EQ(help.exitCode, 0);
+    const QString text = QString::fromUtf8(help.out);
+    for (const QString& word : {u"tree"_s, u"controls"_s, u"-o"_s, u"--version"_s})
+        EXPECT_TRUE(text.contains(word)) << word.toStdString();
+}
+
+TEST(Kivradoc, AFormThatCannotBeReadIsAWarningAndTheOutputIsWhatTheWindowShows)
+{
+    TempProject project;
+    project.writeCp932(u"Ok.frm"_s, u"Begin VB.Form Ok\nCaption = \"良い\"\nEnd\n"_s);
+    const QString vbp = project.writeCp932(u"P.vbp"_s, u"Form=Ok.frm\nForm=Gone.frm\nTitle=\"T1\"\n"_s);
+    // A FIFO named like a form must not make the load wait for a writer.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(project.path(u"Fifo.frm"_s)).constData(), 0644), 0);
+    project.writeCp932(u"Q.vbp"_s, u"Form=Fifo.frm\n"_s);
+
+    const Outcome tree = kivradoc({u"tree"_s, vbp});
+    EXPECT_EQ(tree.exitCode, 0);
+    EXPECT_TRUE(tree.err.contains(project.path(u"Gone.frm"_s))) << tree.err.toStdString();
+    EXPECT_FALSE(tree.err.contains(project.path(u"Ok.frm"_s))) << tree.err.toStdString();
+    QString out = QString::fromUtf8(tree.out);
+    out.replace(project.dir(), u"@/"_s);
+    EXPECT_EQ(out, u"root\t[T1]\t1\n"
+                   "  @/Gone.frm\tGONE[]\t3\n"
+                   "  @/Ok.frm\tOK[良い]\t3\n"_s);
+
+    const Outcome controls = kivradoc({u"controls"_s, vbp});
+    EXPECT_EQ(controls.exitCode, 0);
+    EXPECT_TRUE(controls.err.contains(project.path(u"Gone.frm"_s))) << controls.err.toStdString();
+    const QString d = project.dir().toUpper();
+    EXPECT_EQ(controls.out, cp932Crlf(u"T1\n"
+                                      "ファイル名\t親\tコントロール名\tキャプション\t種類\n"
+                                      "GONE.FRM\t/\tGONE\t\tﾌｫｰﾑﾓｼﾞｭｰﾙ\t"_s +
+                                      d +
+                                      u"\n"
+                                      "OK.FRM\t/\tOK\t良い\tﾌｫｰﾑﾓｼﾞｭｰﾙ\t"_s +
+                                      d + u"\n"_s));
+
+    const Outcome fifo = kivradoc({u"tree"_s, project.path(u"Q.vbp"_s)});
+    EXPECT_EQ(fifo.exitCode, 0) << fifo.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(fifo.out).contains(u"\tFIFO[]\t3\n"_s));
+}
+
+TEST(Kivradoc, AControlListWithoutRowsWritesNothing)
+{
+    TempProject project;
+    const QString vbp = project.writeCp932(u"Empty.vbp"_s, u"Title=\"空\"\n"_s);
+    const QString outFile = project.path(u"out.txt"_s);
+    const Outcome run = kivradoc({u"controls"_s, vbp, u"-o"_s, outFile});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_FALSE(run.err.isEmpty());
+    EXPECT_FALSE(QFile::exists(outFile));
+
+    const Outcome toStdout = kivradoc({u"controls"_s, vbp});
+    EXPECT_EQ(toStdout.exitCode, 0);
+    EXPECT_TRUE(toStdout.out.isEmpty());
+}

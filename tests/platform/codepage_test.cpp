@@ -1,1 +1,275 @@
+#include "platform/codepage.h"
+#include "platform/fileerror.h"
+#include "platform/textfile.h"
+
+#include "support/fixtures.h"
+
+#include <QDir>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivra::platform;
+using kivra::test::TempProject;
+
+namespace {
+
+QByteArray hex(const char* digits)
+{
+    return QByteArray::fromHex(digits);
+}
+
+std::string showBytes(const QByteArray& bytes)
+{
+    return bytes.toHex(' ').toStdString();
+}
+
+std::string showText(const QString& text)
+{
+    std::string out;
+    for (QChar c : text)
+        out += QString::number(c.unicode(), 16).rightJustified(4, u'0').toStdString() + ' ';
+    return out;
+}
+
+QStringList allLines(QStringView text)
+{
+    QStringList lines;
+    LineCursor cursor(text);
+    QStringView line;
+    while (cursor.next(line))
+        lines.append(line.toString());
+    return lines;
+}
+
+const QChar kBad(0xFFFD);
+
+} // namespace
+
+// Characters and their code page 932 bytes, in both directions.
+TEST(CodePage, JapaneseTextHasItsCodePageBytesBothWays)
+{
+    const struct {
+        QString text;
+        const char* bytes;
+    } cases[] = {
+        {u"あア漢"_s, "82a0 8341 8abf"},
+        {u"ｱﾞﾟ｡ｰ"_s, "b1 de df a1 b0"},  // half-width katakana are single bytes
+        {u"表ソ能"_s, "955c 835c 945c"}, // second byte 0x5C, the backslash
+        {u"ファイル名"_s, "8374 8340 8343 838b 96bc"},
+        {u"\\~"_s, "5c 7e"}, // 0x00-0x7F one to one
+        {u"\u001A\u001C\u007F"_s, "1a 1c 7f"},
+        {u"①№㈱"_s, "8740 8782 878a"},    // NEC row 13
+        {u"ⅰ纊"_s, "fa40 fa5c"},          // IBM extensions with their IBM codes
+        {u"\uE000\uE757"_s, "f040 f9fc"}, // the user-defined area
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QByteArray bytes = QByteArray::fromHex(QByteArray(c.bytes).replace(' ', ""));
+        EXPECT_EQ(showBytes(CodePage::encode(c.text)), showBytes(bytes));
+        EXPECT_EQ(CodePage::decode(bytes), c.text);
+        EXPECT_EQ(CodePage::byteLength(c.text), bytes.size());
+    }
+}
+
+TEST(CodePage, OtherCodesOfTheSameCharacterDecodeToIt)
+{
+    const struct {
+        const char* bytes;
+        QString text;
+    } cases[] = {
+        {"ed40", u"纊"_s},                       // NEC-selected IBM extension
+        {"eeef", u"ⅰ"_s},      {"879a", u"∵"_s}, // NEC row 13 duplicate of 0x81E6
+        {"815c", u"\u2015"_s}, {"817c", u"\uFF0D"_s}, {"8160", u"\uFF5E"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(CodePage::decode(hex(c.bytes)), c.text);
+    }
+    // The one code a duplicate is written back with.
+    EXPECT_EQ(showBytes(CodePage::encode(u"∵"_s)), showBytes(hex("81e6")));
+}
+
+TEST(CodePage, LookAlikesAreWrittenAsTheWindowsTableWritesThem)
+{
+    const struct {
+        char16_t c;
+        const char* bytes;
+    } cases[] = {
+        {u'\u00A2', "8191"}, {u'\u00A3', "8192"}, {u'\u00A5', "5c"},
+        {u'\u00AC', "81ca"}, {u'\u2016', "8161"}, {u'\u203E', "7e"},
+        {u'\u2014', "815c"}, {u'\u2212', "817c"}, {u'\u301C', "8160"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        EXPECT_EQ(showBytes(CodePage::encode(QString(QChar(c.c)))), showBytes(hex(c.bytes)));
+    }
+}
+
+TEST(CodePage, CharactersWithoutACodeAreWrittenAsOneQuestionMark)
+{
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {u"a😀b"_s, "a?b"}, // a surrogate pair is one character
+        {u"\uFFFD"_s, "?"},
+        {u"é€"_s, "??"},
+        {u"😀😀"_s, "??"},
+        {u"x"_s + QChar(0xD83D), "x?"}, // a lone high surrogate at the end
+        {QChar(0xDC00) + u"y"_s, "?y"}, // a lone low surrogate
+        {u"受😀注"_s, hex("8ef3") + '?' + hex("928d")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(showText(c.text));
+        EXPECT_EQ(showBytes(CodePage::encode(c.text)), showBytes(c.bytes));
+    }
+}
+
+TEST(CodePage, ByteSequencesThatAreNoCharacterBecomeReplacementCharacters)
+{
+    const QString bad(kBad);
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        // A lead byte with a trail byte that together are unassigned: one replacement.
+        {hex("8540"), bad},
+        {"a" + hex("eb40") + "b", u"a"_s + bad + u"b"_s},
+        // The trail position holds a lead byte: still one pair.
+        {hex("858540"), bad + u"@"_s},
+        // A lead byte without a trail byte: the next byte is read again.
+        {"a" + hex("81"), u"a"_s + bad},
+        {hex("8120") + "a", bad + u" a"_s},
+        {hex("81") + "\r\n", bad + u"\r\n"_s},
+        {hex("8182a0"), u"≠"_s + bad}, // a valid pair, then a byte that is no character
+        // Single bytes that are no character.
+        {hex("80"), bad},
+        {hex("a0"), bad},
+        {hex("fdfeff"), bad + bad + bad},
+        {hex("fd40"), bad + u"@"_s},
+        {hex("82a080") + hex("82a0"), u"あ"_s + bad + u"あ"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(showBytes(c.bytes));
+        EXPECT_EQ(showText(CodePage::decode(c.bytes)), showText(c.text));
+    }
+}
+
+TEST(CodePage, DecodingGoesOnThroughALongBufferWithManyFaults)
+{
+    // The whole buffer is decoded in one call: faults spread over it must each cost one
+    // replacement and leave the text around them intact.
+    QByteArray bytes;
+    QString expected;
+    for (int i = 0; i < 5000; ++i) {
+        bytes += hex("8ef3928d") + "Ab" + hex("b1") + hex("80") + hex("8540") + "\r\n";
+        expected += u"受注Abｱ"_s + kBad + kBad + u"\r\n"_s;
+    }
+    bytes += hex("81");
+    expected += kBad;
+    EXPECT_EQ(CodePage::decode(bytes), expected);
+}
+
+TEST(CodePage, UnicodeTextOfTheTableSurvivesARoundTrip)
+{
+    const QString text = u"受注管理ｼｽﾃﾑ ﾃﾞｰﾀﾍﾞｰｽ「得意先」、①②③ ⅰⅱ 纊 \uE000 ＡＢＣ abc\\~\r\n"_s;
+    EXPECT_EQ(CodePage::decode(CodePage::encode(text)), text);
+}
+
+TEST(CodePage, AFileWithAUtf8ByteOrderMarkIsReadAsUtf8)
+{
+    const QString text = u"Caption = \"日本語 ｶﾅ 😀\"\r\n"_s;
+    const QByteArray utf8 = text.toUtf8();
+    const QByteArray withMark = "\xEF\xBB\xBF" + utf8;
+    EXPECT_EQ(CodePage::decodeFile(withMark.constData(), withMark.size()), text);
+    // Without the mark the same bytes are code page 932 and give other characters.
+    EXPECT_NE(CodePage::decodeFile(utf8.constData(), utf8.size()), text);
+
+    TempProject project;
+    const auto file = TextFile::read(project.writeBytes(u"bom.frm"_s, withMark));
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->text(), text);
+}
+
+TEST(TextFile, ReadsAFileAsCodePage932InOnePiece)
+{
+    TempProject project;
+    // Larger than any fixed read buffer, with a double-byte character on every boundary.
+    QString text;
+    for (int i = 0; i < 40000; ++i)
+        text += u"表示ｱ\r\n"_s;
+    const QString path = project.writeBytes(u"big.frm"_s, CodePage::encode(text));
+    const auto file = TextFile::read(path);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_EQ(file->text(), text);
+
+    const auto empty = TextFile::read(project.writeBytes(u"empty.frm"_s, QByteArray()));
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->text().isEmpty());
+}
+
+TEST(TextFile, AFileOfUnknownSizeIsReadToItsEnd)
+{
+    // Files under /proc report the size 0; their contents must still be read whole.
+    const auto file = TextFile::read(u"/proc/self/status"_s);
+    ASSERT_TRUE(file.has_value());
+    EXPECT_TRUE(file->text().startsWith(u"Name:"_s));
+    EXPECT_TRUE(file->text().contains(u"\nPid:"_s));
+}
+
+TEST(TextFile, AFileThatCannotBeReadGivesAReason)
+{
+    TempProject project;
+    QDir().mkpath(project.path(u"Form1.frm"_s));
+    const struct {
+        QString path;
+        int errnum;
+    } cases[] = {
+        {project.path(u"missing.frm"_s), ENOENT},
+        {project.path(u"Form1.frm"_s), EISDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString error;
+        EXPECT_FALSE(TextFile::read(c.path, &error).has_value());
+        EXPECT_EQ(error, fileErrorReason(c.errnum));
+    }
+}
+
+TEST(LineCursor, EveryLineEndEndsALineAndALastLineWithoutEndCounts)
+{
+    const struct {
+        QString text;
+        QStringList lines;
+    } cases[] = {
+        {u"a\r\nb\r\n"_s, {u"a"_s, u"b"_s}},
+        {u"a\nb\n"_s, {u"a"_s, u"b"_s}},
+        {u"a\rb\r"_s, {u"a"_s, u"b"_s}},
+        {u"a\r\nb\nc\rd"_s, {u"a"_s, u"b"_s, u"c"_s, u"d"_s}},
+        {u"last"_s, {u"last"_s}},
+        {u"a\r\n\r\nb"_s, {u"a"_s, QString(), u"b"_s}},
+        {u"a\r\r\nb"_s, {u"a"_s, QString(), u"b"_s}}, // CR, then CR LF
+        {u"a\n\rb"_s, {u"a"_s, QString(), u"b"_s}},   // LF, then a lone CR
+        {u"\r\n"_s, {QString()}},
+        {u"\n\n"_s, {QString(), QString()}},
+        {u" \t x \u3000"_s, {u" \t x \u3000"_s}}, // lines are not trimmed here
+        {QString(), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(showText(c.text));
+        EXPECT_EQ(allLines(c.text), c.lines);
+    }
+}
+
+TEST(LineCursor, StaysAtTheEnd)
+{
+    LineCursor cursor(u"x\r\n"_s);
+    QStringView line;
+    ASSERT_TRUE(cursor.next(line));
+    EXPECT_TRUE(cursor.atEnd());
+    EXPECT_FALSE(cursor.next(line));
+    EXPECT_FALSE(cursor.next(line));
+}

@@ -9,14 +9,16 @@ using namespace kivra::platform;
 
 namespace {
 
-std::string show(const QString& text) { return text.toStdString(); }
+std::string show(const QString& text)
+{
+    return text.toStdString();
+}
 
 } // namespace
 
 TEST(TextRules, TrimRemovesHalfAndFullWidthBlanksButNeverTab)
 {
-    const struct
-    {
+    const struct {
         QString in;
         QString out;
     } cases[] = {
@@ -40,8 +42,7 @@ TEST(TextRules, TrimRemovesHalfAndFullWidthBlanksButNeverTab)
 
 TEST(TextRules, UpperCasingMapsCharacterByCharacterAndKeepsTheLength)
 {
-    const struct
-    {
+    const struct {
         QString in;
         QString out;
     } cases[] = {
@@ -78,8 +79,7 @@ TEST(TextRules, KeyTestsUpperCaseOnlyTheText)
 
 TEST(TextRules, LeadingNumericValueRoundsHalvesToEvenAndRefusesWhatDoesNotFit16Bits)
 {
-    const struct
-    {
+    const struct {
         QString in;
         std::optional<std::int16_t> out;
     } cases[] = {
@@ -99,10 +99,10 @@ TEST(TextRules, LeadingNumericValueRoundsHalvesToEvenAndRefusesWhatDoesNotFit16B
         {u"1e2"_s, 100},
         {u"1E+1"_s, 10},
         {u"25e-1"_s, 2},
-        {u"3e"_s, 3},            // an exponent without digits is not part of the number
-        {u"1 2"_s, 1},           // no blanks inside a number
+        {u"3e"_s, 3},  // an exponent without digits is not part of the number
+        {u"1 2"_s, 1}, // no blanks inside a number
         {u"- 3"_s, 0},
-        {u"&H10"_s, 0},          // no hexadecimal
+        {u"&H10"_s, 0}, // no hexadecimal
         {u"17 'comment"_s, 17},
         {u"32767"_s, 32767},
         {u"-32768"_s, -32768},
@@ -128,11 +128,11 @@ TEST(TextRules, TextAfterFirstEqualsSign)
 
 TEST(TextRules, TwoDigitsPutsTheSignBeforeAtLeastTwoDigits)
 {
-    const struct
-    {
+    const struct {
         int n;
         const char* out;
-    } cases[] = {{0, "00"}, {7, "07"}, {12, "12"}, {123, "123"}, {-7, "-07"}, {-12, "-12"}, {-32768, "-32768"}};
+    } cases[] = {{0, "00"},   {7, "07"},    {12, "12"},        {123, "123"},
+                 {-7, "-07"}, {-12, "-12"}, {-32768, "-32768"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
         EXPECT_EQ(twoDigits(c.n), QLatin1StringView(c.out));

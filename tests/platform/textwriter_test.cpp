@@ -1,1 +1,95 @@
+#include "platform/fileerror.h"
+#include "platform/textwriter.h"
+
+#include "support/fixtures.h"
+
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace Qt::Literals::StringLiterals;
+using kivra::platform::fileErrorReason;
+using kivra::platform::TextWriter;
+using kivra::test::readBytes;
+using kivra::test::TempProject;
+
+namespace {
+
+bool isJapanese(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x3000)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST(TextWriter, WritesCodePage932WithCrLfAndTabs)
+{
+    TextWriter writer;
+    writer.addLine(u"受注管理"_s);
+    writer.addCells({u"ﾌｫｰﾑ"_s, QString(), u"a😀b"_s});
+    writer.addLine(QString());
+    writer.addCells({});
+    EXPECT_EQ(writer.bytes().toHex(' '), QByteArray("8e f3 92 8d 8a c7 97 9d 0d 0a "
+                                                    "cc ab b0 d1 09 09 61 3f 62 0d 0a "
+                                                    "0d 0a "
+                                                    "0d 0a"));
+}
+
+TEST(TextWriter, SaveReplacesAnEarlierFile)
+{
+    TempProject dir;
+    const QString path = dir.writeBytes(u"out.txt"_s, "old contents that are longer\r\n");
+    TextWriter writer;
+    writer.addLine(u"新"_s);
+    QString error;
+    ASSERT_TRUE(writer.save(path, &error)) << error.toStdString();
+    EXPECT_EQ(readBytes(path), QByteArray("\x90\x56\r\n"));
+    EXPECT_EQ(QDir(dir.dir()).entryList(QDir::Files), QStringList{u"out.txt"_s}); // no temporary left
+}
+
+TEST(TextWriter, AFailedSaveLeavesTheEarlierFileAndGivesAJapaneseReason)
+{
+    TempProject dir;
+    const QByteArray old = "old\r\n";
+    const QString readOnly = dir.writeBytes(u"readonly.txt"_s, old);
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QDir().mkpath(dir.path(u"folder.txt"_s));
+    dir.writeBytes(u"plain"_s, "x");
+
+    const struct {
+        QString path;
+        int errnum;
+    } cases[] = {
+        {dir.path(u"missing/out.txt"_s), ENOENT},
+        {dir.path(u"plain/out.txt"_s), ENOENT}, // the "directory" is a file
+        {readOnly, EACCES},
+        {dir.path(u"folder.txt"_s), EISDIR},
+        {u"/dev/full"_s, ENOSPC},
+    };
+    TextWriter writer;
+    writer.addLine(u"新しい内容"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QString error;
+        EXPECT_FALSE(writer.save(c.path, &error));
+        EXPECT_EQ(error, fileErrorReason(c.errnum));
+        EXPECT_TRUE(isJapanese(error)) << error.toStdString();
+    }
+    EXPECT_EQ(readBytes(readOnly), old);
+    EXPECT_FALSE(QFile::exists(dir.path(u"missing"_s)));
+    EXPECT_EQ(QDir(dir.dir()).entryList(QDir::Files), (QStringList{u"plain"_s, u"readonly.txt"_s}));
+}
+
+TEST(TextWriter, ADeviceIsWrittenInPlace)
+{
+    TextWriter writer;
+    writer.addLine(u"x"_s);
+    QString error;
+    EXPECT_TRUE(writer.save(u"/dev/null"_s, &error)) << error.toStdString();
+}

@@ -1,1 +1,262 @@
+#include "settings/settingsstore.h"
+
+#include "platform/codepage.h"
+
+#include "support/fixtures.h"
+#include "support/scriptedinteraction.h"
+
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivra;
+using kivra::platform::CodePage;
+using kivra::test::readBytes;
+using kivra::test::ScriptedInteraction;
+using kivra::test::TempProject;
+
+namespace {
+
+// The entries of an ini file in file order, one "SECTION/key=value" line each, decoded from
+// code page 932. Blank lines and the way sections are separated do not matter.
+QString entries(const QByteArray& bytes)
+{
+    QString out;
+    QString section;
+    for (const QByteArray& line : bytes.split('\n')) {
+        const QByteArray l = line.endsWith('\r') ? line.chopped(1) : line;
+        if (l.isEmpty())
+            continue;
+        if (l.startsWith('[') && l.endsWith(']'))
+            section = CodePage::decode(l.mid(1, l.size() - 2));
+        else
+            out += section + u'/' + CodePage::decode(l) + u'\n';
+    }
+    return out;
+}
+
+// True when every line of the file ends with CR LF.
+bool crlfOnly(const QByteArray& bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            return false;
+    return bytes.endsWith("\r\n");
+}
+
+class SettingsStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_savedHome = qgetenv("HOME");
+        // The drive-root default is the home directory; give it a known value (with a blank).
+        qputenv("HOME", QFile::encodeName(home.path(u"my home"_s)));
+        configDir = config.path(u"conf"_s);
+    }
+    void TearDown() override { qputenv("HOME", m_savedHome); }
+
+    QString iniPath() const { return configDir + u"/Kivra.ini"_s; }
+    void writeIni(const QString& text) const
+    {
+        QDir().mkpath(configDir);
+        QFile file(iniPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(kivra::test::cp932Crlf(text));
+    }
+    int startup()
+    {
+        settings::SettingsStore store(user, configDir);
+        return store.readStartup(state);
+    }
+
+    TempProject home;
+    TempProject config;
+    QString configDir;
+    ScriptedInteraction user;
+    engine::RunState state;
+
+private:
+    QByteArray m_savedHome;
+};
+
+} // namespace
+
+TEST_F(SettingsStoreTest, FirstStartWritesAllSixKeysWithTheirDefaults)
+{
+    ASSERT_FALSE(QFile::exists(iniPath()));
+    EXPECT_EQ(startup(), 3);
+    const QString homeDir = home.path(u"my home/"_s);
+    EXPECT_EQ(state.read_dir, homeDir);
+    EXPECT_EQ(state.save_dir, homeDir);
+    EXPECT_EQ(state.proj_mode, 1);
+    EXPECT_EQ(state.app_exe, QString());
+    EXPECT_EQ(state.app_opt, QString());
+    EXPECT_TRUE(user.messages.empty());
+
+    const QByteArray bytes = readBytes(iniPath());
+    EXPECT_EQ(entries(bytes), u"QTM_FORM/RD="_s + homeDir +
+                                  u"\n"
+                                  "QTM_FORM/WD="_s +
+                                  homeDir +
+                                  u"\n"
+                                  "QTM_FORM/ProjMode=1\n"
+                                  "QTM_FORM/TerrMode=3\n"
+                                  "APPLICATION/APPEXE=\n"
+                                  "APPLICATION/APPOPT=\n"_s);
+    EXPECT_TRUE(crlfOnly(bytes)) << bytes.toStdString();
+
+    // A second start reads what the first one wrote and changes nothing.
+    engine::RunState again;
+    settings::SettingsStore store(user, configDir);
+    EXPECT_EQ(store.readStartup(again), 3);
+    EXPECT_EQ(again.read_dir, homeDir);
+    EXPECT_EQ(readBytes(iniPath()), bytes);
+}
+
+TEST_F(SettingsStoreTest, TheFileLivesInTheUserConfigurationDirectory)
+{
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configDir));
+    settings::SettingsStore store(user);
+    EXPECT_EQ(QDir::cleanPath(store.filePath(u"Kivra.ini"_s)), QDir::cleanPath(iniPath()));
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST_F(SettingsStoreTest, WithoutWDTheSaveDirectoryIsTheStoredRD)
+{
+    writeIni(u"[QTM_FORM]\nRD=/data/受注/\n"_s);
+    startup();
+    EXPECT_EQ(state.read_dir, u"/data/受注/"_s);
+    EXPECT_EQ(state.save_dir, u"/data/受注/"_s);
+    EXPECT_TRUE(entries(readBytes(iniPath())).contains(u"QTM_FORM/WD=/data/受注/\n"_s));
+}
+
+TEST_F(SettingsStoreTest, ModesAreTheLeadingNumbersOfTheStoredTexts)
+{
+    const struct {
+        QString terrMode;
+        int viewMode;
+        QString projMode;
+        int projModeValue;
+    } cases[] = {
+        {u"7"_s, 3, u"abc"_s, 0},     {u"-1"_s, 3, u"2x"_s, 2},
+        {u"abc"_s, 0, u"9"_s, 9}, // no range check for the project list
+        {u"2"_s, 2, u"-4"_s, -4},     {u"2.5"_s, 2, u"0.5"_s, 0},
+        {u"40000"_s, 3, u" 3 "_s, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.terrMode.toStdString() + " / " + c.projMode.toStdString());
+        writeIni(u"[QTM_FORM]\nTerrMode="_s + c.terrMode + u"\nProjMode="_s + c.projMode + u'\n');
+        EXPECT_EQ(startup(), c.viewMode);
+        EXPECT_EQ(state.proj_mode, c.projModeValue);
+    }
+}
+
+TEST_F(SettingsStoreTest, ValuesAreCutTo255BytesOnACharacterBoundary)
+{
+    const QString a253(253, u'a');
+    const struct {
+        const char* what;
+        QString stored;
+        QString returned;
+    } cases[] = {
+        {"exactly 255 bytes", QString(255, u'x'), QString(255, u'x')},
+        {"255 bytes ending in a double-byte character", a253 + u"表"_s, a253 + u"表"_s},
+        {"300 bytes", QString(300, u'y'), QString(255, u'y')},
+        {"a double-byte character across the cut", a253 + u"a表示"_s, a253 + u"a"_s},
+        {"single-byte katakana up to the cut", QString(250, u'k') + u"ｱｲｳｴｵｶｷ"_s,
+         QString(250, u'k') + u"ｱｲｳｴｵ"_s},
+        {"Japanese directory", u"/home/user/受注管理/ソース表/"_s, u"/home/user/受注管理/ソース表/"_s},
+        {"ending in a trail byte 0x5C", u"/data/表"_s, u"/data/表"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeIni(u"[APPLICATION]\nAPPOPT="_s + c.stored + u'\n');
+        settings::SettingsStore store(user, configDir);
+        QString result;
+        EXPECT_TRUE(store.GetIniFile(u"Kivra.ini"_s, u"APPLICATION"_s, u"APPOPT"_s, QString(), result));
+        EXPECT_EQ(result, c.returned);
+        EXPECT_LE(CodePage::byteLength(result), 255);
+        // The value read is what is written back.
+        EXPECT_EQ(entries(readBytes(iniPath())), u"APPLICATION/APPOPT="_s + c.returned + u'\n');
+    }
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(SettingsStoreTest, AMissingKeyIsCreatedWithItsDefault)
+{
+    settings::SettingsStore store(user, configDir);
+    QString result;
+    ASSERT_TRUE(store.GetIniFile(u"Kivra.ini"_s, u"QTM_FORM"_s, u"WD"_s, QString(300, u'd'), result));
+    EXPECT_EQ(result, QString(255, u'd'));
+    ASSERT_TRUE(store.PutIniFile(u"Kivra.ini"_s, u"QTM_FORM"_s, u"RD"_s, u"/r/"_s));
+    ASSERT_TRUE(store.PutIniFile(u"Kivra.ini"_s, u"QTM_FORM"_s, u"WD"_s, u"/w/"_s)); // replaced in place
+    EXPECT_EQ(entries(readBytes(iniPath())), u"QTM_FORM/WD=/w/\nQTM_FORM/RD=/r/\n"_s);
+}
+
+TEST_F(SettingsStoreTest, AReadOnlyFileGivesOneMessagePerReadAndTheValuesStillApply)
+{
+    writeIni(u"[QTM_FORM]\nRD=/proj/\nWD=/save/\nProjMode=4\nTerrMode=1\n"
+             "[APPLICATION]\nAPPEXE=\nAPPOPT=-n\n"_s);
+    QFile::setPermissions(iniPath(),
+                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QByteArray before = readBytes(iniPath());
+
+    EXPECT_EQ(startup(), 1);
+    EXPECT_EQ(state.read_dir, u"/proj/"_s);
+    EXPECT_EQ(state.save_dir, u"/save/"_s);
+    EXPECT_EQ(state.proj_mode, 4);
+    EXPECT_EQ(state.app_opt, u"-n"_s);
+    ASSERT_EQ(user.messages.size(), 6u);
+    for (const auto& m : user.messages) {
+        EXPECT_EQ(m.text, u"Iniファイルの読み込みに失敗しました"_s);
+        EXPECT_EQ(m.title, u"GetIniFile"_s);
+        EXPECT_EQ(m.icon, platform::MessageIcon::Stop);
+        EXPECT_EQ(m.buttons, platform::MessageButtons::Ok);
+    }
+    EXPECT_EQ(readBytes(iniPath()), before);
+}
+
+TEST_F(SettingsStoreTest, AFailedWriteShowsTheWriteMessage)
+{
+    writeIni(u"[QTM_FORM]\nRD=/proj/\n"_s);
+    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner);
+    const QByteArray before = readBytes(iniPath());
+    settings::SettingsStore store(user, configDir);
+    EXPECT_FALSE(store.PutIniFile(u"Kivra.ini"_s, u"QTM_FORM"_s, u"RD"_s, u"/other/"_s));
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages[0].text, u"Iniﾌｧｲﾙの書き込みに失敗しました。"_s);
+    EXPECT_EQ(user.messages[0].title, u"PutIniFile"_s);
+    EXPECT_EQ(user.messages[0].icon, platform::MessageIcon::Stop);
+    EXPECT_EQ(user.messages[0].buttons, platform::MessageButtons::Ok);
+    EXPECT_EQ(readBytes(iniPath()), before);
+
+    // A settings "file" that is a directory cannot be written either.
+    TempProject other;
+    QDir().mkpath(other.path(u"Kivra.ini"_s));
+    settings::SettingsStore blocked(user, other.dir());
+    EXPECT_FALSE(blocked.PutIniFile(u"Kivra.ini"_s, u"QTM_FORM"_s, u"RD"_s, u"/x/"_s));
+    EXPECT_EQ(user.messages.size(), 2u);
+}
+
+TEST_F(SettingsStoreTest, ARegisteredApplicationThatWasDeletedIsForgottenForThisRunOnly)
+{
+    TempProject apps;
+    const QString present = apps.writeBytes(u"editor"_s, "#!/bin/sh\n");
+    const QString gone = apps.path(u"deleted editor"_s);
+    const struct {
+        QString stored;
+        QString appExe;
+    } cases[] = {{gone, QString()}, {present, present}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.toStdString());
+        writeIni(u"[APPLICATION]\nAPPEXE="_s + c.stored + u"\nAPPOPT=-a -b\n"_s);
+        startup();
+        EXPECT_EQ(state.app_exe, c.appExe);
+        EXPECT_EQ(state.app_opt, u"-a -b"_s);
+        EXPECT_TRUE(entries(readBytes(iniPath())).contains(u"APPLICATION/APPEXE="_s + c.stored + u'\n'));
+    }
+}
