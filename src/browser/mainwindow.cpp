@@ -22,6 +22,8 @@
 #include "settings/savedirdialog.h"
 #include "settings/versionbox.h"
 #include "windows/commentwindow.h"
+#include "windows/customlistwindow.h"
+#include "windows/projectinfowindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -427,20 +429,35 @@ void MainWindow::menu_Help_Version()
     box.exec();
 }
 
+windows::ProjectInfoWindow* MainWindow::projectInfoWindow() const { return m_projectInfo; }
+
+windows::CustomListWindow* MainWindow::customListWindow() const { return m_customList; }
+
 void MainWindow::menu_view_modu()
 {
     if (m_model.tree.isEmpty())
         return;
-    if (onProjectInfo)
-        onProjectInfo();
+    // One window: asking again while it is open only brings it forward.
+    if (!m_projectInfo) {
+        m_projectInfo = new windows::ProjectInfoWindow(output::Services{m_state, m_settings, m_interaction, m_launcher},
+                                                       m_model, this);
+        m_projectInfo->load();
+    }
+    m_projectInfo->show();
+    m_projectInfo->raise();
+    m_projectInfo->activateWindow();
 }
 
 void MainWindow::menu_view_custom()
 {
     if (m_state.project.cstm_last < 0)
         return;
-    if (onCustomControls)
-        onCustomControls();
+    if (!m_customList)
+        m_customList = new windows::CustomListWindow(output::Services{m_state, m_settings, m_interaction, m_launcher},
+                                                     m_model, this);
+    m_customList->show();
+    m_customList->raise();
+    m_customList->activateWindow();
 }
 
 void MainWindow::showCommentsOf(const QString& filePath)

@@ -4,6 +4,7 @@
 #include "engine/runstate.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <functional>
@@ -29,6 +30,8 @@ class Launcher;
 }
 namespace kivra::windows {
 class CommentWindow;
+class CustomListWindow;
+class ProjectInfoWindow;
 }
 
 namespace kivra::browser {
@@ -92,9 +95,9 @@ public:
     /// Height of the toolbar strip in a view mode, in pixels.
     int stripHeight(int mode) const;
 
-    /// The windows of other features hook in here.
-    std::function<void()> onProjectInfo;
-    std::function<void()> onCustomControls;
+    /// The project information and custom-control windows while they are open.
+    windows::ProjectInfoWindow* projectInfoWindow() const;
+    windows::CustomListWindow* customListWindow() const;
 
     engine::RunState& state() { return m_state; }
     settings::SettingsStore& settingsStore() { return m_settings; }
@@ -139,6 +142,8 @@ private:
     std::array<QAction*, 4> m_viewActions{};
     int m_viewMode = 3;
     std::unique_ptr<windows::CommentWindow> m_commentWindow;
+    QPointer<windows::ProjectInfoWindow> m_projectInfo;
+    QPointer<windows::CustomListWindow> m_customList;
 };
 
 } // namespace kivra::browser

@@ -1,7 +1,9 @@
 // kivradoc: writes the files of the desktop program from the same engine, for scripts and CI.
 
 #include "engine/commentextractor.h"
+#include "engine/projectinfo.h"
 #include "engine/projectreader.h"
+#include "output/projectinfoexport.h"
 #include "output/commentfile.h"
 #include "output/txtfile.h"
 #include "output/controllist.h"
@@ -35,6 +37,8 @@ const char kUsageText[] =
     "  tree     PROJECT.vbp            読み込んだプロジェクトのツリーを表示します\n"
     "                                  (UTF-8、1 行に 1 ノード: 字下げ、キー、TAB、テキスト、TAB、画像番号)\n"
     "  controls PROJECT.vbp [-o FILE]  コントロール一覧ファイル (メイン画面の「ﾃｷｽﾄﾌｧｲﾙに保存」と同じ内容)\n"
+    "  custom   PROJECT.vbp [-o FILE]  カスタムコントロール一覧ファイル\n"
+    "  info     PROJECT.vbp [-o FILE]  プロジェクト情報ファイル (6 つの一覧)\n"
     "  comment  SOURCE      [-o FILE]  1 つのソースファイル (.frm/.bas/.cls) のコメントファイル\n"
     "  comments PROJECT.vbp -d DIR     全ソースファイルのコメントファイルを DIR に書き込み、\n"
     "                                  書き込んだパスを 1 行に 1 つ表示します\n"
@@ -132,6 +136,13 @@ int commandTree(const Arguments& args)
     return writeOutput(std::nullopt, out);
 }
 
+QString rootText(const LoadedProject& p)
+{
+    const platform::KeyedTree& tree = p.model.tree;
+    const int root = tree.find(engine::ProjectModel::kRootKey);
+    return root == platform::KeyedTree::kNone ? QString() : tree.node(root).text;
+}
+
 int commandControls(const Arguments& args)
 {
     if (args.directory)
@@ -143,12 +154,43 @@ int commandControls(const Arguments& args)
         printErr(u"kivradoc: コントロール一覧に行がないため、何も書き込みませんでした"_s);
         return kOk;
     }
-    const platform::KeyedTree& tree = p.model.tree;
-    const int root = tree.find(engine::ProjectModel::kRootKey);
-    const QString rootText = root == platform::KeyedTree::kNone ? QString() : tree.node(root).text;
-    const auto title = output::exportTitle(rootText, u"_cl.txt"_s, u"PrijInfo.txt"_s);
+    const auto title = output::exportTitle(rootText(p), u"_cl.txt"_s, u"PrijInfo.txt"_s);
     platform::TextWriter writer;
     output::writeControlList(writer, title.title, p.model.grid);
+    return writeOutput(args.output, writer.bytes());
+}
+
+int commandInfo(const Arguments& args)
+{
+    if (args.directory)
+        return usageError(u"info に -d は指定できません"_s);
+    LoadedProject p;
+    if (auto failed = loadProject(args.input, p))
+        return *failed;
+    engine::ProjectInfo info;
+    QStringList warnings;
+    engine::ProjectInfoAnalyzer::analyze(p.model.tree, p.state.project, info, nullptr, &warnings);
+    for (const QString& warning : warnings)
+        printErr(u"kivradoc: 警告: ファイルを読めません: "_s + warning);
+    platform::TextWriter writer;
+    output::writeProjectInfo(writer, info);
+    return writeOutput(args.output, writer.bytes());
+}
+
+int commandCustom(const Arguments& args)
+{
+    if (args.directory)
+        return usageError(u"custom に -d は指定できません"_s);
+    LoadedProject p;
+    if (auto failed = loadProject(args.input, p))
+        return *failed;
+    if (p.state.project.cstm_last < 0) {
+        printErr(u"kivradoc: カスタムコントロールがないため、何も書き込みませんでした"_s);
+        return kOk;
+    }
+    const auto title = output::exportTitle(rootText(p), u"_cc.txt"_s, u"CstmList.txt"_s);
+    platform::TextWriter writer;
+    output::writeCustomList(writer, title.title, p.state.project);
     return writeOutput(args.output, writer.bytes());
 }
 
@@ -268,6 +310,8 @@ int main(int argc, char** argv)
     const std::pair<const char16_t*, std::function<int(const Arguments&)>> commands[] = {
         {u"tree", commandTree},
         {u"controls", commandControls},
+        {u"custom", commandCustom},
+        {u"info", commandInfo},
         {u"comment", commandComment},
         {u"comments", commandComments},
     };

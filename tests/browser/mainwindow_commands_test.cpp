@@ -6,6 +6,8 @@
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "settings/versionbox.h"
+#include "windows/customlistwindow.h"
+#include "windows/projectinfowindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -192,17 +194,23 @@ TEST(ControlListExport, SaveThenOpenAsksForARegistrationOrStartsTheProgram)
 TEST(MainWindowEntries, ProjectInfoAndCustomControlsNeedAProjectAndHelpOpensTheHelpFile)
 {
     test::Harness h;
-    int info = 0, custom = 0;
-    h.window.onProjectInfo = [&] { ++info; };
-    h.window.onCustomControls = [&] { ++custom; };
     h.window.menu_view_modu();
     h.window.menu_view_custom();
-    EXPECT_EQ(info + custom, 0);
+    EXPECT_EQ(h.window.projectInfoWindow(), nullptr);
+    EXPECT_EQ(h.window.customListWindow(), nullptr);
+
     h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
     h.window.findChild<QPushButton*>(u"cmd02_1"_s)->click();
     action(h, u"menu_view_custom")->trigger();
-    EXPECT_EQ(info, 1);
-    EXPECT_EQ(custom, 1);
+    ASSERT_NE(h.window.projectInfoWindow(), nullptr);
+    ASSERT_NE(h.window.customListWindow(), nullptr);
+    EXPECT_TRUE(h.window.projectInfoWindow()->isVisible());
+    // Asking again brings the same window forward.
+    auto* info = h.window.projectInfoWindow();
+    h.window.menu_view_modu();
+    EXPECT_EQ(h.window.projectInfoWindow(), info);
+    info->close();
+    h.window.customListWindow()->close();
 
     h.state.help_file = u"/somewhere/Kivra.html"_s;
     action(h, u"menu_Help_Help")->trigger();

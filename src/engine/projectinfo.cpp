@@ -1,0 +1,253 @@
+#include "projectinfo.h"
+
+#include "projectmodel.h"
+
+#include "platform/fileerror.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "platform/textrules.h"
+
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivra::platform;
+
+namespace kivra::engine {
+
+namespace {
+
+enum FileColumn { kPath = 0, kName, kDate, kSize, kSteps, kProcs };
+
+// The part of text before and after its first sep, both trimmed; false when sep stands first
+// or nowhere.
+bool cutAt(QStringView text, QStringView sep, QString& before, QStringView& after)
+{
+    const qsizetype p = text.indexOf(sep);
+    if (p <= 0)
+        return false;
+    before = trimText(text.first(p));
+    after = trimmedView(text.sliced(p + sep.size()));
+    return true;
+}
+
+// The value and the comment of a declaration's rest, cut at its first apostrophe.
+void valueAndComment(QStringView v, Sheet& sheet, int row, int valueColumn)
+{
+    QString value;
+    QStringView comment;
+    if (cutAt(v, u"'", value, comment)) {
+        sheet.setCell(row, valueColumn, value);
+        sheet.setCell(row, valueColumn + 1, comment.toString());
+    } else {
+        sheet.setCell(row, valueColumn, v.toString());
+    }
+}
+
+class FileClassifier
+{
+public:
+    FileClassifier(ProjectInfo& info, const QString& dir, const QString& name) : m_info(info), m_dir(dir), m_name(name) {}
+
+    long long steps = 0;
+    long long procs = 0;
+
+    void run(QStringView text)
+    {
+        LineCursor lines(text);
+        QStringView raw;
+        while (lines.next(raw)) {
+            ++steps;
+            const QStringView t = trimmedView(raw);
+            if (startsWithUpper(t, u"FUNCTION") || startsWithUpper(t, u"SUB") ||
+                startsWithUpper(t, u"PUBLIC FUNCTION") || startsWithUpper(t, u"PUBLIC SUB") ||
+                startsWithUpper(t, u"PRIVATE FUNCTION") || startsWithUpper(t, u"PRIVATE SUB")) {
+                ++procs;
+                if (startsWithUpper(t, u"PUBLIC FUNCTION"))
+                    procedure(u"Function"_s, t.sliced(15));
+                else if (startsWithUpper(t, u"PUBLIC SUB"))
+                    procedure(u"Sub"_s, t.sliced(10));
+            } else if (startsWithUpper(t, u"PUBLIC ")) {
+                if (startsWithUpper(t, u"PUBLIC CONST "))
+                    declaration(kInfoConstants, u"=", t.sliced(13));
+                else if (!startsWithUpper(t, u"PUBLIC DECLARE "))
+                    declaration(kInfoVariables, u"As", t.sliced(7));
+            } else if (startsWithUpper(t, u"TYPE ")) {
+                typeBlock(lines, t.sliced(5));
+            }
+        }
+    }
+
+private:
+    int newRow(int list)
+    {
+        Sheet& sheet = m_info.lists[size_t(list)];
+        const int r = sheet.appendRow({m_dir, m_name});
+        return r;
+    }
+
+    void procedure(const QString& kind, QStringView rest)
+    {
+        const QStringView r = trimmedView(rest);
+        const qsizetype paren = r.indexOf(u'(');
+        Sheet& sheet = m_info.lists[kInfoProcedures];
+        const int row = newRow(kInfoProcedures);
+        sheet.setCell(row, 2, kind);
+        sheet.setCell(row, 3, (paren < 0 ? r : r.first(paren)).toString());
+    }
+
+    // A constant is cut at its first "=", a variable at its first "As" (in exactly that case).
+    void declaration(int list, QStringView separator, QStringView rest)
+    {
+        const QStringView r = trimmedView(rest);
+        Sheet& sheet = m_info.lists[size_t(list)];
+        const int row = newRow(list);
+        QString name;
+        QStringView v;
+        if (cutAt(r, separator, name, v)) {
+            sheet.setCell(row, 2, name);
+            valueAndComment(v, sheet, row, 3);
+        } else {
+            sheet.setCell(row, 2, r.toString());
+        }
+    }
+
+    void typeBlock(LineCursor& lines, QStringView rest)
+    {
+        Sheet& sheet = m_info.lists[kInfoTypes];
+        const QStringView r = trimmedView(rest);
+        const int row = newRow(kInfoTypes);
+        QString typeName;
+        QStringView comment;
+        if (cutAt(r, u"'", typeName, comment))
+            sheet.setCell(row, 5, comment.toString());
+        else
+            typeName = r.toString();
+        sheet.setCell(row, 2, typeName);
+
+        // Member lines are never classified: a block without its end takes the rest of the file.
+        QStringView raw;
+        while (lines.next(raw)) {
+            ++steps;
+            const QStringView t = trimmedView(raw);
+            if (startsWithUpper(t, u"END TYPE"))
+                return;
+            if (startsWithUpper(t, u"' ") || startsWithUpper(t, u"REM "))
+                continue;
+            const int member = newRow(kInfoTypes);
+            sheet.setCell(member, 2, typeName);
+            QString name;
+            QStringView v;
+            if (cutAt(t, u"As", name, v)) {
+                sheet.setCell(member, 3, name);
+                valueAndComment(v, sheet, member, 4);
+            } else {
+                sheet.setCell(member, 3, t.toString());
+            }
+        }
+    }
+
+    ProjectInfo& m_info;
+    const QString& m_dir;
+    const QString& m_name;
+};
+
+} // namespace
+
+ProjectInfo::ProjectInfo()
+{
+    for (int i = 0; i < kInfoLists; ++i)
+        lists[size_t(i)].setColumnCount(int(headers(i).size()));
+}
+
+const QStringList& ProjectInfo::headers(int list)
+{
+    static const QStringList kHeaders[kInfoLists] = {
+        {u"パス"_s, u"ファイル名"_s, u"日付"_s, u"サイズ"_s, u"ステップ数"_s, u"PROC数"_s},
+        {u"パス"_s, u"ファイル名"_s, u"種別"_s, u"プロシージャ名"_s},
+        {u"パス"_s, u"ファイル名"_s, u"定数名"_s, u"値"_s, u"内容"_s},
+        {u"パス"_s, u"ファイル名"_s, u"変数名"_s, u"タイプ"_s, u"内容"_s},
+        {u"パス"_s, u"ファイル名"_s, u"定義名"_s, u"メンバー名"_s, u"タイプ"_s, u"内容"_s},
+        {u"項目"_s, u"内容"_s},
+    };
+    return kHeaders[list];
+}
+
+bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v, ProjectInfo& info,
+                                  ProgressSink* progress, QStringList* warnings)
+{
+    Sheet& files = info.lists[kInfoFiles];
+    files.setRowCount(0);
+    files.setRowCount(1);
+    for (int i = kInfoProcedures; i <= kInfoTypes; ++i)
+        info.lists[size_t(i)].setRowCount(0);
+    Sheet& other = info.lists[kInfoOther];
+    other.setRowCount(16);
+    const QString version =
+        QString::number(v.ver_major) + u'.' + QString::number(v.ver_minor) + u'.' + QString::number(v.ver_revision);
+    // Row 10 repeats the copyright: spreadsheets built on this list count its rows.
+    const std::pair<QString, QString> firstRows[] = {
+        {u"タイトル"_s, v.proj_title},   {u"ＥＸＥ名"_s, v.proj_exename},   {u"バージョン"_s, version},
+        {u"プロジェクト名"_s, v.proj_name}, {u"コメント"_s, v.ver_comments},  {u"ファイル説明"_s, v.ver_filedesc},
+        {u"会社名"_s, v.ver_company},    {u"著作者"_s, v.ver_copyright},    {u"商標"_s, v.ver_trademarks},
+        {u"著作者"_s, v.ver_copyright},  {u"製品名"_s, v.ver_product},
+    };
+    for (int r = 0; r < 11; ++r) {
+        other.setCell(r, 0, firstRows[r].first);
+        other.setCell(r, 1, firstRows[r].second);
+    }
+    info.fileBox.clear();
+    info.stepTotal = info.procTotal = 0;
+
+    const int root = tree.find(ProjectModel::kRootKey);
+    if (root == KeyedTree::kNone || tree.node(root).children.empty())
+        return false;
+
+    bool first = true;
+    for (int child : tree.node(root).children) {
+        const QString& key = tree.node(child).key;
+        QString dir, name;
+        splitDirFile(key, dir, name);
+        info.fileBox.append(name);
+        if (progress)
+            progress->setFile(dir);
+        const int row = first ? 0 : files.appendRow({});
+        first = false;
+        files.setCell(row, kPath, dir);
+        files.setCell(row, kName, name);
+
+        QString error;
+        const auto source = TextFile::read(key, &error);
+        FileClassifier classifier(info, dir, name);
+        if (source) {
+            const QFileInfo fileInfo(key);
+            files.setCell(row, kDate, fileInfo.lastModified().toString(u"yyyy/MM/dd HH:mm:ss"_s));
+            files.setCell(row, kSize, QString::number(fileInfo.size()));
+            classifier.run(source->text());
+        } else if (warnings) {
+            warnings->append(fileErrorMessage(key, error));
+        }
+        files.setCell(row, kSteps, QString::number(classifier.steps));
+        files.setCell(row, kProcs, QString::number(classifier.procs));
+        info.stepTotal += classifier.steps;
+        info.procTotal += classifier.procs;
+    }
+
+    const std::pair<QString, QString> totals[] = {
+        {u"ファイル数"_s, QString::number(files.rowCount())},
+        {u"ステップ数"_s, QString::number(info.stepTotal)},
+        {u"全ＰＲＯＣ数"_s, QString::number(info.procTotal)},
+        {u"共通ＰＲＯＣ数"_s, QString::number(info.lists[kInfoProcedures].rowCount())},
+    };
+    for (int i = 0; i < 4; ++i) {
+        other.setCell(12 + i, 0, totals[i].first);
+        other.setCell(12 + i, 1, totals[i].second);
+    }
+
+    files.sortRows({kPath, kName});
+    info.lists[kInfoProcedures].sortRows({1, 3});
+    info.lists[kInfoConstants].sortRows({1, 2});
+    info.lists[kInfoVariables].sortRows({1, 3, 2});
+    return true;
+}
+
+} // namespace kivra::engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "progresssink.h"
+#include "runstate.h"
+
+#include "platform/keyedtree.h"
+#include "platform/sheet.h"
+
+#include <QStringList>
+
+#include <array>
+
+namespace kivra::engine {
+
+/// The six lists of the project information, numbered as the window numbers them.
+enum InfoList { kInfoFiles = 0, kInfoProcedures, kInfoConstants, kInfoVariables, kInfoTypes, kInfoOther, kInfoLists };
+
+/// The results of the project information analysis.
+struct ProjectInfo
+{
+    ProjectInfo();
+    std::array<platform::Sheet, kInfoLists> lists;
+    /// The name of every analysed file, as it stands in its path.
+    QStringList fileBox;
+    long long stepTotal = 0;
+    long long procTotal = 0;
+
+    /// The column headers of a list.
+    static const QStringList& headers(int list);
+};
+
+/// Reads every source file of a loaded project once more as plain text and classifies its lines
+/// into the file list, the public procedures, constants and variables, the user-defined types
+/// and the other information.
+class ProjectInfoAnalyzer
+{
+public:
+    /// Analyses the files below the project root of tree. False when the project has no file
+    /// (the other information then holds its first eleven rows and the file list one empty row).
+    static bool analyze(const platform::KeyedTree& tree, const ProjectValues& values, ProjectInfo& info,
+                        ProgressSink* progress = nullptr, QStringList* warnings = nullptr);
+};
+
+} // namespace kivra::engine

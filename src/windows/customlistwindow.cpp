@@ -1,0 +1,107 @@
+#include "customlistwindow.h"
+
+#include "output/controllist.h"
+#include "output/launch.h"
+#include "output/projectinfoexport.h"
+#include "output/savepath.h"
+#include "output/textexport.h"
+#include "platform/busyguard.h"
+#include "platform/twips.h"
+#include "settings/versionbox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QMenuBar>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::windows {
+
+namespace {
+namespace text {
+const QString kCaption = u"ｶｽﾀﾑｺﾝﾄﾛｰﾙ一覧"_s;
+const QString kMenuFile = u"ﾌｧｲﾙ(&F)"_s;
+const QString kSave = u"ﾃｷｽﾄﾌｧｲﾙに保存(&S)"_s;
+const QString kClose = u"画面を閉じる(&H)"_s;
+const QString kEnd = u"終了(&X)"_s;
+const QString kMenuEdit = u"編集(&E)"_s;
+const QString kCopy = u"コピー(&C)"_s;
+const QString kMenuHelp = u"ﾍﾙﾌﾟ(&H)"_s;
+const QString kHelp = u"ﾍﾙﾌﾟ(&H)"_s;
+const QString kVersion = u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s;
+} // namespace text
+} // namespace
+
+CustomListWindow::CustomListWindow(const output::Services& services, const engine::ProjectModel& project,
+                                   QWidget* mainWindow)
+    : QMainWindow(nullptr), m_services(services), m_project(project)
+{
+    setObjectName(u"Kivra_K"_s);
+    setWindowTitle(text::kCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    m_lst01 = new QListWidget(this);
+    m_lst01->setObjectName(u"lst01"_s);
+    setCentralWidget(m_lst01);
+    // Filled once: a window already open keeps what it showed.
+    const engine::ProjectValues& values = m_services.state.project;
+    for (int i = 0; i <= values.cstm_last; ++i)
+        m_lst01->addItem(output::customEntryLine(values, i));
+
+    auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
+                      std::function<void()> action) {
+        auto* a = menu->addAction(caption);
+        a->setObjectName(name);
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, action);
+    };
+    QMenu* file = menuBar()->addMenu(text::kMenuFile);
+    file->setObjectName(u"mnu_File"_s);
+    add(file, u"mnu_File_save"_s, text::kSave, {}, [this] { mnu_File_save(); });
+    file->addSeparator();
+    add(file, u"mnu_File_close"_s, text::kClose, {}, [this] { close(); });
+    file->addSeparator();
+    add(file, u"mnu_File_end"_s, text::kEnd, {}, [] { QCoreApplication::exit(0); });
+    QMenu* edit = menuBar()->addMenu(text::kMenuEdit);
+    edit->setObjectName(u"mnu_edit"_s);
+    add(edit, u"mnu_edit_Copy"_s, text::kCopy, {}, [this] { mnu_edit_Copy(); });
+    QMenu* help = menuBar()->addMenu(text::kMenuHelp);
+    help->setObjectName(u"mnu_help"_s);
+    add(help, u"menu_Help_Help"_s, text::kHelp, {},
+        [this] { m_services.launcher.openDocument(m_services.state.help_file); });
+    add(help, u"mnu_help_ver"_s, text::kVersion, {}, [this] {
+        settings::VersionBox box(this);
+        box.exec();
+    });
+    resize(480, 260);
+    platform::placeBeside(this, mainWindow, 900, 1200);
+}
+
+void CustomListWindow::mnu_File_save()
+{
+    const int root = m_project.tree.find(engine::ProjectModel::kRootKey);
+    const QString rootText = root == platform::KeyedTree::kNone ? QString() : m_project.tree.node(root).text;
+    const auto title = output::exportTitle(rootText, u"_cc.txt"_s, u"CstmList.txt"_s);
+    QString path;
+    bool ok = false;
+    output::GetSavePath(m_services.interaction, m_services.state, title.defaultName, path, ok);
+    if (!ok)
+        return;
+    platform::BusyGuard busy(this);
+    platform::TextWriter writer;
+    output::writeCustomList(writer, title.title, m_services.state.project);
+    output::writeTextFile(m_services.interaction, writer, path);
+}
+
+void CustomListWindow::mnu_edit_Copy()
+{
+    const engine::ProjectValues& values = m_services.state.project;
+    QString text;
+    for (int i = 0; i <= values.cstm_last; ++i)
+        text += output::customEntryLine(values, i) + u"\r\n"_s;
+    QApplication::clipboard()->setText(text);
+}
+
+} // namespace kivra::windows

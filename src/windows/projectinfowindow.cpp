@@ -1,0 +1,266 @@
+#include "projectinfowindow.h"
+
+#include "browser/progressdialog.h"
+#include "output/controllist.h"
+#include "output/launch.h"
+#include "output/projectinfoexport.h"
+#include "output/savepath.h"
+#include "output/textexport.h"
+#include "platform/busyguard.h"
+#include "platform/interaction.h"
+#include "platform/sheetmodel.h"
+#include "platform/textrules.h"
+#include "platform/twips.h"
+#include "settings/settingsstore.h"
+#include "settings/versionbox.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::windows {
+
+namespace {
+
+namespace text {
+const QString kDesignCaption = u"ﾌﾟﾛｼﾞｪｸﾄ情報"_s;
+const QString kListTitle[6] = {u"ﾌﾟﾛｼﾞｪｸﾄ情報 ﾌｧｲﾙ一覧   "_s,      u"ﾌﾟﾛｼﾞｪｸﾄ情報 共通ﾌﾟﾛｼｰｼﾞｬ一覧   "_s,
+                               u"ﾌﾟﾛｼﾞｪｸﾄ情報 共通定数一覧   "_s,   u"ﾌﾟﾛｼﾞｪｸﾄ情報 共通変数一覧   "_s,
+                               u"ﾌﾟﾛｼﾞｪｸﾄ情報 ﾕｰｻﾞ定義型一覧   "_s, u"ﾌﾟﾛｼﾞｪｸﾄ情報 その他   "_s};
+const QString kButtons[6] = {u"ﾌｧｲﾙ"_s, u"ﾌﾟﾛｼｰｼﾞｬ"_s, u"共通定数"_s, u"共通変数"_s, u"ﾕｰｻﾞ定義型"_s, u"その他"_s};
+const QString kViewEntries[6] = {u"ﾌｧｲﾙ一覧(&F)"_s,     u"共通ﾌﾟﾛｼｰｼﾞｬ一覧(&P)"_s, u"共通定数一覧(&T)"_s,
+                                 u"共通変数一覧(&V)"_s, u"ﾕｰｻﾞ定義型一覧(&Y)"_s,   u"その他の情報(&E)"_s};
+const QString kMenuFile = u"ﾌｧｲﾙ(&F)"_s;
+const QString kSave = u"ﾃｷｽﾄﾌｧｲﾙに保存(&S)"_s;
+const QString kSaveOpen = u"ﾃｷｽﾄﾌｧｲﾙに保存した後、開く(&E)"_s;
+const QString kClose = u"画面を閉じる(&H)"_s;
+const QString kEnd = u"終了(&X)"_s;
+const QString kMenuView = u"表示(&V)"_s;
+const QString kMenuHelp = u"ﾍﾙﾌﾟ(&H)"_s;
+const QString kHelp = u"ﾍﾙﾌﾟ(&H)"_s;
+const QString kVersion = u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s;
+const QString kRegisterFirst = u"アプリケーションの登録を行ってください"_s;
+} // namespace text
+
+// Column widths in character widths; 0 hides a column that is still exported.
+const std::vector<double> kWidths[6] = {
+    {10.75, 10.25, 7.87, 6.5, 8, 5.87}, {0, 10.25, 4.12, 21.62},   {0, 10.25, 15.75, 14.75, 16.37},
+    {0, 10.25, 20, 8, 21.62},           {0, 10.25, 15.75, 14.75, 8, 16.37}, {11, 24.62},
+};
+constexpr int kButtonLeft[6] = {0, 1080, 2160, 3240, 4320, 5400};
+
+} // namespace
+
+ProjectInfoWindow::ProjectInfoWindow(const output::Services& services, const engine::ProjectModel& project,
+                                     QWidget* mainWindow)
+    : QMainWindow(nullptr), m_services(services), m_project(project), m_mainWindow(mainWindow)
+{
+    setObjectName(u"Kivra_P"_s);
+    setWindowTitle(text::kDesignCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_picture0 = new QWidget(central);
+    m_picture0->setObjectName(u"Picture0"_s);
+    const int row = qMax(platform::twipsToPixelsY(this, 255), fontMetrics().height() + 6);
+    for (int i = 0; i < engine::kInfoLists; ++i) {
+        auto* button = new QPushButton(text::kButtons[i], m_picture0);
+        button->setObjectName(u"cmd01_%1"_s.arg(i));
+        const int width = qMax(platform::twipsToPixelsX(this, 1095), fontMetrics().horizontalAdvance(button->text()) + 12);
+        button->setGeometry(platform::twipsToPixelsX(this, kButtonLeft[i]), 0, width, row);
+        button->setFocusPolicy(Qt::TabFocus);
+        connect(button, &QPushButton::clicked, this, [this, i] { switchList(i); });
+        m_cmd01[size_t(i)] = button;
+    }
+    m_cmb01 = new QComboBox(m_picture0);
+    m_cmb01->setObjectName(u"cmb01"_s);
+    m_cmb01->setGeometry(0, qMax(platform::twipsToPixelsY(this, 360), row + 1), platform::twipsToPixelsX(this, 3855),
+                         m_cmb01->sizeHint().height());
+    connect(m_cmb01, &QComboBox::activated, this, &ProjectInfoWindow::cmb01_Click);
+
+    auto* picture1 = new QWidget(central);
+    picture1->setObjectName(u"Picture1"_s);
+    auto* stack = new QStackedLayout(picture1);
+    const int charWidth = fontMetrics().averageCharWidth();
+    for (int i = 0; i < engine::kInfoLists; ++i) {
+        auto* view = new QTableView(picture1);
+        view->setObjectName(u"vaSpread%1"_s.arg(i + 1));
+        auto* model = new platform::SheetModel(m_info.lists[size_t(i)], engine::ProjectInfo::headers(i), this);
+        if (i == engine::kInfoFiles)
+            model->setNumericColumns({3, 4, 5});
+        view->setModel(model);
+        view->setWordWrap(false);
+        view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+        if (i == engine::kInfoOther)
+            view->verticalHeader()->hide();
+        for (size_t c = 0; c < kWidths[i].size(); ++c) {
+            if (kWidths[i][c] == 0)
+                view->setColumnHidden(int(c), true);
+            else
+                view->setColumnWidth(int(c), int(kWidths[i][c] * charWidth * 1.6) + 8);
+        }
+        stack->addWidget(view);
+        m_models[size_t(i)] = model;
+        m_grids[size_t(i)] = view;
+    }
+    layout->addWidget(m_picture0);
+    layout->addWidget(picture1, 1);
+    setCentralWidget(central);
+
+    auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
+                      std::function<void()> action) {
+        auto* a = menu->addAction(caption);
+        a->setObjectName(name);
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, action);
+        return a;
+    };
+    QMenu* file = menuBar()->addMenu(text::kMenuFile);
+    add(file, u"mnu_file_save"_s, text::kSave, QKeySequence(u"Ctrl+S"_s), [this] { mnu_file_save(); });
+    add(file, u"mnu_file_excel"_s, text::kSaveOpen, {}, [this] { mnu_file_excel(); });
+    file->addSeparator();
+    add(file, u"mnu_file_close"_s, text::kClose, QKeySequence(u"Ctrl+H"_s), [this] { close(); });
+    file->addSeparator();
+    add(file, u"mnu_file_end"_s, text::kEnd, QKeySequence(u"Ctrl+X"_s), [] { QCoreApplication::exit(0); });
+    QMenu* view = menuBar()->addMenu(text::kMenuView);
+    for (int i = 0; i < engine::kInfoLists; ++i) {
+        m_viewActions[size_t(i)] = add(view, u"mnu_view_sub_%1"_s.arg(i), text::kViewEntries[i],
+                                       QKeySequence(u"Ctrl+F%1"_s.arg(i + 1)), [this, i] { switchList(i); });
+        m_viewActions[size_t(i)]->setCheckable(true);
+    }
+    QMenu* help = menuBar()->addMenu(text::kMenuHelp);
+    add(help, u"menu_help_help"_s, text::kHelp, {},
+        [this] { m_services.launcher.openDocument(m_services.state.help_file); });
+    add(help, u"mnu_help_Ver"_s, text::kVersion, {}, [this] {
+        settings::VersionBox box(this);
+        box.exec();
+    });
+    resize(platform::twipsToPixelsX(this, 7590), platform::twipsToPixelsY(this, 5175) + menuBar()->sizeHint().height());
+}
+
+ProjectInfoWindow::~ProjectInfoWindow() = default;
+
+int ProjectInfoWindow::stripHeight(int list) const
+{
+    const int row = qMax(platform::twipsToPixelsY(this, 255), fontMetrics().height() + 6);
+    if (list > 0 && list < 5)
+        return qMax(platform::twipsToPixelsY(this, 615), m_cmb01->geometry().bottom() + 2);
+    return row;
+}
+
+void ProjectInfoWindow::showList(int i)
+{
+    m_current = i;
+    for (int k = 0; k < engine::kInfoLists; ++k) {
+        m_viewActions[size_t(k)]->setChecked(k == i);
+        m_cmd01[size_t(k)]->setEnabled(k != i);
+    }
+    static_cast<QStackedLayout*>(m_grids[0]->parentWidget()->layout())->setCurrentWidget(m_grids[size_t(i)]);
+    m_picture0->setFixedHeight(stripHeight(i));
+    if (!m_projCap.isEmpty())
+        setWindowTitle(text::kListTitle[i] + m_projCap);
+}
+
+void ProjectInfoWindow::switchList(int i)
+{
+    m_services.state.proj_mode = std::int16_t(i);
+    m_services.settings.PutIniFile(QString::fromUtf16(settings::SettingsStore::kIniName), u"QTM_FORM"_s,
+                                   u"ProjMode"_s, QString::number(i));
+    showList(i);
+    setWindowTitle(text::kListTitle[i] + m_projCap);
+}
+
+void ProjectInfoWindow::load()
+{
+    platform::placeBeside(this, m_mainWindow, 1000, 2000);
+    // A stored list number out of range shows the public procedures without storing anything.
+    const int mode = m_services.state.proj_mode;
+    showList(mode >= 0 && mode < engine::kInfoLists ? mode : engine::kInfoProcedures);
+
+    bool analysed = false;
+    {
+        platform::BusyGuard busy(this);
+        browser::ProgressDialog progress(m_services.state, m_mainWindow);
+        progress.setCancelEnabled(false);
+        analysed = engine::ProjectInfoAnalyzer::analyze(m_project.tree, m_services.state.project, m_info, &progress);
+        for (platform::SheetModel* model : m_models)
+            model->reset();
+        m_cmb01->clear();
+        m_cmb01->addItems(m_info.fileBox);
+        m_cmb01->setCurrentIndex(-1);
+    }
+    if (!analysed)
+        return;
+    const engine::ProjectValues& v = m_services.state.project;
+    const int root = m_project.tree.find(engine::ProjectModel::kRootKey);
+    m_projCap = (root == platform::KeyedTree::kNone ? QString() : m_project.tree.node(root).text) + u" Ver"_s +
+                QString::number(v.ver_major) + u'.' + QString::number(v.ver_minor) + u'.' + QString::number(v.ver_revision);
+    setWindowTitle(text::kListTitle[m_current] + m_projCap);
+}
+
+void ProjectInfoWindow::cmb01_Click(int index)
+{
+    if (index < 0)
+        return;
+    const QString n = platform::upperText(platform::trimmedView(m_cmb01->itemText(index)));
+    for (int list = engine::kInfoProcedures; list <= engine::kInfoTypes; ++list) {
+        const platform::Sheet& sheet = m_info.lists[size_t(list)];
+        for (int r = 0; r < sheet.rowCount(); ++r) {
+            if (platform::upperText(sheet.cell(r, 1)) == n) {
+                const QModelIndex cell = m_models[size_t(list)]->index(r, 1);
+                m_grids[size_t(list)]->setCurrentIndex(cell);
+                m_grids[size_t(list)]->scrollTo(cell, QAbstractItemView::PositionAtTop);
+                break;
+            }
+        }
+    }
+}
+
+std::optional<QString> ProjectInfoWindow::exportFile()
+{
+    if (m_info.lists[engine::kInfoFiles].rowCount() < 1)
+        return std::nullopt;
+    const int root = m_project.tree.find(engine::ProjectModel::kRootKey);
+    const QString rootText = root == platform::KeyedTree::kNone ? QString() : m_project.tree.node(root).text;
+    const auto title = output::exportTitle(rootText, u"_pj.txt"_s, u"PrijInfo.txt"_s);
+    QString path;
+    bool ok = false;
+    output::GetSavePath(m_services.interaction, m_services.state, title.defaultName, path, ok);
+    if (!ok)
+        return std::nullopt;
+    platform::BusyGuard busy(this);
+    platform::TextWriter writer;
+    output::writeProjectInfo(writer, m_info);
+    if (!output::writeTextFile(m_services.interaction, writer, path))
+        return std::nullopt;
+    return path;
+}
+
+void ProjectInfoWindow::mnu_file_save() { exportFile(); }
+
+void ProjectInfoWindow::mnu_file_excel()
+{
+    const auto path = exportFile();
+    if (!path)
+        return;
+    if (m_services.state.app_exe.isEmpty()) {
+        m_services.interaction.message(text::kRegisterFirst, QString(), platform::MessageIcon::Question,
+                                       platform::MessageButtons::Ok);
+        return;
+    }
+    m_services.launcher.launch(m_services.state.app_exe, m_services.state.app_opt, {*path});
+}
+
+} // namespace kivra::windows
