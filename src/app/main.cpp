@@ -2,6 +2,7 @@
 
 #include "browser/mainwindow.h"
 #include "engine/runstate.h"
+#include "platform/allocator.h"
 #include "platform/processlauncher.h"
 #include "platform/qtinteraction.h"
 #include "platform/treeicons.h"
@@ -14,6 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    kivra::platform::keepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Kivra"_s);
     QApplication::setApplicationVersion(QStringLiteral(KIVRA_VERSION_TEXT));

@@ -7,6 +7,7 @@
 #include "output/commentfile.h"
 #include "output/txtfile.h"
 #include "output/controllist.h"
+#include "platform/allocator.h"
 #include "platform/fileerror.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -104,11 +105,12 @@ struct LoadedProject
 };
 
 /// Loads a project as the main window does; nothing on failure (message already printed).
-std::optional<int> loadProject(const QString& path, LoadedProject& loaded)
+std::optional<int> loadProject(const QString& path, LoadedProject& loaded, bool readFormContents = true)
 {
     const QFileInfo info(path);
     loaded.state.read_dir = platform::directoryOf(info.absoluteFilePath());
     engine::ProjectReader reader(loaded.state);
+    reader.setReadFormContents(readFormContents);
     const bool ok = reader.load(info.absoluteFilePath(), loaded.model);
     if (!ok) {
         printErr(u"kivradoc: プロジェクトファイルを読めません: "_s + reader.warnings().value(0));
@@ -165,7 +167,8 @@ int commandInfo(const Arguments& args)
     if (args.directory)
         return usageError(u"info に -d は指定できません"_s);
     LoadedProject p;
-    if (auto failed = loadProject(args.input, p))
+    // Only the files and the project values are needed, not the controls.
+    if (auto failed = loadProject(args.input, p, false))
         return *failed;
     engine::ProjectInfo info;
     QStringList warnings;
@@ -182,7 +185,8 @@ int commandCustom(const Arguments& args)
     if (args.directory)
         return usageError(u"custom に -d は指定できません"_s);
     LoadedProject p;
-    if (auto failed = loadProject(args.input, p))
+    // Only the files and the project values are needed, not the controls.
+    if (auto failed = loadProject(args.input, p, false))
         return *failed;
     if (p.state.project.cstm_last < 0) {
         printErr(u"kivradoc: カスタムコントロールがないため、何も書き込みませんでした"_s);
@@ -233,11 +237,21 @@ int commandComments(const Arguments& args)
     if (!args.directory)
         return usageError(u"comments には -d DIR を指定してください"_s);
     LoadedProject p;
-    if (auto failed = loadProject(args.input, p))
+    // Only the files and the project values are needed, not the controls.
+    if (auto failed = loadProject(args.input, p, false))
         return *failed;
     const QString dir = QFileInfo(*args.directory).absoluteFilePath();
     if (!QDir().mkpath(dir)) {
-        printErr(u"kivradoc: フォルダを作成できません: "_s + platform::fileErrorMessage(dir, platform::fileErrorReason(EACCES)));
+        // mkpath does not say why: a plain file on the way is the other common cause.
+        int reason = EACCES;
+        for (QFileInfo up(dir); !up.isRoot(); up = QFileInfo(up.absolutePath())) {
+            if (up.exists()) {
+                if (!up.isDir())
+                    reason = ENOTDIR;
+                break;
+            }
+        }
+        printErr(u"kivradoc: フォルダを作成できません: "_s + platform::fileErrorMessage(dir, platform::fileErrorReason(reason)));
         return kFailed;
     }
     const QString saveDir = QDir::toNativeSeparators(dir) + platform::nativeSeparator();
@@ -272,6 +286,7 @@ int commandComments(const Arguments& args)
 
 int main(int argc, char** argv)
 {
+    platform::keepFreedMemory();
     QStringList argList;
     for (int i = 1; i < argc; ++i)
         argList.append(QString::fromLocal8Bit(argv[i]));

@@ -43,9 +43,9 @@ public:
                 captionLine();
             else if (m_current.startsWith(u'\''))
                 outsideComment();
-            else if (m_current.contains(u"Function") && !m_current.contains(u"Declare"))
+            else if (containsText(m_current, u"Function") && !containsText(m_current, u"Declare"))
                 procedure(lines, u"Function", 9, u"End Function");
-            else if (m_current.contains(u"Sub ") && !m_current.contains(u"Declare"))
+            else if (containsText(m_current, u"Sub ") && !containsText(m_current, u"Declare"))
                 procedure(lines, u"Sub", 4, u"End Sub");
         }
         // The list reads as procedure after procedure, each in the order it was written.
@@ -132,7 +132,7 @@ private:
                 const QStringView rest = m_current.sliced(k);
                 const int r = addRow();
                 rows.setCell(r, column, k == 1 ? u"・"_s + rest.toString() : rest.toString());
-            } else if (m_current.contains(endMark)) {
+            } else if (containsText(m_current, endMark)) {
                 addSeparator();
                 return;
             }

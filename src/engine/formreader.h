@@ -16,7 +16,7 @@ struct ControlKind
     QString text;
     int image;
 };
-ControlKind classifyControl(QStringView typeName);
+const ControlKind& classifyControl(QStringView typeName);
 
 /// Reads the control blocks of a form file into the project model.
 class FormReader
@@ -35,7 +35,21 @@ public:
                     const QString& part_key, const QString& part_nam, QStringView first_ln, int depth = 0);
 
 private:
+    // The upper-cased texts that every row of one form repeats, made once per form.
+    struct RowTexts
+    {
+        QString file;
+        QString path;
+    };
+    const RowTexts& rowTexts(const QString& file_nam, const QString& file_pth);
+    void readBlock(platform::LineCursor& file_num, const QString& file_nam, const QString& file_pth,
+                   const QString& part_key, const QString& part_nam, const QString& partUpper, QStringView first_ln,
+                   int depth);
+
     ProjectModel& m_model;
+    QString m_cachedFile;
+    QString m_cachedPath;
+    RowTexts m_rowTexts;
 };
 
 /// The text between the first two double quotes of a line; false when there are not two.

@@ -58,6 +58,12 @@ public:
         while (lines.next(raw)) {
             ++steps;
             const QStringView t = trimmedView(raw);
+            // Every rule's prefix starts with one of four letters.
+            if (t.isEmpty())
+                continue;
+            const char16_t first = upperChar(t[0].unicode());
+            if (first != u'F' && first != u'S' && first != u'P' && first != u'T')
+                continue;
             if (startsWithUpper(t, u"FUNCTION") || startsWithUpper(t, u"SUB") ||
                 startsWithUpper(t, u"PUBLIC FUNCTION") || startsWithUpper(t, u"PUBLIC SUB") ||
                 startsWithUpper(t, u"PRIVATE FUNCTION") || startsWithUpper(t, u"PRIVATE SUB")) {

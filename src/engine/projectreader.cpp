@@ -155,7 +155,7 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     model.tree.setText(ProjectModel::kRootKey, nameText + u'[' + titleText + u']');
 
     m_state.cancel_flg = false;
-    for (size_t i = 0; i < m_forms.size(); ++i) {
+    for (size_t i = 0; m_readForms && i < m_forms.size(); ++i) {
         if (m_state.cancel_flg) {
             model.tree.clear();
             return bool(project);

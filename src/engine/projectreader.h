@@ -25,6 +25,10 @@ public:
     /// be read keeps its node and its grid row; its name is added to warnings.
     bool load(const QString& vbpPath, ProjectModel& model);
 
+    /// Whether the form files are read for their controls (on by default). A caller that needs
+    /// only the list of files and the project's values switches it off and saves the time.
+    void setReadFormContents(bool read) { m_readForms = read; }
+
     /// Japanese messages about files that could not be read, each naming the file.
     const QStringList& warnings() const { return m_warnings; }
 
@@ -44,6 +48,7 @@ private:
     std::vector<FileEntry> m_forms;
     std::vector<FileEntry> m_modules;
     QStringList m_warnings;
+    bool m_readForms = true;
 };
 
 } // namespace kivra::engine

@@ -1,5 +1,7 @@
 #include "controllist.h"
 
+#include "platform/codepage.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::output {
@@ -17,15 +19,33 @@ ExportTitle exportTitle(const QString& rootText, const QString& suffix, const QS
     return {QString(), fallback};
 }
 
-QString joinSkippingLeadingEmpty(const platform::Sheet& sheet, int row)
+namespace {
+
+template <typename CellAt> void addSkipping(platform::TextWriter& out, int cells, CellAt cellAt)
 {
-    QString line;
-    for (int c = 0; c < sheet.columnCount(); ++c) {
-        if (!line.isEmpty())
-            line += u'\t';
-        line += sheet.cell(row, c);
+    // Encoded straight into the file's bytes: no line text is built.
+    QByteArray& bytes = out.bytes();
+    bool started = false;
+    for (int c = 0; c < cells; ++c) {
+        const QString& text = cellAt(c);
+        if (started)
+            bytes.append('\t');
+        platform::CodePage::encodeAppend(text, bytes);
+        started = started || !text.isEmpty();
     }
-    return line;
+    bytes.append("\r\n", 2);
+}
+
+} // namespace
+
+void addLineSkippingLeadingEmpty(platform::TextWriter& out, const QStringList& cells)
+{
+    addSkipping(out, int(cells.size()), [&](int c) -> const QString& { return cells[c]; });
+}
+
+void addLineSkippingLeadingEmpty(platform::TextWriter& out, const platform::Sheet& sheet, int row)
+{
+    addSkipping(out, sheet.columnCount(), [&](int c) -> const QString& { return sheet.cell(row, c); });
 }
 
 void writeControlList(platform::TextWriter& out, const QString& title, const platform::Sheet& grid)
@@ -33,7 +53,7 @@ void writeControlList(platform::TextWriter& out, const QString& title, const pla
     out.addLine(title);
     out.addLine(u"ファイル名\t親\tコントロール名\tキャプション\t種類"_s);
     for (int r = 0; r < grid.rowCount(); ++r)
-        out.addLine(joinSkippingLeadingEmpty(grid, r));
+        addLineSkippingLeadingEmpty(out, grid, r);
 }
 
 } // namespace kivra::output

@@ -17,9 +17,10 @@ struct ExportTitle
 /// suffix: "_cl.txt", "_pj.txt", ...; fallback: the name proposed when there is no title.
 ExportTitle exportTitle(const QString& rootText, const QString& suffix, const QString& fallback);
 
-/// A line of cells joined by TAB, except that no TAB stands before a cell while every cell
-/// before it was empty (so leading empty cells vanish).
-QString joinSkippingLeadingEmpty(const platform::Sheet& sheet, int row);
+/// Writes a line of cells joined by TAB, except that no TAB stands before a cell while every
+/// cell before it was empty (so leading empty cells vanish).
+void addLineSkippingLeadingEmpty(platform::TextWriter& out, const QStringList& cells);
+void addLineSkippingLeadingEmpty(platform::TextWriter& out, const platform::Sheet& sheet, int row);
 
 /// The control-list file: title line, header line, one line per grid row.
 void writeControlList(platform::TextWriter& out, const QString& title, const platform::Sheet& grid);

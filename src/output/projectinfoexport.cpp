@@ -10,12 +10,10 @@ namespace {
 
 void writeBlock(platform::TextWriter& out, const engine::ProjectInfo& info, int list)
 {
-    platform::Sheet headerRow(int(engine::ProjectInfo::headers(list).size()));
-    headerRow.appendRow(engine::ProjectInfo::headers(list));
-    out.addLine(joinSkippingLeadingEmpty(headerRow, 0));
+    addLineSkippingLeadingEmpty(out, engine::ProjectInfo::headers(list));
     const platform::Sheet& sheet = info.lists[size_t(list)];
     for (int r = 0; r < sheet.rowCount(); ++r)
-        out.addLine(joinSkippingLeadingEmpty(sheet, r));
+        addLineSkippingLeadingEmpty(out, sheet, r);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 namespace kivra::output {
 
 std::unique_ptr<TxtFile> OpenTxtFile(const QString& path, int mode)
@@ -18,12 +20,16 @@ bool PutTabArray(TxtFile& handle, const TabArray& table, int columns, int rows)
     const int lastRow = rows > 0 ? rows - 1 : table.rows() - 1;
     QByteArray& out = handle.writer.bytes();
     for (int r = 0; r <= lastRow; ++r) {
-        for (int c = 0; c <= lastColumn; ++c) {
+        // Cells up to the last filled one, then the TABs of the empty ones in one piece.
+        int last = std::min(lastColumn, table.columns() - 1);
+        while (last >= 0 && (r >= table.rows() || table.at(last, r).isEmpty()))
+            --last;
+        for (int c = 0; c <= last; ++c) {
             if (c > 0)
                 out.append('\t');
-            if (c < table.columns() && r < table.rows())
-                platform::CodePage::encodeAppend(table.at(c, r), out);
+            platform::CodePage::encodeAppend(table.at(c, r), out);
         }
+        out.append(qsizetype(lastColumn - std::max(last, 0)), '\t');
         out.append("\r\n", 2);
     }
     return true;

@@ -1,6 +1,10 @@
 #include "codepage.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
 
 namespace kivra::platform {
@@ -57,7 +61,8 @@ QString CodePage::decodeFile(const char* data, qsizetype size)
     return decode(data, size);
 }
 
-QString CodePage::decode(const char* data, qsizetype size)
+// The reference decoder: iconv over the whole buffer, each fault replaced and skipped.
+QString decodeWithIconv(const char* data, qsizetype size)
 {
     // Every byte or byte pair gives at most one UTF-16 unit: the table maps into the BMP only.
     QString out(size, Qt::Uninitialized);
@@ -88,8 +93,114 @@ QString CodePage::decode(const char* data, qsizetype size)
     return out;
 }
 
-void CodePage::encodeAppend(QStringView text, QByteArray& out)
+namespace {
+
+// Every character of the table, read once from iconv: a byte's own character (or 0xFFFF for a
+// lead byte), and for each lead and trail byte pair its character (U+FFFD when unassigned).
+struct DecodeTables
 {
+    char16_t single[256];
+    char16_t pair[60][256];
+
+    static int leadIndex(unsigned char b) { return b <= 0x9F ? b - 0x81 : b - 0xE0 + 31; }
+
+    DecodeTables()
+    {
+        for (int b = 0; b < 256; ++b) {
+            if (isLead(static_cast<unsigned char>(b))) {
+                single[b] = 0xFFFF;
+                continue;
+            }
+            const char byte = char(b);
+            const QString one = decodeWithIconv(&byte, 1);
+            single[b] = one.size() == 1 ? char16_t(one[0].unicode()) : char16_t(0xFFFD);
+        }
+        // All pairs in one buffer: each gives exactly one character or one U+FFFD.
+        QByteArray pairs;
+        for (int lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!isLead(static_cast<unsigned char>(lead)))
+                continue;
+            for (int trail = 0; trail < 256; ++trail) {
+                if (!isTrail(static_cast<unsigned char>(trail)))
+                    continue;
+                pairs.append(char(lead));
+                pairs.append(char(trail));
+            }
+        }
+        const QString chars = decodeWithIconv(pairs.constData(), pairs.size());
+        for (auto& row : pair)
+            for (char16_t& c : row)
+                c = 0xFFFD;
+        qsizetype i = 0;
+        for (qsizetype k = 0; k + 1 < pairs.size(); k += 2) {
+            const auto lead = static_cast<unsigned char>(pairs[k]);
+            const auto trail = static_cast<unsigned char>(pairs[k + 1]);
+            pair[leadIndex(lead)][trail] = i < chars.size() ? char16_t(chars[i].unicode()) : char16_t(0xFFFD);
+            ++i;
+        }
+    }
+};
+
+const DecodeTables& tables()
+{
+    static const DecodeTables t;
+    return t;
+}
+
+} // namespace
+
+QString CodePage::decode(const char* data, qsizetype size)
+{
+    // A table walk: the same characters as iconv gives, several times faster. ASCII, the bulk of
+    // any source file, is copied without a lookup.
+    const DecodeTables& t = tables();
+    QString out(size, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    const auto* s = reinterpret_cast<const unsigned char*>(data);
+    const auto* end = s + size;
+    char16_t* o = d;
+    while (s < end) {
+        // Eight ASCII bytes at a time.
+        while (end - s >= 8) {
+            std::uint64_t word;
+            memcpy(&word, s, 8);
+            if (word & 0x8080808080808080ULL)
+                break;
+            for (int k = 0; k < 8; ++k)
+                o[k] = s[k];
+            o += 8;
+            s += 8;
+        }
+        if (s >= end)
+            break;
+        const unsigned char b = *s;
+        if (b < 0x80) {
+            *o++ = b;
+            ++s;
+            continue;
+        }
+        const char16_t c = t.single[b];
+        if (c != 0xFFFF) {
+            *o++ = c;
+            ++s;
+        } else if (s + 1 < end && isTrail(s[1])) {
+            *o++ = t.pair[DecodeTables::leadIndex(b)][s[1]];
+            s += 2;
+        } else {
+            // A lead byte without its trail byte: the next byte is read again on its own.
+            *o++ = 0xFFFD;
+            ++s;
+        }
+    }
+    out.truncate(o - d);
+    return out;
+}
+
+// The reference encoder: iconv over the text, "?" for each character it refuses.
+void encodeWithIconv(QStringView text, QByteArray& out)
+{
+    if (text.isEmpty())
+        return;
     const qsizetype start = out.size();
     out.resize(start + text.size() * 2); // at most two bytes per UTF-16 unit
     char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.utf16()));
@@ -115,6 +226,150 @@ void CodePage::encodeAppend(QStringView text, QByteArray& out)
         cd = encoder();
     }
     out.truncate(outPtr - out.data());
+}
+
+namespace {
+
+// The code of each character, asked of iconv the first time the character is met, so that the
+// output is iconv's byte for byte (its choice among duplicate codes included).
+class EncodeCache
+{
+public:
+    enum : std::uint8_t { kUnknown = 0, kOne, kTwo, kNone };
+
+    /// The code of c as a number that orders like its bytes: one byte b as b << 8, two bytes
+    /// as they stand (a single byte never equals a lead byte, so the orders agree).
+    std::uint16_t orderKey(char16_t c)
+    {
+        if (m_kind[c] == kUnknown)
+            learn(c);
+        switch (m_kind[c]) {
+        case kOne:
+            return std::uint16_t(m_code[c] << 8);
+        case kTwo:
+            return m_code[c];
+        default:
+            return std::uint16_t('?' << 8);
+        }
+    }
+
+private:
+    void learn(char16_t c)
+    {
+        QByteArray bytes;
+        encodeWithIconv(QStringView(&c, 1), bytes);
+        if (bytes == "?" && c != u'?') {
+            m_kind[c] = kNone;
+        } else if (bytes.size() == 1) {
+            m_kind[c] = kOne;
+            m_code[c] = static_cast<unsigned char>(bytes[0]);
+        } else if (bytes.size() == 2) {
+            m_kind[c] = kTwo;
+            m_code[c] = std::uint16_t(static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1]));
+        } else {
+            m_kind[c] = kNone;
+        }
+    }
+
+    std::array<std::uint8_t, 65536> m_kind{};
+    std::array<std::uint16_t, 65536> m_code{};
+};
+
+EncodeCache& encodeCache()
+{
+    thread_local EncodeCache cache;
+    return cache;
+}
+
+} // namespace
+
+void CodePage::encodeAppend(QStringView text, QByteArray& out)
+{
+    if (text.isEmpty())
+        return;
+    // A short text is encoded on the stack and appended in one piece; a long one is written
+    // into room made for the worst case and cut to size at the end.
+    constexpr qsizetype kShort = 128;
+    char local[kShort * 2];
+    const bool isShort = text.size() <= kShort;
+    const qsizetype start = out.size();
+    if (!isShort)
+        out.resize(start + text.size() * 2);
+    char* const begin = isShort ? local : out.data() + start;
+    char* d = begin;
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    EncodeCache* cache = nullptr;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        // ASCII, the bulk of every cell, is kept byte for byte.
+        if (c < 0x80) {
+            *d++ = char(c);
+            continue;
+        }
+        if (QChar::isSurrogate(c)) {
+            // No character beyond the BMP has a code; a pair is one character, one "?".
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]))
+                ++i;
+            *d++ = '?';
+            continue;
+        }
+        if (!cache)
+            cache = &encodeCache();
+        const std::uint16_t key = cache->orderKey(c);
+        *d++ = char(key >> 8);
+        if (key & 0xFF)
+            *d++ = char(key & 0xFF);
+    }
+    if (isShort)
+        out.append(local, d - local);
+    else
+        out.truncate(start + (d - begin));
+}
+
+namespace {
+
+// The order key of the character at i, which moves past it (a surrogate pair is one "?").
+std::uint16_t nextKey(const char16_t* s, qsizetype n, qsizetype& i)
+{
+    const char16_t c = s[i++];
+    if (c < 0x80)
+        return std::uint16_t(c << 8);
+    if (QChar::isSurrogate(c)) {
+        if (QChar::isHighSurrogate(c) && i < n && QChar::isLowSurrogate(s[i]))
+            ++i;
+        return std::uint16_t('?' << 8);
+    }
+    return encodeCache().orderKey(c);
+}
+
+} // namespace
+
+int CodePage::compare(QStringView a, QStringView b)
+{
+    const char16_t* sa = a.utf16();
+    const char16_t* sb = b.utf16();
+    // Equal units give equal bytes; only the first difference needs the table. Step back into
+    // a surrogate pair so that the pair is read whole.
+    const qsizetype common = std::mismatch(sa, sa + std::min(a.size(), b.size()), sb).first - sa;
+    qsizetype i = common > 0 && QChar::isHighSurrogate(sa[common - 1]) ? common - 1 : common;
+    qsizetype j = i;
+    while (i < a.size() && j < b.size()) {
+        if (sa[i] < 0x80 && sb[j] < 0x80) {
+            if (sa[i] != sb[j])
+                return sa[i] < sb[j] ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
+        const std::uint16_t ka = nextKey(sa, a.size(), i);
+        const std::uint16_t kb = nextKey(sb, b.size(), j);
+        if (ka != kb)
+            return ka < kb ? -1 : 1;
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
 }
 
 QByteArray CodePage::encode(QStringView text)

@@ -19,8 +19,15 @@ public:
     static QByteArray encode(QStringView text);
     /// Appends the encoding of text to out (no allocation when out has room).
     static void encodeAppend(QStringView text, QByteArray& out);
+    /// Compares two texts by their code page 932 bytes, without encoding them.
+    static int compare(QStringView a, QStringView b);
     /// Length of text in code page 932 bytes.
     static qsizetype byteLength(QStringView text);
 };
+
+/// The same decoding done by iconv call by call; the reference the fast decoder is built from.
+QString decodeWithIconv(const char* data, qsizetype size);
+/// The same encoding done by iconv call by call; the reference of the fast encoder.
+void encodeWithIconv(QStringView text, QByteArray& out);
 
 } // namespace kivra::platform

@@ -5,6 +5,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
 namespace kivra::platform {
@@ -70,19 +71,28 @@ void Sheet::sortRows(const std::vector<int>& keyColumns)
     const int rows = rowCount();
     if (rows < 2 || keyColumns.empty())
         return;
-    // Encode every key cell once; the comparisons then run on bytes.
+    // Every key cell encoded once into one buffer; the comparisons then run on bytes.
     const size_t keys = keyColumns.size();
-    std::vector<QByteArray> encoded(size_t(rows) * keys);
+    QByteArray bytes;
+    std::vector<std::pair<qsizetype, qsizetype>> spans(size_t(rows) * keys);
     for (int r = 0; r < rows; ++r)
-        for (size_t k = 0; k < keys; ++k)
-            encoded[size_t(r) * keys + k] = CodePage::encode(cell(r, keyColumns[k]));
+        for (size_t k = 0; k < keys; ++k) {
+            const qsizetype from = bytes.size();
+            CodePage::encodeAppend(cell(r, keyColumns[k]), bytes);
+            spans[size_t(r) * keys + k] = {from, bytes.size() - from};
+        }
+    const char* base = bytes.constData();
     std::vector<int> order(static_cast<size_t>(rows));
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         for (size_t k = 0; k < keys; ++k) {
-            const int c = encoded[size_t(a) * keys + k].compare(encoded[size_t(b) * keys + k]);
+            const auto [fa, la] = spans[size_t(a) * keys + k];
+            const auto [fb, lb] = spans[size_t(b) * keys + k];
+            const int c = memcmp(base + fa, base + fb, size_t(std::min(la, lb)));
             if (c != 0)
                 return c < 0;
+            if (la != lb)
+                return la < lb;
         }
         return false;
     });

@@ -41,10 +41,12 @@ std::optional<TextFile> TextFile::read(const QString& path, QString* error)
         return fail(EISDIR);
     }
     // One read of the whole file; sizes of devices and pipes are unknown, so grow as needed.
-    std::vector<char> buffer(S_ISREG(st.st_mode) && st.st_size > 0 ? size_t(st.st_size) : size_t(65536));
+    // Not zero-filled: every byte used is read into it first.
+    QByteArray buffer(S_ISREG(st.st_mode) && st.st_size > 0 ? qsizetype(st.st_size) : qsizetype(65536),
+                      Qt::Uninitialized);
     size_t used = 0;
     for (;;) {
-        if (used == buffer.size()) {
+        if (used == size_t(buffer.size())) {
             // A full buffer: look for more before growing, so an exact size costs no copy.
             char probe;
             const ssize_t more = ::read(fd, &probe, 1);
@@ -60,7 +62,7 @@ std::optional<TextFile> TextFile::read(const QString& path, QString* error)
             buffer.resize(buffer.size() * 2);
             buffer[used++] = probe;
         }
-        const ssize_t got = ::read(fd, buffer.data() + used, buffer.size() - used);
+        const ssize_t got = ::read(fd, buffer.data() + used, size_t(buffer.size()) - used);
         if (got < 0) {
             if (errno == EINTR)
                 continue;

@@ -19,10 +19,8 @@ QStringView trimmedView(QStringView text)
 
 QString trimText(QStringView text) { return trimmedView(text).toString(); }
 
-char16_t upperChar(char16_t c)
+char16_t upperCharSlow(char16_t c)
 {
-    if (c < 0x80)
-        return (c >= u'a' && c <= u'z') ? char16_t(c - 0x20) : c;
     // Surrogate halves are left alone: a pair is never changed, so the length stays.
     if (QChar::isSurrogate(c))
         return c;
@@ -38,23 +36,6 @@ QString upperText(QStringView text)
     for (qsizetype i = 0; i < text.size(); ++i)
         d[i] = upperChar(s[i]);
     return out;
-}
-
-bool startsWithUpper(QStringView text, QStringView key)
-{
-    if (text.size() < key.size())
-        return false;
-    const char16_t* s = text.utf16();
-    const char16_t* k = key.utf16();
-    for (qsizetype i = 0; i < key.size(); ++i)
-        if (upperChar(s[i]) != k[i])
-            return false;
-    return true;
-}
-
-bool equalsUpper(QStringView text, QStringView key)
-{
-    return text.size() == key.size() && startsWithUpper(text, key);
 }
 
 std::optional<std::int16_t> leadingInt16(QStringView text)

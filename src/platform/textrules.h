@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace kivra::platform {
 
@@ -17,13 +18,57 @@ QString trimText(QStringView text);
 
 /// Upper-cases character by character; the result always has the length of the input.
 QString upperText(QStringView text);
-char16_t upperChar(char16_t c);
+char16_t upperCharSlow(char16_t c);
+inline char16_t upperChar(char16_t c)
+{
+    if (c < 0x80)
+        return (c >= u'a' && c <= u'z') ? char16_t(c - 0x20) : c;
+    return upperCharSlow(c);
+}
 
 /// True when the first key.size() characters of text, upper-cased, equal key (an upper-case
 /// ASCII key such as u"BEGIN ").
-bool startsWithUpper(QStringView text, QStringView key);
+inline bool startsWithUpper(QStringView text, QStringView key)
+{
+    if (text.size() < key.size())
+        return false;
+    const char16_t* s = text.utf16();
+    const char16_t* k = key.utf16();
+    for (qsizetype i = 0; i < key.size(); ++i)
+        if (upperChar(s[i]) != k[i])
+            return false;
+    return true;
+}
+/// The same for a literal key, whose length is known without counting.
+template <qsizetype N> inline bool startsWithUpper(QStringView text, const char16_t (&key)[N])
+{
+    return startsWithUpper(text, QStringView(key, N - 1));
+}
 /// True when the whole text, upper-cased, equals key.
-bool equalsUpper(QStringView text, QStringView key);
+template <qsizetype N> inline bool equalsUpper(QStringView text, const char16_t (&key)[N])
+{
+    return text.size() == N - 1 && startsWithUpper(text, QStringView(key, N - 1));
+}
+
+/// Whether text contains needle: a plain scan for its first character, compared only where
+/// that stands; quicker than a general search for the short lines of source files.
+inline bool containsText(QStringView text, QStringView needle)
+{
+    const qsizetype m = needle.size();
+    if (m == 0)
+        return true;
+    const char16_t* s = text.utf16();
+    const char16_t* k = needle.utf16();
+    const char16_t first = k[0];
+    for (qsizetype i = 0, last = text.size() - m; i <= last; ++i)
+        if (s[i] == first && std::char_traits<char16_t>::compare(s + i + 1, k + 1, size_t(m - 1)) == 0)
+            return true;
+    return false;
+}
+template <qsizetype N> inline bool containsText(QStringView text, const char16_t (&needle)[N])
+{
+    return containsText(text, QStringView(needle, N - 1));
+}
 
 /// The leading numeric value of text converted to the nearest integer, halves to even.
 /// No number gives 0; a value outside the 16-bit range gives nothing.

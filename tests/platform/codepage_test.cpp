@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
@@ -272,4 +274,56 @@ TEST(LineCursor, StaysAtTheEnd)
     EXPECT_TRUE(cursor.atEnd());
     EXPECT_FALSE(cursor.next(line));
     EXPECT_FALSE(cursor.next(line));
+}
+
+// The table decoder is built from iconv; over every byte pair and over random buffers full of
+// faults it must give exactly what iconv with the fault rule gives.
+TEST(CodePage, TableDecoderAgreesWithIconvOnEveryPairAndOnRandomBytes)
+{
+    QByteArray pairs;
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            pairs.append(char(a));
+            pairs.append(char(b));
+            pairs.append('\n');
+        }
+    EXPECT_EQ(kivra::platform::CodePage::decode(pairs), kivra::platform::decodeWithIconv(pairs.constData(), pairs.size()));
+
+    std::mt19937 random(932);
+    for (int round = 0; round < 200; ++round) {
+        QByteArray bytes(int(random() % 64), Qt::Uninitialized);
+        for (char& c : bytes)
+            c = char(random() % 3 == 0 ? 0x81 + random() % 0x7C : random() % 256);
+        ASSERT_EQ(kivra::platform::CodePage::decode(bytes), kivra::platform::decodeWithIconv(bytes.constData(), bytes.size()))
+            << bytes.toHex().toStdString();
+    }
+}
+
+// The encoder keeps a code per character learnt from iconv; it must write what iconv writes,
+// "?" for what iconv refuses, over every BMP character and over surrogates.
+TEST(CodePage, CachedEncoderAgreesWithIconvOnEveryCharacter)
+{
+    QString all;
+    for (char32_t c = 1; c < 0x10000; ++c)
+        if (!QChar::isSurrogate(c))
+            all.append(QChar(char16_t(c)));
+    QByteArray expected;
+    for (QChar c : all)
+        kivra::platform::encodeWithIconv(QStringView(&c, 1), expected);
+    EXPECT_EQ(kivra::platform::CodePage::encode(all), expected);
+
+    const QString astral = QString::fromUcs4(U"a\U0001F600b") + QChar(char16_t(0xD800)) + u'c';
+    EXPECT_EQ(kivra::platform::CodePage::encode(astral), QByteArray("a?b?c"));
+}
+
+TEST(CodePage, CompareOrdersLikeTheEncodedBytes)
+{
+    const QString words[] = {u""_s, u"A"_s, u"AB"_s, u"_"_s, u"a"_s, u"ｱ"_s, u"ﾝ"_s, u"あ"_s, u"漢"_s, u"漾"_s,
+                             u"①"_s, u"ⅰ"_s, u"\U0001F600"_s, u"?"_s, u"A漢"_s, u"Aｱ"_s};
+    for (const QString& a : words)
+        for (const QString& b : words) {
+            const int bytes = kivra::platform::CodePage::encode(a).compare(kivra::platform::CodePage::encode(b));
+            const int text = kivra::platform::CodePage::compare(a, b);
+            EXPECT_EQ((bytes > 0) - (bytes < 0), text) << a.toStdString() << " / " << b.toStdString();
+        }
 }

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Whole-process timings of kivradoc on a generated project, against the time it takes merely to
+# decode the same files from code page 932 (the floor), plus each command's peak memory.
+#
+#   bench/run.sh [RUNS]          RUNS per measurement (default 7), median reported
+#
+# Environment: KIVRA_BUILD (default build), KIVRA_GEN (the project generator, default
+# ../shared/bench/gen_vbproject.py beside the repository), BENCH_ARGS (extra generator options).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs="${1:-7}"
+build="${KIVRA_BUILD:-build}"
+gen="${KIVRA_GEN:-../shared/bench/gen_vbproject.py}"
+kivradoc="$build/src/kivradoc"
+guiload="$build/bench/guiload"
+[ -x "$kivradoc" ] || { echo "build first: ./dev test (or cmake --build --preset default)" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "needs /usr/bin/time (apt-get install time)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 "$gen" "$work/proj" ${BENCH_ARGS:-} | sed 's/^/project: /'
+vbp="$work/proj/Big.vbp"
+mapfile -t sources < <(find "$work/proj" -name '*.frm' -o -name '*.bas' | sort)
+
+# median wall time in seconds (microsecond clock) and peak resident memory in KiB of a command,
+# over $runs runs
+measure() {
+    local times=() start end mem
+    for _ in $(seq "$runs"); do
+        rm -rf "$work/out"
+        start=$EPOCHREALTIME
+        "$@" >/dev/null 2>&1 || true
+        end=$EPOCHREALTIME
+        times+=("$(awk -v a="$start" -v b="$end" 'BEGIN {printf "%.6f", b - a}')")
+    done
+    rm -rf "$work/out"
+    /usr/bin/time -o "$work/time" -f '%M' "$@" >/dev/null 2>&1 || true
+    mem=$(tail -n 1 "$work/time")
+    printf '%s\n' "${times[@]}" | sort -g | awk -v m="$mem" '{a[NR]=$1} END {printf "%.4f %d\n", a[int((NR+1)/2)], m}'
+}
+
+read -r floor floor_mem < <(measure iconv -f CP932 -t UTF-8 "${sources[@]}")
+printf '%-34s %8s %8s %10s\n' "measurement" "seconds" "ratio" "peak MiB"
+row() { awk -v n="$1" -v t="$2" -v f="$3" -v m="$4" 'BEGIN {printf "%-34s %8.4f %8.2f %10.1f\n", n, t, t / f, m / 1024}'; }
+row "floor: iconv CP932 -> UTF-8" "$floor" "$floor" "$floor_mem"
+read -r t m < <(measure "$kivradoc" controls "$vbp" -o "$work/controls.txt"); row "kivradoc controls (target <= 1.0)" "$t" "$floor" "$m"; controls=$t
+read -r t m < <(measure "$kivradoc" info "$vbp" -o "$work/info.txt"); row "kivradoc info     (target <= 1.0)" "$t" "$floor" "$m"
+read -r t m < <(measure "$kivradoc" comments "$vbp" -d "$work/out"); row "kivradoc comments (target <= 2.0)" "$t" "$floor" "$m"
+if [ -x "$guiload" ]; then
+    gui=$(QT_QPA_PLATFORM=offscreen "$guiload" "$vbp" "$runs" 2>/dev/null)
+    awk -v g="$gui" -v c="$controls" 'BEGIN {printf "%-34s %8.3f %8.2f   (ratio to kivradoc controls, target <= 2.0)\n", "GUI load, open to filled views", g, g / c}'
+fi
+echo "machine: $(nproc) cores, $(awk '/model name/ {$1=$2=$3=""; print; exit}' /proc/cpuinfo | sed 's/^ *//'), $(free -g | awk '/Mem:/ {print $2}') GiB"
