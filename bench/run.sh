@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Whole-process timings of kivradoc on a generated project, against the time it takes merely to
-# decode the same files from code page 932 (the floor), plus each command's peak memory.
+# Whole-process timings of kivradoc on a generated project (outputs to standard output, which
+# goes to /dev/null like the floor's; the comment files are written to a directory), against the time it
+# takes merely to decode the same files from code page 932 (the floor), plus each peak memory.
 #
 #   bench/run.sh [RUNS]          RUNS per measurement (default 7), median reported
 #
@@ -43,8 +44,8 @@ read -r floor floor_mem < <(measure iconv -f CP932 -t UTF-8 "${sources[@]}")
 printf '%-34s %8s %8s %10s\n' "measurement" "seconds" "ratio" "peak MiB"
 row() { awk -v n="$1" -v t="$2" -v f="$3" -v m="$4" 'BEGIN {printf "%-34s %8.4f %8.2f %10.1f\n", n, t, t / f, m / 1024}'; }
 row "floor: iconv CP932 -> UTF-8" "$floor" "$floor" "$floor_mem"
-read -r t m < <(measure "$kivradoc" controls "$vbp" -o "$work/controls.txt"); row "kivradoc controls (target <= 1.0)" "$t" "$floor" "$m"; controls=$t
-read -r t m < <(measure "$kivradoc" info "$vbp" -o "$work/info.txt"); row "kivradoc info     (target <= 1.0)" "$t" "$floor" "$m"
+read -r t m < <(measure "$kivradoc" controls "$vbp"); row "kivradoc controls (target <= 1.0)" "$t" "$floor" "$m"; controls=$t
+read -r t m < <(measure "$kivradoc" info "$vbp"); row "kivradoc info     (target <= 1.0)" "$t" "$floor" "$m"
 read -r t m < <(measure "$kivradoc" comments "$vbp" -d "$work/out"); row "kivradoc comments (target <= 2.0)" "$t" "$floor" "$m"
 if [ -x "$guiload" ]; then
     gui=$(QT_QPA_PLATFORM=offscreen "$guiload" "$vbp" "$runs" 2>/dev/null)

@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra::platform;
 
@@ -27,6 +29,18 @@ namespace {
 
 constexpr int kMaxApostrophes = 16;
 
+// "001", "002", ...: the first thousand made once and shared by every row that shows them.
+QString runningNumber(int n)
+{
+    static const std::vector<QString> kFirst = [] {
+        std::vector<QString> numbers;
+        for (int i = 0; i < 1000; ++i)
+            numbers.push_back(QString::number(i).rightJustified(3, u'0'));
+        return numbers;
+    }();
+    return n < 1000 ? kFirst[size_t(n)] : QString::number(n);
+}
+
 class Extraction
 {
 public:
@@ -34,6 +48,8 @@ public:
 
     void run(QStringView text)
     {
+        // About one row for every two lines: room made once instead of row by row.
+        m_list.rows.reserveRows(int(std::min<qsizetype>(text.size() / 64, 1 << 20)));
         LineCursor lines(text);
         QStringView raw;
         while (lines.next(raw)) {
@@ -60,7 +76,7 @@ private:
         rows.setRowCount(r + 1);
         rows.setCell(r, kCmtFile, m_file);
         rows.setCell(r, kCmtProc, m_name);
-        rows.setCell(r, kCmtNum, QString::number(++m_number).rightJustified(3, u'0'));
+        rows.setCell(r, kCmtNum, runningNumber(++m_number));
         rows.setSeparator(r, separator);
         return r;
     }

@@ -43,13 +43,9 @@ void writeCommentFile(TxtFile& file, const QString& fileName, const QString& mod
     header.at(1, 1) = moduleName + twelveTabs + u"ﾊﾞｰｼﾞｮﾝ\t"_s + version;
     PutTabArray(file, header, 0, 0);
 
-    // Row 0 stays empty: it becomes the empty line under the header.
-    const int columns = grid.columnCount();
-    TabArray copy(columns, grid.rowCount() + 1);
-    for (int r = 0; r < grid.rowCount(); ++r)
-        for (int c = 0; c < columns; ++c)
-            copy.at(c, r + 1) = grid.cell(r, c);
-    PutTabArray(file, copy, 0, 0);
+    // An empty row first (the line under the header), then the grid's rows as they stand.
+    PutTabArray(file, TabArray(grid.columnCount(), 1), 0, 0);
+    PutSheetRows(file, grid);
 }
 
 QString automaticCommentPath(const QString& save_dir, const QString& fileName)

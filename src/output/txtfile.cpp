@@ -14,25 +14,48 @@ std::unique_ptr<TxtFile> OpenTxtFile(const QString& path, int mode)
     return handle;
 }
 
+namespace {
+
+// One line: the cells up to the last filled one, then the TABs of the empty ones in one piece.
+template <typename CellAt> void putRow(QByteArray& out, int lastColumn, CellAt cellAt)
+{
+    int last = lastColumn;
+    while (last >= 0 && cellAt(last) == nullptr)
+        --last;
+    for (int c = 0; c <= last; ++c) {
+        if (c > 0)
+            out.append('\t');
+        if (const QString* text = cellAt(c))
+            platform::CodePage::encodeAppend(*text, out);
+    }
+    out.append(qsizetype(lastColumn - std::max(last, 0)), '\t');
+    out.append("\r\n", 2);
+}
+
+} // namespace
+
 bool PutTabArray(TxtFile& handle, const TabArray& table, int columns, int rows)
 {
     const int lastColumn = columns > 0 ? columns - 1 : table.columns() - 1;
     const int lastRow = rows > 0 ? rows - 1 : table.rows() - 1;
     QByteArray& out = handle.writer.bytes();
-    for (int r = 0; r <= lastRow; ++r) {
-        // Cells up to the last filled one, then the TABs of the empty ones in one piece.
-        int last = std::min(lastColumn, table.columns() - 1);
-        while (last >= 0 && (r >= table.rows() || table.at(last, r).isEmpty()))
-            --last;
-        for (int c = 0; c <= last; ++c) {
-            if (c > 0)
-                out.append('\t');
-            platform::CodePage::encodeAppend(table.at(c, r), out);
-        }
-        out.append(qsizetype(lastColumn - std::max(last, 0)), '\t');
-        out.append("\r\n", 2);
-    }
+    for (int r = 0; r <= lastRow; ++r)
+        putRow(out, lastColumn, [&](int c) -> const QString* {
+            if (c >= table.columns() || r >= table.rows() || table.at(c, r).isEmpty())
+                return nullptr;
+            return &table.at(c, r);
+        });
     return true;
+}
+
+void PutSheetRows(TxtFile& handle, const platform::Sheet& sheet)
+{
+    QByteArray& out = handle.writer.bytes();
+    for (int r = 0; r < sheet.rowCount(); ++r)
+        putRow(out, sheet.columnCount() - 1, [&](int c) -> const QString* {
+            const QString& text = sheet.cell(r, c);
+            return text.isEmpty() ? nullptr : &text;
+        });
 }
 
 bool CloseTxtFile(TxtFile& handle, QString* error)

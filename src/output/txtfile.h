@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/codepage.h"
+#include "platform/sheet.h"
 #include "platform/textwriter.h"
 
 #include <QString>
@@ -39,6 +40,8 @@ struct TxtFile
 std::unique_ptr<TxtFile> OpenTxtFile(const QString& path, int mode);
 /// Writes the table as lines, cells joined by TAB. columns/rows of 0 mean the whole table.
 bool PutTabArray(TxtFile& handle, const TabArray& table, int columns, int rows);
+/// Writes the rows of a grid as PutTabArray writes a table, without copying the cells.
+void PutSheetRows(TxtFile& handle, const platform::Sheet& sheet);
 /// Writes the file. False (with *error, a Japanese reason) when it cannot be written.
 bool CloseTxtFile(TxtFile& handle, QString* error = nullptr);
 

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <iconv.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kivra::platform {
 
 namespace {
@@ -160,6 +164,19 @@ QString CodePage::decode(const char* data, qsizetype size)
     const auto* end = s + size;
     char16_t* o = d;
     while (s < end) {
+#if defined(__SSE2__)
+        // Sixteen ASCII bytes at a time, widened with zeros.
+        while (end - s >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            if (_mm_movemask_epi8(bytes) != 0)
+                break;
+            const __m128i zero = _mm_setzero_si128();
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_unpackhi_epi8(bytes, zero));
+            o += 16;
+            s += 16;
+        }
+#endif
         // Eight ASCII bytes at a time.
         while (end - s >= 8) {
             std::uint64_t word;

@@ -77,8 +77,18 @@ void Sheet::sortRows(const std::vector<int>& keyColumns)
     std::vector<std::pair<qsizetype, qsizetype>> spans(size_t(rows) * keys);
     for (int r = 0; r < rows; ++r)
         for (size_t k = 0; k < keys; ++k) {
+            const QString& text = cell(r, keyColumns[k]);
+            // A cell that shares its text with the row above (a file name, a procedure name)
+            // shares its bytes too.
+            if (r > 0) {
+                const QString& above = cell(r - 1, keyColumns[k]);
+                if (text.size() == above.size() && text.constData() == above.constData()) {
+                    spans[size_t(r) * keys + k] = spans[size_t(r - 1) * keys + k];
+                    continue;
+                }
+            }
             const qsizetype from = bytes.size();
-            CodePage::encodeAppend(cell(r, keyColumns[k]), bytes);
+            CodePage::encodeAppend(text, bytes);
             spans[size_t(r) * keys + k] = {from, bytes.size() - from};
         }
     const char* base = bytes.constData();
@@ -88,9 +98,15 @@ void Sheet::sortRows(const std::vector<int>& keyColumns)
         for (size_t k = 0; k < keys; ++k) {
             const auto [fa, la] = spans[size_t(a) * keys + k];
             const auto [fb, lb] = spans[size_t(b) * keys + k];
-            const int c = memcmp(base + fa, base + fb, size_t(std::min(la, lb)));
-            if (c != 0)
-                return c < 0;
+            // Keys are short: a plain loop beats a library call.
+            const auto* pa = reinterpret_cast<const unsigned char*>(base + fa);
+            const auto* pb = reinterpret_cast<const unsigned char*>(base + fb);
+            const qsizetype m = std::min(la, lb);
+            qsizetype i = 0;
+            while (i < m && pa[i] == pb[i])
+                ++i;
+            if (i < m)
+                return pa[i] < pb[i];
             if (la != lb)
                 return la < lb;
         }

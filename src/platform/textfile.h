@@ -34,20 +34,17 @@ public:
         const qsizetype n = m_text.size();
         if (m_pos >= n)
             return false;
-        // Two vectorised searches beat a loop over every character: the next LF, then a CR
-        // before it (the CR of a CR LF, or a lone CR that ends a line by itself).
-        const QStringView rest = m_text.sliced(m_pos);
-        qsizetype lf = rest.indexOf(u'\n');
-        if (lf < 0)
-            lf = rest.size();
-        const qsizetype cr = rest.first(lf).indexOf(u'\r');
-        if (cr >= 0) {
-            line = rest.first(cr);
-            m_pos += (cr + 1 == lf) ? lf + 1 : cr + 1;
-        } else {
-            line = rest.first(lf);
-            m_pos += lf + 1;
-        }
+        const char16_t* s = m_text.utf16();
+        qsizetype i = m_pos;
+        // Control characters are rare in source text: one comparison skips most characters.
+        while (i < n && (s[i] > u'\r' || (s[i] != u'\n' && s[i] != u'\r')))
+            ++i;
+        line = m_text.sliced(m_pos, i - m_pos);
+        if (i < n && s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n')
+            i += 2;
+        else if (i < n)
+            ++i;
+        m_pos = i;
         return true;
     }
     bool atEnd() const { return m_pos >= m_text.size(); }
