@@ -10,6 +10,7 @@
 #include "output/savepath.h"
 #include "output/textexport.h"
 #include "platform/busyguard.h"
+#include "platform/menuentry.h"
 #include "platform/interaction.h"
 #include "platform/paths.h"
 #include "platform/sheetmodel.h"
@@ -218,15 +219,7 @@ void MainWindow::buildMenus()
 {
     auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
                       std::function<void()> action) {
-        auto* a = menu->addAction(caption);
-        a->setObjectName(name);
-        if (!key.isEmpty())
-            a->setShortcut(key);
-        connect(a, &QAction::triggered, this, [action] {
-            if (action)
-                action();
-        });
-        return a;
+        return platform::addMenuEntry(menu, name, caption, key, this, action);
     };
     QMenu* file = menuBar()->addMenu(text::kMenuFile);
     file->setObjectName(u"menu_file"_s);
@@ -384,9 +377,7 @@ std::optional<QString> MainWindow::saveControlList()
 {
     if (m_model.grid.rowCount() == 0)
         return std::nullopt;
-    const int root = m_model.tree.find(engine::ProjectModel::kRootKey);
-    const QString rootText = root == platform::KeyedTree::kNone ? QString() : m_model.tree.node(root).text;
-    const auto title = output::exportTitle(rootText, u"_cl.txt"_s, u"PrijInfo.txt"_s);
+    const auto title = output::exportTitle(m_model.rootText(), u"_cl.txt"_s, u"PrijInfo.txt"_s);
     QString path;
     bool ok = false;
     output::GetSavePath(m_interaction, m_state, title.defaultName, path, ok);
@@ -404,15 +395,8 @@ void MainWindow::menu_file_Save() { saveControlList(); }
 
 void MainWindow::menu_file_excel()
 {
-    const auto path = saveControlList();
-    if (!path)
-        return;
-    if (m_state.app_exe.isEmpty()) {
-        m_interaction.message(text::kRegisterFirst, QString(), platform::MessageIcon::Question,
-                              platform::MessageButtons::Ok);
-        return;
-    }
-    m_launcher.launch(m_state.app_exe, m_state.app_opt, {*path});
+    if (const auto path = saveControlList())
+        output::openInRegisteredProgram(m_interaction, m_state, m_launcher, *path, text::kRegisterFirst);
 }
 
 void MainWindow::menu_opt_spd()

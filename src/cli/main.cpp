@@ -138,13 +138,6 @@ int commandTree(const Arguments& args)
     return writeOutput(std::nullopt, out);
 }
 
-QString rootText(const LoadedProject& p)
-{
-    const platform::KeyedTree& tree = p.model.tree;
-    const int root = tree.find(engine::ProjectModel::kRootKey);
-    return root == platform::KeyedTree::kNone ? QString() : tree.node(root).text;
-}
-
 int commandControls(const Arguments& args)
 {
     if (args.directory)
@@ -156,7 +149,7 @@ int commandControls(const Arguments& args)
         printErr(u"kivradoc: コントロール一覧に行がないため、何も書き込みませんでした"_s);
         return kOk;
     }
-    const auto title = output::exportTitle(rootText(p), u"_cl.txt"_s, u"PrijInfo.txt"_s);
+    const auto title = output::exportTitle(p.model.rootText(), u"_cl.txt"_s, u"PrijInfo.txt"_s);
     platform::TextWriter writer;
     output::writeControlList(writer, title.title, p.model.grid);
     return writeOutput(args.output, writer.bytes());
@@ -192,7 +185,7 @@ int commandCustom(const Arguments& args)
         printErr(u"kivradoc: カスタムコントロールがないため、何も書き込みませんでした"_s);
         return kOk;
     }
-    const auto title = output::exportTitle(rootText(p), u"_cc.txt"_s, u"CstmList.txt"_s);
+    const auto title = output::exportTitle(p.model.rootText(), u"_cc.txt"_s, u"CstmList.txt"_s);
     platform::TextWriter writer;
     output::writeCustomList(writer, title.title, p.state.project);
     return writeOutput(args.output, writer.bytes());

@@ -27,6 +27,13 @@ struct ProjectModel
 
     static const QString kRootKey;
 
+    /// The text of the project root "NAME[TITLE]"; empty when there is no root.
+    QString rootText() const
+    {
+        const int root = tree.find(kRootKey);
+        return root == platform::KeyedTree::kNone ? QString() : tree.node(root).text;
+    }
+
     void clear()
     {
         tree.clear();

@@ -91,13 +91,9 @@ CommentSave PutCmtFile(const Services& context, bool automatic, const QString& f
     }
     path = target;
 
-    if (openAfterwards) {
-        if (state.app_exe.isEmpty())
-            context.interaction.message(u"アプリケーションの登録を行ってください"_s, QString(),
-                                        platform::MessageIcon::Question, platform::MessageButtons::Ok);
-        else
-            context.launcher.launch(state.app_exe, state.app_opt, {target});
-    }
+    if (openAfterwards)
+        openInRegisteredProgram(context.interaction, state, context.launcher, target,
+                                u"アプリケーションの登録を行ってください"_s);
     return {CommentSave::Written, target, QString()};
 }
 

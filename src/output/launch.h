@@ -3,6 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/runstate.h"
+
+namespace kivra::platform {
+class Interaction;
+}
+
 namespace kivra::output {
 
 /// The command line of the launch after a bulk generation: program, blank, options, blank,
@@ -26,5 +32,10 @@ public:
     /// Starts app_exe with app_opt and the files.
     bool launch(const QString& app_exe, const QString& app_opt, const QStringList& files);
 };
+
+/// Opens a written file in the registered program; when none is registered, shows
+/// registerFirst (the windows word it in two ways) and starts nothing.
+void openInRegisteredProgram(platform::Interaction& interaction, const engine::RunState& state, Launcher& launcher,
+                             const QString& path, const QString& registerFirst);
 
 } // namespace kivra::output

@@ -2,6 +2,7 @@
 
 #include "output/launch.h"
 #include "platform/busyguard.h"
+#include "platform/menuentry.h"
 #include "platform/sheetmodel.h"
 #include "platform/textrules.h"
 #include "platform/twips.h"
@@ -145,11 +146,7 @@ void CommentWindow::buildMenus()
 {
     auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
                       void (CommentWindow::*slot)()) {
-        auto* a = menu->addAction(caption);
-        a->setObjectName(name);
-        a->setShortcut(key);
-        connect(a, &QAction::triggered, this, slot);
-        return a;
+        return platform::addMenuEntry(menu, name, caption, key, this, slot);
     };
     QMenu* file = menuBar()->addMenu(text::kMenuFile);
     add(file, u"mnu_File_Save"_s, text::kSave, QKeySequence(u"Ctrl+S"_s), &CommentWindow::mnu_File_Save);

@@ -6,6 +6,7 @@
 #include "output/savepath.h"
 #include "output/textexport.h"
 #include "platform/busyguard.h"
+#include "platform/menuentry.h"
 #include "platform/twips.h"
 #include "settings/versionbox.h"
 
@@ -50,13 +51,7 @@ CustomListWindow::CustomListWindow(const output::Services& services, const engin
         m_lst01->addItem(output::customEntryLine(values, i));
 
     auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
-                      std::function<void()> action) {
-        auto* a = menu->addAction(caption);
-        a->setObjectName(name);
-        if (!key.isEmpty())
-            a->setShortcut(key);
-        connect(a, &QAction::triggered, this, action);
-    };
+                      std::function<void()> action) { platform::addMenuEntry(menu, name, caption, key, this, action); };
     QMenu* file = menuBar()->addMenu(text::kMenuFile);
     file->setObjectName(u"mnu_File"_s);
     add(file, u"mnu_File_save"_s, text::kSave, {}, [this] { mnu_File_save(); });
@@ -81,9 +76,7 @@ CustomListWindow::CustomListWindow(const output::Services& services, const engin
 
 void CustomListWindow::mnu_File_save()
 {
-    const int root = m_project.tree.find(engine::ProjectModel::kRootKey);
-    const QString rootText = root == platform::KeyedTree::kNone ? QString() : m_project.tree.node(root).text;
-    const auto title = output::exportTitle(rootText, u"_cc.txt"_s, u"CstmList.txt"_s);
+    const auto title = output::exportTitle(m_project.rootText(), u"_cc.txt"_s, u"CstmList.txt"_s);
     QString path;
     bool ok = false;
     output::GetSavePath(m_services.interaction, m_services.state, title.defaultName, path, ok);

@@ -7,6 +7,7 @@
 #include "output/savepath.h"
 #include "output/textexport.h"
 #include "platform/busyguard.h"
+#include "platform/menuentry.h"
 #include "platform/interaction.h"
 #include "platform/sheetmodel.h"
 #include "platform/textrules.h"
@@ -120,12 +121,7 @@ ProjectInfoWindow::ProjectInfoWindow(const output::Services& services, const eng
 
     auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
                       std::function<void()> action) {
-        auto* a = menu->addAction(caption);
-        a->setObjectName(name);
-        if (!key.isEmpty())
-            a->setShortcut(key);
-        connect(a, &QAction::triggered, this, action);
-        return a;
+        return platform::addMenuEntry(menu, name, caption, key, this, action);
     };
     QMenu* file = menuBar()->addMenu(text::kMenuFile);
     add(file, u"mnu_file_save"_s, text::kSave, QKeySequence(u"Ctrl+S"_s), [this] { mnu_file_save(); });
@@ -204,8 +200,7 @@ void ProjectInfoWindow::load()
     if (!analysed)
         return;
     const engine::ProjectValues& v = m_services.state.project;
-    const int root = m_project.tree.find(engine::ProjectModel::kRootKey);
-    m_projCap = (root == platform::KeyedTree::kNone ? QString() : m_project.tree.node(root).text) + u" Ver"_s +
+    m_projCap = m_project.rootText() + u" Ver"_s +
                 QString::number(v.ver_major) + u'.' + QString::number(v.ver_minor) + u'.' + QString::number(v.ver_revision);
     setWindowTitle(text::kListTitle[m_current] + m_projCap);
 }
@@ -232,9 +227,7 @@ std::optional<QString> ProjectInfoWindow::exportFile()
 {
     if (m_info.lists[engine::kInfoFiles].rowCount() < 1)
         return std::nullopt;
-    const int root = m_project.tree.find(engine::ProjectModel::kRootKey);
-    const QString rootText = root == platform::KeyedTree::kNone ? QString() : m_project.tree.node(root).text;
-    const auto title = output::exportTitle(rootText, u"_pj.txt"_s, u"PrijInfo.txt"_s);
+    const auto title = output::exportTitle(m_project.rootText(), u"_pj.txt"_s, u"PrijInfo.txt"_s);
     QString path;
     bool ok = false;
     output::GetSavePath(m_services.interaction, m_services.state, title.defaultName, path, ok);
@@ -252,15 +245,9 @@ void ProjectInfoWindow::mnu_file_save() { exportFile(); }
 
 void ProjectInfoWindow::mnu_file_excel()
 {
-    const auto path = exportFile();
-    if (!path)
-        return;
-    if (m_services.state.app_exe.isEmpty()) {
-        m_services.interaction.message(text::kRegisterFirst, QString(), platform::MessageIcon::Question,
-                                       platform::MessageButtons::Ok);
-        return;
-    }
-    m_services.launcher.launch(m_services.state.app_exe, m_services.state.app_opt, {*path});
+    if (const auto path = exportFile())
+        output::openInRegisteredProgram(m_services.interaction, m_services.state, m_services.launcher, *path,
+                                        text::kRegisterFirst);
 }
 
 } // namespace kivra::windows
