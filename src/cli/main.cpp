@@ -21,7 +21,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <functional>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -123,8 +122,6 @@ std::optional<int> loadProject(const QString& path, LoadedProject& loaded, bool 
 
 int commandTree(const Arguments& args)
 {
-    if (args.output || args.directory)
-        return usageError(u"tree に -o は指定できません"_s);
     LoadedProject p;
     if (auto failed = loadProject(args.input, p))
         return *failed;
@@ -140,8 +137,6 @@ int commandTree(const Arguments& args)
 
 int commandControls(const Arguments& args)
 {
-    if (args.directory)
-        return usageError(u"controls に -d は指定できません"_s);
     LoadedProject p;
     if (auto failed = loadProject(args.input, p))
         return *failed;
@@ -157,8 +152,6 @@ int commandControls(const Arguments& args)
 
 int commandInfo(const Arguments& args)
 {
-    if (args.directory)
-        return usageError(u"info に -d は指定できません"_s);
     LoadedProject p;
     // Only the files and the project values are needed, not the controls.
     if (auto failed = loadProject(args.input, p, false))
@@ -175,8 +168,6 @@ int commandInfo(const Arguments& args)
 
 int commandCustom(const Arguments& args)
 {
-    if (args.directory)
-        return usageError(u"custom に -d は指定できません"_s);
     LoadedProject p;
     // Only the files and the project values are needed, not the controls.
     if (auto failed = loadProject(args.input, p, false))
@@ -202,8 +193,6 @@ QByteArray commentFileBytes(const engine::CommentList& list)
 
 int commandComment(const Arguments& args)
 {
-    if (args.directory)
-        return usageError(u"comment に -d は指定できません"_s);
     QString error;
     const QFileInfo info(args.input);
     if (!info.isFile() && !info.exists()) {
@@ -225,10 +214,6 @@ int commandComment(const Arguments& args)
 
 int commandComments(const Arguments& args)
 {
-    if (args.output)
-        return usageError(u"comments に -o は指定できません (-d DIR を使ってください)"_s);
-    if (!args.directory)
-        return usageError(u"comments には -d DIR を指定してください"_s);
     LoadedProject p;
     // Only the files and the project values are needed, not the controls.
     if (auto failed = loadProject(args.input, p, false))
@@ -315,20 +300,31 @@ int main(int argc, char** argv)
         }
     }
 
-    const std::pair<const char16_t*, std::function<int(const Arguments&)>> commands[] = {
-        {u"tree", commandTree},
-        {u"controls", commandControls},
-        {u"custom", commandCustom},
-        {u"info", commandInfo},
-        {u"comment", commandComment},
-        {u"comments", commandComments},
+    // Which options each command takes: -o for a single output file, -d for a directory.
+    struct Command
+    {
+        const char16_t* name;
+        int (*run)(const Arguments&);
+        bool takesOutput;
+        bool needsDirectory;
     };
-    for (const auto& [name, run] : commands) {
-        if (args.command == QStringView(name)) {
-            if (args.input.isEmpty())
-                return usageError(u"入力ファイルを指定してください"_s);
-            return run(args);
-        }
+    const Command commands[] = {
+        {u"tree", commandTree, false, false},       {u"controls", commandControls, true, false},
+        {u"custom", commandCustom, true, false},    {u"info", commandInfo, true, false},
+        {u"comment", commandComment, true, false},  {u"comments", commandComments, false, true},
+    };
+    for (const Command& command : commands) {
+        if (args.command != QStringView(command.name))
+            continue;
+        if (args.input.isEmpty())
+            return usageError(u"入力ファイルを指定してください"_s);
+        if (args.output && !command.takesOutput)
+            return usageError(args.command + u" に -o は指定できません"_s);
+        if (args.directory && !command.needsDirectory)
+            return usageError(args.command + u" に -d は指定できません"_s);
+        if (!args.directory && command.needsDirectory)
+            return usageError(args.command + u" には -d DIR を指定してください"_s);
+        return command.run(args);
     }
     return usageError(u"不明なコマンドです: "_s + args.command);
 }
