@@ -114,17 +114,31 @@ void FormReader::readBlock(LineCursor& file_num, const QString& file_nam, const 
     QString nameUpper = upperText(name);
     const int r = grid.appendRow({texts.file, partUpper, nameUpper, QString(), kind.text, texts.path});
 
+    // Blocks nested past the depth limit are lines of this block: their Begin and End lines are
+    // counted so that their End lines do not end this one, and their properties are not ours.
+    int skipped = 0;
     QStringView raw;
     while (file_num.next(raw)) {
         const QStringView line = trimmedView(raw);
         if (line.isEmpty())
             continue;
+        if (skipped > 0) {
+            if (startsWithUpper(line, u"BEGIN "))
+                ++skipped;
+            else if (equalsUpper(line, u"END"))
+                --skipped;
+            continue;
+        }
         // One look at the first letter sends most property lines away at once.
         switch (upperChar(line[0].unicode())) {
         case u'B':
-            if (startsWithUpper(line, u"BEGIN ") && depth + 1 < kMaxDepth)
-                readBlock(file_num, file_nam, file_pth, key, part_nam + u'/' + name, partUpper + u'/' + nameUpper, line,
-                          depth + 1);
+            if (startsWithUpper(line, u"BEGIN ")) {
+                if (depth + 1 < kMaxDepth)
+                    readBlock(file_num, file_nam, file_pth, key, part_nam + u'/' + name, partUpper + u'/' + nameUpper,
+                              line, depth + 1);
+                else
+                    skipped = 1;
+            }
             break;
         case u'C':
             if (startsWithUpper(line, u"CAPTION ")) {

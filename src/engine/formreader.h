@@ -22,8 +22,8 @@ const ControlKind& classifyControl(QStringView typeName);
 class FormReader
 {
 public:
-    /// Nesting deeper than this is read as lines of the enclosing block, so a hostile file
-    /// cannot exhaust the stack.
+    /// Nesting deeper than this is read as lines of the enclosing block (passed over up to the
+    /// deeper block's own End line), so a hostile file cannot exhaust the stack.
     static constexpr int kMaxDepth = 1000;
 
     explicit FormReader(ProjectModel& model) : m_model(model) {}

@@ -10,9 +10,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace kivra::platform {
+
+namespace {
+
+// No source file of a project comes near this; a device that never ends (a form named
+// /dev/zero) must stop here instead of taking all memory.
+constexpr qsizetype kMaxFileBytes = qsizetype(1) << 28;
+
+} // namespace
 
 std::optional<TextFile> TextFile::read(const QString& path, QString* error)
 {
@@ -40,6 +49,10 @@ std::optional<TextFile> TextFile::read(const QString& path, QString* error)
         ::close(fd);
         return fail(EISDIR);
     }
+    if (S_ISREG(st.st_mode) && st.st_size > kMaxFileBytes) {
+        ::close(fd);
+        return fail(EFBIG);
+    }
     // One read of the whole file; sizes of devices and pipes are unknown, so grow as needed.
     // Not zero-filled: every byte used is read into it first.
     QByteArray buffer(S_ISREG(st.st_mode) && st.st_size > 0 ? qsizetype(st.st_size) : qsizetype(65536),
@@ -59,7 +72,11 @@ std::optional<TextFile> TextFile::read(const QString& path, QString* error)
                 ::close(fd);
                 return fail(e);
             }
-            buffer.resize(buffer.size() * 2);
+            if (buffer.size() >= kMaxFileBytes) {
+                ::close(fd);
+                return fail(EFBIG);
+            }
+            buffer.resize(std::min(buffer.size() * 2, kMaxFileBytes));
             buffer[used++] = probe;
         }
         const ssize_t got = ::read(fd, buffer.data() + used, size_t(buffer.size()) - used);
