@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -264,6 +265,10 @@ int commandComments(const Arguments& args)
 
 int main(int argc, char** argv)
 {
+    // The commands that build the whole control model gain from huge pages; the others read
+    // file after file and gain nothing.
+    if (argc > 1 && (std::strcmp(argv[1], "controls") == 0 || std::strcmp(argv[1], "tree") == 0))
+        platform::restartWithHugePages(argv);
     platform::keepFreedMemory();
     QStringList argList;
     for (int i = 1; i < argc; ++i)
