@@ -23,30 +23,42 @@ python3 "$gen" "$work/proj" ${BENCH_ARGS:-} | sed 's/^/project: /'
 vbp="$work/proj/Big.vbp"
 mapfile -t sources < <(find "$work/proj" -name '*.frm' -o -name '*.bas' | sort)
 
-# median wall time in seconds (microsecond clock) and peak resident memory in KiB of a command,
-# over $runs runs
-measure() {
-    local times=() start end mem
-    for _ in $(seq "$runs"); do
+# The commands measured. They run in turn, round after round, after one warm-up round, so that
+# a disturbance of the machine (write-back of the generated files, another process) touches
+# them all alike rather than one block of runs.
+names=(floor controls info comments)
+cmd_floor=(iconv -f CP932 -t UTF-8 "${sources[@]}")
+cmd_controls=("$kivradoc" controls "$vbp")
+cmd_info=("$kivradoc" info "$vbp")
+cmd_comments=("$kivradoc" comments "$vbp" -d "$work/out")
+declare -A times
+for round in $(seq 0 "$runs"); do
+    for name in "${names[@]}"; do
+        declare -n cmd="cmd_$name"
         rm -rf "$work/out"
         start=$EPOCHREALTIME
-        "$@" >/dev/null 2>&1 || true
+        "${cmd[@]}" >/dev/null 2>&1 || true
         end=$EPOCHREALTIME
-        times+=("$(awk -v a="$start" -v b="$end" 'BEGIN {printf "%.6f", b - a}')")
+        [ "$round" -gt 0 ] && times[$name]+="$(awk -v a="$start" -v b="$end" 'BEGIN {printf "%.6f", b - a}') "
+        unset -n cmd
     done
+done
+median() { printf '%s\n' ${times[$1]} | sort -g | awk '{a[NR]=$1} END {printf "%.4f", a[int((NR+1)/2)]}'; }
+peak() { # peak resident memory in KiB of one more run
+    declare -n cmd="cmd_$1"
     rm -rf "$work/out"
-    /usr/bin/time -o "$work/time" -f '%M' "$@" >/dev/null 2>&1 || true
-    mem=$(tail -n 1 "$work/time")
-    printf '%s\n' "${times[@]}" | sort -g | awk -v m="$mem" '{a[NR]=$1} END {printf "%.4f %d\n", a[int((NR+1)/2)], m}'
+    /usr/bin/time -o "$work/time" -f '%M' "${cmd[@]}" >/dev/null 2>&1 || true
+    tail -n 1 "$work/time"
 }
 
-read -r floor floor_mem < <(measure iconv -f CP932 -t UTF-8 "${sources[@]}")
+floor=$(median floor)
 printf '%-34s %8s %8s %10s\n' "measurement" "seconds" "ratio" "peak MiB"
-row() { awk -v n="$1" -v t="$2" -v f="$3" -v m="$4" 'BEGIN {printf "%-34s %8.4f %8.2f %10.1f\n", n, t, t / f, m / 1024}'; }
-row "floor: iconv CP932 -> UTF-8" "$floor" "$floor" "$floor_mem"
-read -r t m < <(measure "$kivradoc" controls "$vbp"); row "kivradoc controls (target <= 1.0)" "$t" "$floor" "$m"; controls=$t
-read -r t m < <(measure "$kivradoc" info "$vbp"); row "kivradoc info     (target <= 1.0)" "$t" "$floor" "$m"
-read -r t m < <(measure "$kivradoc" comments "$vbp" -d "$work/out"); row "kivradoc comments (target <= 2.0)" "$t" "$floor" "$m"
+row() { awk -v n="$1" -v t="$2" -v f="$floor" -v m="$3" 'BEGIN {printf "%-34s %8.4f %8.2f %10.1f\n", n, t, t / f, m / 1024}'; }
+row "floor: iconv CP932 -> UTF-8" "$floor" "$(peak floor)"
+row "kivradoc controls (target <= 1.0)" "$(median controls)" "$(peak controls)"
+row "kivradoc info     (target <= 1.0)" "$(median info)" "$(peak info)"
+row "kivradoc comments (target <= 2.0)" "$(median comments)" "$(peak comments)"
+controls=$(median controls)
 if [ -x "$guiload" ]; then
     gui=$(QT_QPA_PLATFORM=offscreen "$guiload" "$vbp" "$runs" 2>/dev/null)
     awk -v g="$gui" -v c="$controls" 'BEGIN {printf "%-34s %8.3f %8.2f   (ratio to kivradoc controls, target <= 2.0)\n", "GUI load, open to filled views", g, g / c}'
