@@ -14,6 +14,39 @@
 
 namespace kivra::platform {
 
+namespace {
+
+// The library skips a line that opens a section without closing it, but files the entries after
+// it under a section whose name runs over the line end; such a file reads back differently after
+// every write and grows each time. The line is dropped here instead, as the library means to.
+// As in the library's reading, CR and LF end a line, and blanks (and the byte-order mark of the
+// first line) before the "[" do not count.
+QByteArray withoutUnclosedSections(const QByteArray& bytes)
+{
+    const QByteArrayView all(bytes);
+    QByteArray out;
+    out.reserve(bytes.size());
+    qsizetype start = 0;
+    while (start < all.size()) {
+        qsizetype end = start;
+        while (end < all.size() && all[end] != '\r' && all[end] != '\n')
+            ++end;
+        qsizetype next = end;
+        if (next < all.size())
+            next += all.sliced(next).startsWith("\r\n") ? 2 : 1;
+        qsizetype first = start == 0 && all.startsWith("\xEF\xBB\xBF") ? 3 : start;
+        while (first < end && (all[first] == ' ' || all[first] == '\t'))
+            ++first;
+        const bool unclosed = first < end && all[first] == '[' && !all.sliced(first, end - first).contains(']');
+        if (!unclosed)
+            out.append(all.sliced(start, next - start));
+        start = next;
+    }
+    return out;
+}
+
+} // namespace
+
 struct IniFile::Data
 {
     CSimpleIniA ini{false, false, false};
@@ -45,7 +78,7 @@ bool IniFile::load(QString* error)
             *error = fileErrorReason(errno ? errno : EACCES);
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = withoutUnclosedSections(file.readAll());
     if (m_data->ini.LoadData(bytes.constData(), size_t(bytes.size())) < 0) {
         if (error)
             *error = fileErrorReason(EIO);

@@ -1,0 +1,6 @@
+Caption
+Caption "
+Caption = ""
+'
+Sub (
+End Sub

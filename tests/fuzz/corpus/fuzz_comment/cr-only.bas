@@ -1,0 +1,1 @@
+Private Sub Form_Load()'ŠJnEnd Sub'F':SubFunctionEnd Function

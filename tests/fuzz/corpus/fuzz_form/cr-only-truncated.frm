@@ -1,0 +1,1 @@
+Begin VB.Form Form1   Begin VB.Frame a      Begin VB.Frame b         Begin VB.CommandButton c            Caption = "êÿ

@@ -1,0 +1,1 @@
+Public Const APublic Const =Public Const B = 1 'ˆêPublic xPublic AsPublic y As Long'Public FunctionPublic Sub(Private Sub S()Function FType Public Declare Sub X Lib "y" ()

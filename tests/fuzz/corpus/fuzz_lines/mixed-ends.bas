@@ -1,0 +1,6 @@
+a
+b
+c
+
+
+last line without end

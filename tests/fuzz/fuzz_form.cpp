@@ -1,0 +1,45 @@
+// A whole form file through the project load: the input is the only form of a fixed project,
+// read past its own Begin line and then block by block through colect_ctl. Truncated and
+// nested blocks, Begin lines without a name and Index lines of every kind come from here.
+
+#include "fuzzcommon.h"
+
+#include "engine/formreader.h"
+#include "engine/projectreader.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivra;
+
+namespace {
+
+struct Project
+{
+    fuzz::TempDir dir;
+    QString vbp = dir.write(u"Project.vbp"_s, "Form=Form1.frm\r\n"_ba);
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const Project project;
+    const QString form = project.dir.write(u"Form1.frm"_s, data, size);
+
+    engine::RunState state;
+    state.read_dir = project.dir.dir();
+    engine::ProjectModel model;
+    engine::ProjectReader reader(state);
+    FUZZ_CHECK(reader.load(project.vbp, model));
+    FUZZ_CHECK(reader.warnings().isEmpty());
+    FUZZ_CHECK(model.tree.find(form) != platform::KeyedTree::kNone);
+
+    // Every control has its grid row even when its key is taken, so the tree (root and form
+    // node aside) never has more nodes than the grid has rows (the form's own row included).
+    FUZZ_CHECK(model.tree.size() - 1 <= model.grid.rowCount());
+    // Blocks nested deeper than the bound are passed over: below the root and the form, no
+    // control stands deeper than that.
+    int deepest = 0;
+    model.tree.walk([&](int, int depth) { deepest = std::max(deepest, depth); });
+    FUZZ_CHECK(deepest <= engine::FormReader::kMaxDepth + 1);
+    return 0;
+}
