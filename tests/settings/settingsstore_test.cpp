@@ -260,3 +260,18 @@ TEST_F(SettingsStoreTest, ARegisteredApplicationThatWasDeletedIsForgottenForThis
         EXPECT_TRUE(entries(readBytes(iniPath())).contains(u"APPLICATION/APPEXE="_s + c.stored + u'\n'));
     }
 }
+
+// A section line without its "]" is passed over; the entries after it stay readable and the file
+// does not grow with every write (the reader once filed them under a name running over the line).
+TEST_F(SettingsStoreTest, AnUnclosedSectionLineIsPassedOverAndTheFileStaysTheSameSize)
+{
+    writeIni(u"[QTM_FORM\n[QTM_FORM]\nRD=/r/\n"_s);
+    settings::SettingsStore store(user, configDir);
+    QString result;
+    ASSERT_TRUE(store.GetIniFile(u"Kivra.ini"_s, u"QTM_FORM"_s, u"RD"_s, u"/default/"_s, result));
+    EXPECT_EQ(result, u"/r/"_s);
+    const QByteArray once = readBytes(iniPath());
+    ASSERT_TRUE(store.GetIniFile(u"Kivra.ini"_s, u"QTM_FORM"_s, u"RD"_s, u"/default/"_s, result));
+    EXPECT_EQ(readBytes(iniPath()), once);
+    EXPECT_FALSE(once.contains("[QTM_FORM\r\n[")) << once.toStdString();
+}
