@@ -1,9 +1,14 @@
 #include "commentextractor.h"
 
+#include "platform/codepage.h"
 #include "platform/textfile.h"
 #include "platform/textrules.h"
 
 #include <QDir>
+#include <QHash>
+
+#include <algorithm>
+#include <numeric>
 
 #include <vector>
 
@@ -49,7 +54,7 @@ public:
     void run(QStringView text)
     {
         // About one row for every two lines: room made once instead of row by row.
-        m_list.rows.reserveRows(int(std::min<qsizetype>(text.size() / 64, 1 << 20)));
+        m_rows.reserve(size_t(std::min<qsizetype>(text.size() / 64, 1 << 20)));
         LineCursor lines(text);
         QStringView raw;
         while (lines.next(raw)) {
@@ -64,27 +69,93 @@ public:
             else if (containsText(m_current, u"Sub ") && !containsText(m_current, u"Declare"))
                 procedure(lines, u"Sub", 4, u"End Sub");
         }
-        // The list reads as procedure after procedure, each in the order it was written.
-        m_list.rows.sortRows({kCmtFile, kCmtProc, kCmtNum});
+        finish();
     }
 
 private:
-    int addRow(bool separator = false)
+    // A row while the list is being built: its procedure, its number and up to three text cells
+    // from a first column. The grid's nineteen cells are made once, in the final order.
+    struct Row
     {
-        Sheet& rows = m_list.rows;
-        const int r = rows.rowCount();
-        rows.setRowCount(r + 1);
-        rows.setCell(r, kCmtFile, m_file);
-        rows.setCell(r, kCmtProc, m_name);
-        rows.setCell(r, kCmtNum, runningNumber(++m_number));
-        rows.setSeparator(r, separator);
-        return r;
+        QString proc;
+        int number = 0;
+        bool separator = false;
+        int firstColumn = kCmtText1;
+        QString cells[3];
+    };
+
+    Row& addRow(bool separator = false)
+    {
+        Row& row = m_rows.emplace_back();
+        row.proc = m_name;
+        row.number = ++m_number;
+        row.separator = separator;
+        return row;
     }
 
     void addSeparator()
     {
         addRow(true);
         m_number = 0;
+    }
+
+    // The list reads as procedure after procedure, each in the order it was written: a stable
+    // sort by procedure name (its code page 932 bytes) and by the running number as text (the
+    // file name is the same on every row).
+    void finish()
+    {
+        std::vector<QString> names;
+        QHash<QString, int> rankOf;
+        for (const Row& row : m_rows)
+            if (!rankOf.contains(row.proc)) {
+                rankOf.insert(row.proc, 0);
+                names.push_back(row.proc);
+            }
+        std::vector<QByteArray> bytes;
+        bytes.reserve(names.size());
+        for (const QString& name : names)
+            bytes.push_back(CodePage::encode(name));
+        std::vector<size_t> byName(names.size());
+        std::iota(byName.begin(), byName.end(), size_t(0));
+        std::sort(byName.begin(), byName.end(), [&](size_t a, size_t b) { return bytes[a] < bytes[b]; });
+        int rank = -1;
+        for (size_t i = 0; i < byName.size(); ++i) {
+            // Names with the same bytes (two characters written as "?") compare equal.
+            if (i == 0 || bytes[byName[i]] != bytes[byName[i - 1]])
+                ++rank;
+            rankOf[names[byName[i]]] = rank;
+        }
+        struct Key
+        {
+            int rank;
+            QString number;
+        };
+        std::vector<Key> keys;
+        keys.reserve(m_rows.size());
+        for (const Row& row : m_rows)
+            keys.push_back({rankOf.value(row.proc), runningNumber(row.number)});
+        std::vector<int> order(m_rows.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            if (keys[size_t(a)].rank != keys[size_t(b)].rank)
+                return keys[size_t(a)].rank < keys[size_t(b)].rank;
+            return QStringView(keys[size_t(a)].number).compare(QStringView(keys[size_t(b)].number)) < 0;
+        });
+
+        Sheet& sheet = m_list.rows;
+        sheet.setRowCount(int(m_rows.size()));
+        for (size_t i = 0; i < order.size(); ++i) {
+            const int r = int(i);
+            Row& row = m_rows[size_t(order[i])];
+            sheet.setCell(r, kCmtFile, m_file);
+            sheet.setCell(r, kCmtProc, row.proc);
+            sheet.setCell(r, kCmtNum, keys[size_t(order[i])].number);
+            sheet.setSeparator(r, row.separator);
+            for (int c = 0; c < 3 && row.firstColumn + c < kCommentColumns; ++c)
+                if (!row.cells[c].isEmpty())
+                    sheet.setCell(r, row.firstColumn + c, row.cells[c]);
+        }
+        m_rows.clear();
     }
 
     void captionLine()
@@ -109,13 +180,13 @@ private:
         qsizetype p = text.indexOf(u'：');
         if (p < 0)
             p = text.indexOf(u':');
-        const int r = addRow();
+        Row& row = addRow();
         if (p < 0) {
-            m_list.rows.setCell(r, kCmtText1, text.toString());
+            row.cells[0] = text.toString();
         } else {
             if (p > 0)
-                m_list.rows.setCell(r, kCmtText1, trimText(text.first(p)));
-            m_list.rows.setCell(r, kCmtText1 + 1, trimText(text.sliced(p + 1)));
+                row.cells[0] = trimText(text.first(p));
+            row.cells[1] = trimText(text.sliced(p + 1));
         }
     }
 
@@ -128,13 +199,12 @@ private:
         m_name = head.mid(at + nameOffset);
 
         // The rows written since the last separator belong to this procedure.
-        Sheet& rows = m_list.rows;
-        for (int r = rows.rowCount() - 1; r >= 0 && !rows.isSeparator(r); --r)
-            rows.setCell(r, kCmtProc, m_name);
+        for (auto it = m_rows.rbegin(); it != m_rows.rend() && !it->separator; ++it)
+            it->proc = m_name;
 
-        const int headRow = addRow();
-        for (int c = 0; c < 3; ++c)
-            rows.setCell(headRow, kCmtText1 + c, CutWord(head));
+        Row& headRow = addRow();
+        for (QString& cell : headRow.cells)
+            cell = CutWord(head);
 
         QStringView raw;
         while (lines.next(raw)) {
@@ -146,8 +216,9 @@ private:
                 // Sixteen apostrophes and more share the last column.
                 const int column = std::min(k + 3, kCommentColumns - 1);
                 const QStringView rest = m_current.sliced(k);
-                const int r = addRow();
-                rows.setCell(r, column, k == 1 ? u"・"_s + rest.toString() : rest.toString());
+                Row& row = addRow();
+                row.firstColumn = column;
+                row.cells[0] = k == 1 ? u"・"_s + rest.toString() : rest.toString();
             } else if (containsText(m_current, endMark)) {
                 addSeparator();
                 return;
@@ -163,6 +234,7 @@ private:
     int m_number = 0;
     QStringView m_current;
     QStringView m_previous;
+    std::vector<Row> m_rows;
 };
 
 QString bareFileName(const QString& path)
