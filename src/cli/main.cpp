@@ -9,6 +9,7 @@
 #include "output/controllist.h"
 #include "platform/allocator.h"
 #include "platform/fileerror.h"
+#include "platform/parallel.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/textrules.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -184,11 +186,11 @@ int commandCustom(const Arguments& args)
 }
 
 /// The comment-file bytes of one list, as the comment window's save writes them.
-QByteArray commentFileBytes(const engine::CommentList& list)
+QByteArray commentFileBytes(const engine::CommentList& list, const QString& date, const QString& version)
 {
     output::TxtFile file;
     output::writeCommentFile(file, platform::trimText(list.fileLabel), platform::trimText(list.formLabel), list.rows,
-                             output::commentDateNow(), output::commentVersion());
+                             date, version);
     return file.writer.bytes();
 }
 
@@ -210,7 +212,7 @@ int commandComment(const Arguments& args)
         printErr(u"kivradoc: コメント一覧に行がないため、何も書き込みませんでした"_s);
         return kOk;
     }
-    return writeOutput(args.output, commentFileBytes(list));
+    return writeOutput(args.output, commentFileBytes(list, output::commentDateNow(), output::commentVersion()));
 }
 
 int commandComments(const Arguments& args)
@@ -236,24 +238,61 @@ int commandComments(const Arguments& args)
     const QString saveDir = QDir::toNativeSeparators(dir) + platform::nativeSeparator();
     const platform::KeyedTree& tree = p.model.tree;
     const int root = tree.find(engine::ProjectModel::kRootKey);
+    const std::vector<int> files = root == platform::KeyedTree::kNone ? std::vector<int>() : tree.node(root).children;
+    const QString date = output::commentDateNow();
+    const QString version = output::commentVersion();
+
+    // Every file is read, listed and written on its own, so the files are shared out among
+    // threads: beyond the second core, the waits for the disk to take each written file overlap
+    // with the work on the others. Sources of the same bare name write the same file; they stay
+    // together, in the project's order, so the last one wins as it would one after the other.
+    // The messages and the paths are printed in the project's order.
+    struct Outcome
+    {
+        QString readError;
+        QString target;
+        QString writeError;
+    };
+    std::vector<Outcome> outcomes(files.size());
+    std::vector<std::vector<size_t>> groups;
+    QHash<QString, size_t> groupOf;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const QString label = platform::trimText(engine::CommentExtractor::fileLabel(tree.node(files[i]).key));
+        auto at = groupOf.find(label);
+        if (at == groupOf.end()) {
+            at = groupOf.insert(label, groups.size());
+            groups.emplace_back();
+        }
+        groups[*at].push_back(i);
+    }
+    const int threads = int(std::max(2u, std::thread::hardware_concurrency())) * 2;
+    platform::forEachIndexInParallel(int(groups.size()), threads, [&](int g) {
+        for (size_t i : groups[size_t(g)]) {
+            Outcome& outcome = outcomes[i];
+            const engine::CommentList list =
+                engine::CommentExtractor::extract(tree.node(files[i]).key, &outcome.readError);
+            // As in the bulk generation, a list of fewer than two rows gives no file.
+            if (list.rows.rowCount() < 2)
+                continue;
+            outcome.target = output::automaticCommentPath(saveDir, platform::trimText(list.fileLabel));
+            platform::TextWriter::saveBytes(outcome.target, commentFileBytes(list, date, version), &outcome.writeError);
+        }
+    });
+
     int result = kOk;
-    for (int child : root == platform::KeyedTree::kNone ? std::vector<int>() : tree.node(root).children) {
-        const QString& source = tree.node(child).key;
-        QString error;
-        const engine::CommentList list = engine::CommentExtractor::extract(source, &error);
-        if (!error.isEmpty())
-            printErr(u"kivradoc: 警告: ファイルを読めません: "_s + platform::fileErrorMessage(source, error));
-        // As in the bulk generation, a list of fewer than two rows gives no file.
-        if (list.rows.rowCount() < 2)
+    for (size_t i = 0; i < files.size(); ++i) {
+        const Outcome& outcome = outcomes[i];
+        if (!outcome.readError.isEmpty())
+            printErr(u"kivradoc: 警告: ファイルを読めません: "_s +
+                     platform::fileErrorMessage(tree.node(files[i]).key, outcome.readError));
+        if (outcome.target.isEmpty())
             continue;
-        const QString target = output::automaticCommentPath(saveDir, platform::trimText(list.fileLabel));
-        QString reason;
-        if (!platform::TextWriter::saveBytes(target, commentFileBytes(list), &reason)) {
-            printErr(u"kivradoc: ファイルを書き込めません: "_s + platform::fileErrorMessage(target, reason));
+        if (!outcome.writeError.isEmpty()) {
+            printErr(u"kivradoc: ファイルを書き込めません: "_s + platform::fileErrorMessage(outcome.target, outcome.writeError));
             result = kFailed;
             continue;
         }
-        const QByteArray line = target.toUtf8() + '\n';
+        const QByteArray line = outcome.target.toUtf8() + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     }
     if (std::fflush(stdout) != 0)

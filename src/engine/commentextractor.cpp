@@ -237,13 +237,13 @@ private:
     std::vector<Row> m_rows;
 };
 
-QString bareFileName(const QString& path)
-{
-    const qsizetype p = std::max(path.lastIndexOf(QDir::separator()), path.lastIndexOf(u'\\'));
-    return path.mid(p + 1);
-}
-
 } // namespace
+
+QString CommentExtractor::fileLabel(const QString& cur_file)
+{
+    const qsizetype p = std::max(cur_file.lastIndexOf(QDir::separator()), cur_file.lastIndexOf(u'\\'));
+    return cur_file.mid(p + 1);
+}
 
 CommentList CommentExtractor::extractText(const QString& fileName, QStringView text)
 {
@@ -255,7 +255,7 @@ CommentList CommentExtractor::extractText(const QString& fileName, QStringView t
 
 CommentList CommentExtractor::extract(const QString& cur_file, QString* error)
 {
-    const QString fileName = bareFileName(cur_file);
+    const QString fileName = fileLabel(cur_file);
     const auto source = TextFile::read(cur_file, error);
     if (!source) {
         CommentList list;

@@ -35,6 +35,8 @@ public:
     static CommentList extract(const QString& cur_file, QString* error = nullptr);
     /// The same over text already read (fileName: the bare file name for column 1).
     static CommentList extractText(const QString& fileName, QStringView text);
+    /// The file label extract() gives the list of cur_file: its bare file name.
+    static QString fileLabel(const QString& cur_file);
 };
 
 } // namespace kivra::engine

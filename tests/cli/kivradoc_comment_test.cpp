@@ -263,6 +263,37 @@ TEST(KivradocComments, WritesOneFilePerSourceWithRowsIntoACreatedDirectoryAndPri
     EXPECT_EQ(QDir(dir).entryList(QDir::Files).size(), 2);
 }
 
+TEST(KivradocComments, ManySourcesArePrintedInTheProjectsOrderAndTheLastOfOneNameWins)
+{
+    // Enough files to keep several threads busy; the paths come out in the tree's order all the
+    // same. Three sources share a bare name: the later file replaces the earlier one, and one
+    // without rows leaves it as it is.
+    TempProject project;
+    QString vbp;
+    QString expected;
+    const QString dir = project.path(u"out"_s);
+    for (int i = 0; i < 24; ++i) {
+        const QString name = u"M%1.bas"_s.arg(i, 2, 10, QChar(u'0'));
+        project.writeCp932(name, u"' 第%1版\nSub P%1()\nEnd Sub\n"_s.arg(i));
+        vbp += u"Module=M; "_s + name + u'\n';
+        expected += dir + u'/' + name + u".txt\n"_s;
+        if (i == 5 || i == 17) {
+            const QString sub = i == 5 ? u"a"_s : u"b"_s;
+            project.writeCp932(sub + u"/Same.bas"_s, u"' 由来："_s + sub + u"\nSub S()\nEnd Sub\n"_s);
+            vbp += u"Module=S; "_s + sub + u"/Same.bas\n"_s;
+        }
+    }
+    expected += dir + u"/Same.bas.txt\n"_s + dir + u"/Same.bas.txt\n"_s; // a/ and b/ sort after M
+    project.writeCp932(u"c/Same.bas"_s, u"Option Explicit\n"_s);
+    vbp += u"Module=S; c/Same.bas\n"_s;
+
+    const Outcome run = kivradoc({u"comments"_s, project.writeCp932(u"P.vbp"_s, vbp), u"-d"_s, dir});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(run.out), expected);
+    EXPECT_EQ(readBytes(dir + u"/Same.bas.txt"_s), windowSave(project.path(u"b/Same.bas"_s), u"97/09/22"_s));
+    EXPECT_EQ(readBytes(dir + u"/M07.bas.txt"_s), windowSave(project.path(u"M07.bas"_s), u"97/09/22"_s));
+}
+
 TEST(KivradocComments, ADirectoryOrFileThatCannotBeWrittenFailsAndTheOtherFilesAreStillWritten)
 {
     TempProject project;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace kivra::platform {
+
+/// Calls job(i) once for every i from 0 to count - 1 on up to `threads` threads (the calling
+/// one among them) and returns when every call has returned. The calls run in no set order, so
+/// each must keep to its own data; results belong in a slot per index.
+template <typename Job> void forEachIndexInParallel(int count, int threads, Job job)
+{
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int i = next.fetch_add(1, std::memory_order_relaxed); i < count;
+             i = next.fetch_add(1, std::memory_order_relaxed))
+            job(i);
+    };
+    std::vector<std::jthread> helpers;
+    const int extra = std::clamp(threads, 1, std::max(count, 1)) - 1;
+    helpers.reserve(size_t(extra));
+    for (int t = 0; t < extra; ++t)
+        helpers.emplace_back(work);
+    work();
+}
+
+} // namespace kivra::platform
