@@ -306,9 +306,9 @@ int main(int argc, char** argv)
 {
     // The commands that build the whole control model gain from huge pages; the others read
     // file after file and gain nothing.
-    if (argc > 1 && (std::strcmp(argv[1], "controls") == 0 || std::strcmp(argv[1], "tree") == 0))
-        platform::restartWithHugePages(argv);
     platform::keepFreedMemory();
+    if (argc > 1 && (std::strcmp(argv[1], "controls") == 0 || std::strcmp(argv[1], "tree") == 0))
+        platform::preferHugePages();
     QStringList argList;
     for (int i = 1; i < argc; ++i)
         argList.append(QString::fromLocal8Bit(argv[i]));

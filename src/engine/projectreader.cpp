@@ -155,14 +155,20 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     model.tree.setText(ProjectModel::kRootKey, nameText + u'[' + titleText + u']');
 
     m_state.cancel_flg = false;
-    for (size_t i = 0; m_readForms && i < m_forms.size(); ++i) {
-        if (m_state.cancel_flg) {
-            model.tree.clear();
-            return bool(project);
+    if (m_readForms) {
+        // The next forms are read and decoded while this one is taken apart.
+        TextFileReadAhead files(formKeys);
+        for (size_t i = 0; i < m_forms.size(); ++i) {
+            if (m_state.cancel_flg) {
+                model.tree.clear();
+                return bool(project);
+            }
+            if (m_progress)
+                m_progress->setFile(m_forms[i].base + u".frm"_s);
+            QString error;
+            auto source = files.take(i, &error);
+            readForm(formKeys[i], m_forms[i], std::move(source), error, model);
         }
-        if (m_progress)
-            m_progress->setFile(m_forms[i].base + u".frm"_s);
-        readForm(formKeys[i], m_forms[i], model);
     }
 
     model.tree.setText(ProjectModel::kRootKey, nameText + u'[' + titleText + u']');
@@ -170,14 +176,13 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     return bool(project);
 }
 
-void ProjectReader::readForm(const QString& formKey, const FileEntry& form, ProjectModel& model)
+void ProjectReader::readForm(const QString& formKey, const FileEntry& form, std::optional<TextFile> source,
+                             const QString& error, ProjectModel& model)
 {
     QString dir, file;
     splitDirFile(formKey, dir, file);
     model.fileBox.append(upperText(trimmedView(file)));
 
-    QString error;
-    const auto source = TextFile::read(formKey, &error);
     if (!source) {
         m_warnings.append(fileErrorMessage(formKey, error));
     } else {

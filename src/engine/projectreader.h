@@ -3,8 +3,12 @@
 #include "projectmodel.h"
 #include "runstate.h"
 
+#include "platform/textfile.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace kivra::engine {
 
@@ -40,7 +44,8 @@ private:
         QString extra;   // the caption of a form, the name of a module
     };
     void readProjectFile(const QString& text, QString& titleText, QString& nameText);
-    void readForm(const QString& formKey, const FileEntry& form, ProjectModel& model);
+    void readForm(const QString& formKey, const FileEntry& form, std::optional<platform::TextFile> source,
+                  const QString& error, ProjectModel& model);
     static void bubbleSort(std::vector<FileEntry>& entries);
 
     RunState& m_state;

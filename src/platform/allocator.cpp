@@ -1,11 +1,12 @@
 #include "allocator.h"
 
 #include <cstdlib> // defines __GLIBC__ on the C library that has mallopt
-#include <cstring>
-#include <string>
+#include <cstdint>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -20,41 +21,25 @@ void keepFreedMemory()
 #endif
 }
 
-void restartWithHugePages(char** argv)
+void preferHugePages()
 {
 #if defined(__GLIBC__) && defined(__linux__)
-    constexpr const char* kTunables = "GLIBC_TUNABLES";
-    constexpr const char* kHugePages = "glibc.malloc.hugetlb=1";
-    constexpr const char* kMarker = "KIVRA_RESTARTED";
-    if (std::getenv(kMarker)) {
-        // The restarted run: the allocator has read the setting; children do not need it.
-        unsetenv(kMarker);
-        if (const char* saved = std::getenv("KIVRA_SAVED_TUNABLES")) {
-            setenv(kTunables, saved, 1);
-            unsetenv("KIVRA_SAVED_TUNABLES");
-        } else {
-            unsetenv(kTunables);
-        }
-        return;
-    }
-    const char* current = std::getenv(kTunables);
-    if (current && std::strstr(current, "glibc.malloc.hugetlb"))
-        return; // the user chose the allocator's setting
-    std::string tunables = current ? std::string(current) + ":" + kHugePages : std::string(kHugePages);
-    if (current)
-        setenv("KIVRA_SAVED_TUNABLES", current, 1);
-    setenv(kTunables, tunables.c_str(), 1);
-    setenv(kMarker, "1", 1);
-    execv("/proc/self/exe", argv);
-    // No restart possible: go on as we are, with the environment as it was.
-    unsetenv(kMarker);
-    unsetenv("KIVRA_SAVED_TUNABLES");
-    if (current)
-        setenv(kTunables, current, 1);
-    else
-        unsetenv(kTunables);
-#else
-    (void)argv;
+    // Small blocks come from the heap, never from a mapping of their own: allocating them until
+    // the heap's end moves makes the heap grow by the top pad at once.
+    constexpr size_t kBlock = 16 * 1024;
+    constexpr size_t kHugePage = 2 * 1024 * 1024;
+    const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    std::vector<void*> blocks;
+    blocks.reserve(64);
+    while (reinterpret_cast<std::uintptr_t>(sbrk(0)) == before && blocks.size() < blocks.capacity())
+        blocks.push_back(std::malloc(kBlock));
+    for (void* block : blocks)
+        std::free(block);
+    const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    // Only whole huge pages can be backed by huge pages; the advice is a wish, its failure harmless.
+    const std::uintptr_t start = (before + kHugePage - 1) & ~(kHugePage - 1);
+    if (after > start)
+        madvise(reinterpret_cast<void*>(start), after - start, MADV_HUGEPAGE);
 #endif
 }
 

@@ -8,11 +8,10 @@ namespace kivra::platform {
 /// the reading itself.
 void keepFreedMemory();
 
-/// Starts the program afresh (same arguments) with the C library's allocator set to use huge
-/// pages, unless it already runs so or cannot be restarted. A batch run builds a model of tens
-/// of thousands of small objects, and faulting them in 4 KiB at a time costs a third of its
-/// time. Returns only when no restart happened; the setting is not passed on to programs that
-/// this one starts.
-void restartWithHugePages(char** argv);
+/// Asks the system for huge pages over the heap. A batch run builds a model of tens of
+/// thousands of small objects, and faulting them in 4 KiB at a time costs a third of its time.
+/// The heap is grown once by the room keepFreedMemory() keeps (call that first) and the advice
+/// covers that room; memory beyond it is left as it is.
+void preferHugePages();
 
 } // namespace kivra::platform

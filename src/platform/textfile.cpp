@@ -97,4 +97,58 @@ std::optional<TextFile> TextFile::read(const QString& path, QString* error)
 
 TextFile TextFile::fromText(QString text) { return TextFile(std::move(text)); }
 
+TextFileReadAhead::TextFileReadAhead(std::vector<QString> paths, size_t ahead)
+    : m_paths(std::move(paths)), m_slots(m_paths.size()), m_ahead(std::max<size_t>(ahead, 1))
+{
+    if (!m_paths.empty())
+        m_thread = std::thread([this] { readAll(); });
+}
+
+TextFileReadAhead::~TextFileReadAhead()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void TextFileReadAhead::readAll()
+{
+    for (size_t i = 0; i < m_paths.size(); ++i) {
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_stop || i < m_taken + m_ahead; });
+            if (m_stop)
+                return;
+        }
+        QString error;
+        auto file = TextFile::read(m_paths[i], &error);
+        {
+            std::lock_guard lock(m_mutex);
+            m_slots[i].file = std::move(file);
+            m_slots[i].error = std::move(error);
+            m_slots[i].done = true;
+        }
+        m_changed.notify_all();
+    }
+}
+
+std::optional<TextFile> TextFileReadAhead::take(size_t i, QString* error)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_slots[i].done; });
+    Slot& slot = m_slots[i];
+    std::optional<TextFile> file = std::move(slot.file);
+    if (error)
+        *error = std::move(slot.error);
+    slot.file.reset();
+    m_taken = std::max(m_taken, i + 1);
+    lock.unlock();
+    m_changed.notify_all();
+    return file;
+}
+
 } // namespace kivra::platform

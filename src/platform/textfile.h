@@ -3,7 +3,11 @@
 #include <QString>
 #include <QStringView>
 
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <vector>
 
 namespace kivra::platform {
 
@@ -21,6 +25,40 @@ public:
 private:
     explicit TextFile(QString text) : m_text(std::move(text)) {}
     QString m_text;
+};
+
+/// Reads a list of files in order on a thread of its own, a few files ahead of the one taken,
+/// so that reading and decoding the next file overlaps with the work on this one.
+class TextFileReadAhead
+{
+public:
+    explicit TextFileReadAhead(std::vector<QString> paths, size_t ahead = 2);
+    /// Stops reading ahead; waits for the file being read.
+    ~TextFileReadAhead();
+    TextFileReadAhead(const TextFileReadAhead&) = delete;
+    TextFileReadAhead& operator=(const TextFileReadAhead&) = delete;
+
+    /// File i of the list, as TextFile::read gives it; waits until it has been read. Each file is
+    /// taken once, in the order of the list.
+    std::optional<TextFile> take(size_t i, QString* error = nullptr);
+
+private:
+    struct Slot
+    {
+        std::optional<TextFile> file;
+        QString error;
+        bool done = false;
+    };
+    void readAll();
+
+    std::vector<QString> m_paths;
+    std::vector<Slot> m_slots;
+    size_t m_ahead;
+    size_t m_taken = 0;
+    bool m_stop = false;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::thread m_thread;
 };
 
 /// Reads the lines of a text one after the other, as a file number is read line by line.

@@ -241,6 +241,42 @@ TEST(TextFile, AFileThatCannotBeReadGivesAReason)
     }
 }
 
+TEST(TextFileReadAhead, GivesEachFileAsReadWouldInTheListsOrder)
+{
+    TempProject project;
+    std::vector<QString> paths;
+    for (int i = 0; i < 12; ++i)
+        paths.push_back(project.writeBytes(u"f%1.frm"_s.arg(i), CodePage::encode(u"第%1\r\n"_s.arg(i))));
+    paths[4] = project.path(u"missing.frm"_s);
+    QDir().mkpath(paths[7] = project.path(u"dir.frm"_s));
+
+    TextFileReadAhead files(paths, 3);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(i);
+        QString expectedError;
+        const auto expected = TextFile::read(paths[i], &expectedError);
+        QString error = u"stale"_s;
+        const auto file = files.take(i, &error);
+        ASSERT_EQ(file.has_value(), expected.has_value());
+        EXPECT_EQ(error, expectedError);
+        if (file) {
+            EXPECT_EQ(file->text(), u"第%1\r\n"_s.arg(i));
+        }
+    }
+}
+
+TEST(TextFileReadAhead, StopsWhenLeftBeforeTheEnd)
+{
+    // A cancelled load leaves after a few files; the reader must not wait for the rest.
+    TempProject project;
+    std::vector<QString> paths(50, project.writeBytes(u"a.frm"_s, "Begin\r\n"));
+    {
+        TextFileReadAhead files(paths);
+        ASSERT_TRUE(files.take(0).has_value());
+    }
+    TextFileReadAhead untouched(paths);
+}
+
 TEST(LineCursor, EveryLineEndEndsALineAndALastLineWithoutEndCounts)
 {
     const struct {
