@@ -5,11 +5,10 @@
 #include "output/txtfile.h"
 #include "platform/textrules.h"
 #include "support/fixtures.h"
+#include "support/kivradocrun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -23,41 +22,16 @@ using test::TempProject;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
+using Outcome = test::KivradocRun;
 
 // 1997-09-22 23:30 UTC.
 const QString kEpoch = u"874971000"_s;
 
 Outcome kivradoc(const QStringList& args, const QString& epoch = kEpoch)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (epoch.isNull())
-        env.remove(u"SOURCE_DATE_EPOCH"_s);
-    else
-        env.insert(u"SOURCE_DATE_EPOCH"_s, epoch);
-    process.setProcessEnvironment(env);
-    process.start(test::kivradocPath(), args);
-    Outcome run;
-    if (!process.waitForStarted()) {
-        ADD_FAILURE() << "kivradoc did not start: " << process.errorString().toStdString();
-        return run;
-    }
-    // Only a guard against a hang.
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "kivradoc did not finish";
-        return run;
-    }
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return run;
+    test::KivradocOptions options;
+    options.epoch = epoch;
+    return test::runKivradoc(args, options);
 }
 
 std::string describe(const QStringList& args)

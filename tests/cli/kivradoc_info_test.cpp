@@ -2,10 +2,10 @@
 // file, byte for byte, to a file and to standard output, and their exit codes.
 
 #include "support/fixtures.h"
+#include "support/kivradocrun.h"
 
 #include <QDateTime>
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -16,34 +16,9 @@ using kivra::test::TempProject;
 
 namespace {
 
-struct Outcome
-{
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
+using Outcome = kivra::test::KivradocRun;
 
-Outcome kivradoc(const QStringList& args)
-{
-    QProcess process;
-    process.start(kivra::test::kivradocPath(), args);
-    Outcome run;
-    if (!process.waitForStarted()) {
-        ADD_FAILURE() << "kivradoc did not start: " << process.errorString().toStdString();
-        return run;
-    }
-    // Only a guard against a hang.
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "kivradoc did not finish";
-        return run;
-    }
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return run;
-}
+Outcome kivradoc(const QStringList& args) { return kivra::test::runKivradoc(args); }
 
 void setModified(const QString& path, const QDateTime& when)
 {

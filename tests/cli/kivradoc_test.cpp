@@ -1,8 +1,8 @@
 #include "support/fixtures.h"
+#include "support/kivradocrun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -16,33 +16,9 @@ using kivra::test::TempProject;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
+using Outcome = kivra::test::KivradocRun;
 
-Outcome kivradoc(const QStringList& args)
-{
-    QProcess process;
-    process.start(kivra::test::kivradocPath(), args);
-    Outcome run;
-    if (!process.waitForStarted()) {
-        ADD_FAILURE() << "kivradoc did not start: " << process.errorString().toStdString();
-        return run;
-    }
-    // Only a guard against a hang: a load must never wait for anything.
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "kivradoc did not finish";
-        return run;
-    }
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return run;
-}
+Outcome kivradoc(const QStringList& args) { return kivra::test::runKivradoc(args); }
 
 std::string describe(const QStringList& args)
 {

@@ -11,13 +11,12 @@
 #include "settings/settingsstore.h"
 #include "support/filesnapshot.h"
 #include "support/fixtures.h"
+#include "support/kivradocrun.h"
 #include "support/scriptedinteraction.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -49,13 +48,7 @@ struct Built
     QString named;
 };
 
-struct Outcome
-{
-    bool finished = false;
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
+using Outcome = test::KivradocRun;
 
 /// One run of kivradoc. In args and err, "@in", "@named" and "@dir" (the project directory,
 /// with its separator) stand for the row's paths.
@@ -109,31 +102,12 @@ QString expand(QString text, const TempProject& project, const Built& built)
 
 Outcome runKivradoc(const QStringList& args, const QString& stdoutFile, int timeoutSeconds)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"SOURCE_DATE_EPOCH"_s, u"874971000"_s);
-    process.setProcessEnvironment(env);
-    if (!stdoutFile.isEmpty())
-        process.setStandardOutputFile(stdoutFile);
-    process.start(test::kivradocPath(), args);
-    Outcome run;
-    if (!process.waitForStarted()) {
-        ADD_FAILURE() << "kivradoc did not start: " << process.errorString().toStdString();
-        return run;
-    }
-    // Only a guard: a hang then fails the row instead of blocking the suite.
-    if (!process.waitForFinished(timeoutSeconds * 1000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "kivradoc did not finish within " << timeoutSeconds << " s";
-        return run;
-    }
-    run.finished = true;
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    // A crash shows as -1, never as a valid exit code.
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return run;
+    // A hang fails the row instead of blocking the suite.
+    test::KivradocOptions options;
+    options.epoch = u"874971000"_s;
+    options.stdoutFile = stdoutFile;
+    options.timeoutSeconds = timeoutSeconds;
+    return test::runKivradoc(args, options);
 }
 
 // ---- inputs ----

@@ -4,12 +4,11 @@
 
 #include "support/filesnapshot.h"
 #include "support/fixtures.h"
+#include "support/kivradocrun.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
@@ -22,39 +21,17 @@ using test::TempProject;
 
 namespace {
 
-struct Outcome
-{
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
+using Outcome = test::KivradocRun;
 
 /// Runs kivradoc with the project directory as the current directory, so that a file written
 /// relative to it would land in the project and be seen.
 Outcome kivradoc(const QStringList& args, const QString& workingDir)
 {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"SOURCE_DATE_EPOCH"_s, u"874971000"_s);
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(workingDir);
-    process.start(test::kivradocPath(), args);
-    Outcome run;
-    if (!process.waitForStarted()) {
-        ADD_FAILURE() << "kivradoc did not start: " << process.errorString().toStdString();
-        return run;
-    }
-    // Only a guard against a hang.
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "kivradoc did not finish";
-        return run;
-    }
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    return run;
+    test::KivradocOptions options;
+    options.epoch = u"874971000"_s;
+    options.workingDir = workingDir;
+    options.timeoutSeconds = 60;
+    return test::runKivradoc(args, options);
 }
 
 /// The source files of a project directory, relative to it, in a fixed order.
