@@ -57,12 +57,13 @@ MessageAnswer QtInteraction::message(const QString& text, const QString& title, 
     return MessageAnswer::Ok;
 }
 
-std::optional<QString> QtInteraction::openFileName(const FileDialogRequest& request)
+namespace {
+
+// Shows a file dialog set up from the request; input waiting behind it is handled once it has
+// closed, chosen or not.
+std::optional<QString> runFileDialog(QFileDialog& dialog, const FileDialogRequest& request)
 {
-    QFileDialog dialog(m_parent, request.title, request.directory);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters(nameFilters(request.filter));
+    dialog.setNameFilters(QtInteraction::nameFilters(request.filter));
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
     const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
@@ -72,20 +73,23 @@ std::optional<QString> QtInteraction::openFileName(const FileDialogRequest& requ
     return dialog.selectedFiles().constFirst();
 }
 
+} // namespace
+
+std::optional<QString> QtInteraction::openFileName(const FileDialogRequest& request)
+{
+    QFileDialog dialog(m_parent, request.title, request.directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runFileDialog(dialog, request);
+}
+
 std::optional<QString> QtInteraction::saveFileName(const FileDialogRequest& request)
 {
     QFileDialog dialog(m_parent, request.title, request.directory);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(nameFilters(request.filter));
     dialog.setDefaultSuffix(request.defaultSuffix);
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
-    const bool accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-    QCoreApplication::processEvents();
-    if (!accepted)
-        return std::nullopt;
-    return dialog.selectedFiles().constFirst();
+    return runFileDialog(dialog, request);
 }
 
 } // namespace kivra::platform
