@@ -112,16 +112,28 @@ void Sheet::sortRows(const std::vector<int>& keyColumns)
         }
         return false;
     });
-    std::vector<QString> cells(m_cells.size());
-    std::vector<bool> separator(m_separator.size());
-    for (int r = 0; r < rows; ++r) {
-        const int from = order[size_t(r)];
-        for (int c = 0; c < m_columns; ++c)
-            cells[size_t(r) * size_t(m_columns) + size_t(c)] = std::move(m_cells[size_t(from) * size_t(m_columns) + size_t(c)]);
-        separator[size_t(r)] = m_separator[size_t(from)];
+    // The rows are moved into their places in the grid itself, cycle after cycle of the
+    // permutation, instead of into a second grid of the same size.
+    const size_t columns = size_t(m_columns);
+    std::vector<QString> held(columns);
+    std::vector<bool> placed(size_t(rows), false);
+    for (int start = 0; start < rows; ++start) {
+        if (placed[size_t(start)] || order[size_t(start)] == start)
+            continue;
+        auto row = [&](int r) { return m_cells.begin() + std::ptrdiff_t(size_t(r) * columns); };
+        std::move(row(start), row(start) + std::ptrdiff_t(columns), held.begin());
+        const bool heldSeparator = m_separator[size_t(start)];
+        int to = start;
+        for (int from = order[size_t(to)]; from != start; from = order[size_t(to)]) {
+            std::move(row(from), row(from) + std::ptrdiff_t(columns), row(to));
+            m_separator[size_t(to)] = m_separator[size_t(from)];
+            placed[size_t(to)] = true;
+            to = from;
+        }
+        std::move(held.begin(), held.end(), row(to));
+        m_separator[size_t(to)] = heldSeparator;
+        placed[size_t(to)] = true;
     }
-    m_cells = std::move(cells);
-    m_separator = std::move(separator);
 }
 
 } // namespace kivra::platform
