@@ -106,6 +106,15 @@ struct LoadedProject
     engine::ProjectModel model;
 };
 
+/// The one project of this run. It lives to the end of the process and is never taken apart:
+/// freeing tens of thousands of small objects one by one just before exit costs more than the
+/// system's taking the whole memory back at once.
+LoadedProject& theProject()
+{
+    static LoadedProject* const project = new LoadedProject;
+    return *project;
+}
+
 /// Loads a project as the main window does; nothing on failure (message already printed).
 std::optional<int> loadProject(const QString& path, LoadedProject& loaded, bool readFormContents = true)
 {
@@ -125,7 +134,7 @@ std::optional<int> loadProject(const QString& path, LoadedProject& loaded, bool 
 
 int commandTree(const Arguments& args)
 {
-    LoadedProject p;
+    LoadedProject& p = theProject();
     if (auto failed = loadProject(args.input, p))
         return *failed;
     QByteArray out;
@@ -140,7 +149,7 @@ int commandTree(const Arguments& args)
 
 int commandControls(const Arguments& args)
 {
-    LoadedProject p;
+    LoadedProject& p = theProject();
     if (auto failed = loadProject(args.input, p))
         return *failed;
     if (p.model.grid.rowCount() == 0) {
@@ -155,7 +164,7 @@ int commandControls(const Arguments& args)
 
 int commandInfo(const Arguments& args)
 {
-    LoadedProject p;
+    LoadedProject& p = theProject();
     // Only the files and the project values are needed, not the controls.
     if (auto failed = loadProject(args.input, p, false))
         return *failed;
@@ -171,7 +180,7 @@ int commandInfo(const Arguments& args)
 
 int commandCustom(const Arguments& args)
 {
-    LoadedProject p;
+    LoadedProject& p = theProject();
     // Only the files and the project values are needed, not the controls.
     if (auto failed = loadProject(args.input, p, false))
         return *failed;
@@ -217,7 +226,7 @@ int commandComment(const Arguments& args)
 
 int commandComments(const Arguments& args)
 {
-    LoadedProject p;
+    LoadedProject& p = theProject();
     // Only the files and the project values are needed, not the controls.
     if (auto failed = loadProject(args.input, p, false))
         return *failed;
