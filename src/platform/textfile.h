@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringView>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -74,6 +78,19 @@ public:
             return false;
         const char16_t* s = m_text.utf16();
         qsizetype i = m_pos;
+#if defined(__SSE2__)
+        // Eight characters at a time while no line end is among them.
+        const __m128i lf = _mm_set1_epi16('\n');
+        const __m128i cr = _mm_set1_epi16('\r');
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            const int ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr)));
+            if (ends != 0) {
+                i += __builtin_ctz(unsigned(ends)) / 2;
+                break;
+            }
+        }
+#endif
         // Control characters are rare in source text: one comparison skips most characters.
         while (i < n && (s[i] > u'\r' || (s[i] != u'\n' && s[i] != u'\r')))
             ++i;

@@ -302,6 +302,38 @@ TEST(LineCursor, EveryLineEndEndsALineAndALastLineWithoutEndCounts)
     }
 }
 
+TEST(LineCursor, LineEndsAtEveryPlaceOfLongLinesAreFound)
+{
+    // Lines are scanned several characters at a time: line ends at every offset, in runs and
+    // at the very end, against the rule written out one character after the other.
+    auto reference = [](const QString& text) {
+        QStringList lines;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] != u'\r' && text[i] != u'\n')
+                continue;
+            lines.append(text.mid(start, i - start));
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        if (start < text.size())
+            lines.append(text.mid(start));
+        return lines;
+    };
+    const char16_t alphabet[] = {u'a', u'\r', u'\n', u'表', u' ', u'\x0c', u'\xff0d'};
+    std::mt19937 random(7);
+    for (int round = 0; round < 4000; ++round) {
+        QString text;
+        const int length = int(random() % 70);
+        // Mostly ordinary characters, so that long lines occur.
+        for (int i = 0; i < length; ++i)
+            text.append(QChar(random() % 6 == 0 ? alphabet[1 + random() % 2] : alphabet[random() % 7]));
+        SCOPED_TRACE(showText(text));
+        ASSERT_EQ(allLines(text), reference(text));
+    }
+}
+
 TEST(LineCursor, StaysAtTheEnd)
 {
     LineCursor cursor(u"x\r\n"_s);
