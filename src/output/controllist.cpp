@@ -2,6 +2,9 @@
 
 #include "platform/codepage.h"
 
+#include <cstring>
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::output {
@@ -52,8 +55,38 @@ void writeControlList(platform::TextWriter& out, const QString& title, const pla
 {
     out.addLine(title);
     out.addLine(u"ファイル名\t親\tコントロール名\tキャプション\t種類"_s);
-    for (int r = 0; r < grid.rowCount(); ++r)
-        addLineSkippingLeadingEmpty(out, grid, r);
+    QByteArray& bytes = out.bytes();
+    bytes.reserve(bytes.size() + qsizetype(grid.rowCount()) * 96);
+    // The rows of one form share their file, path and kind texts, and siblings their parent:
+    // a cell that is the very text of the cell above is copied from that one's bytes.
+    const int columns = grid.columnCount();
+    std::vector<std::pair<qsizetype, qsizetype>> above(size_t(columns), {0, 0});
+    for (int r = 0; r < grid.rowCount(); ++r) {
+        bool started = false;
+        for (int c = 0; c < columns; ++c) {
+            const QString& text = grid.cell(r, c);
+            if (started)
+                bytes.append('\t');
+            started = started || !text.isEmpty();
+            auto& [from, length] = above[size_t(c)];
+            if (r > 0 && !text.isEmpty()) {
+                const QString& upper = grid.cell(r - 1, c);
+                if (text.constData() == upper.constData() && text.size() == upper.size()) {
+                    // Room first, so the bytes copied stay where they are.
+                    bytes.reserve(bytes.size() + length);
+                    const qsizetype to = bytes.size();
+                    bytes.resize(to + length);
+                    std::memcpy(bytes.data() + to, bytes.constData() + from, size_t(length));
+                    from = to;
+                    continue;
+                }
+            }
+            from = bytes.size();
+            platform::CodePage::encodeAppend(text, bytes);
+            length = bytes.size() - from;
+        }
+        bytes.append("\r\n", 2);
+    }
 }
 
 } // namespace kivra::output
