@@ -37,14 +37,16 @@ std::optional<TextFile> TextFile::read(const QString& path, QString* error)
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return fail(errno);
-    if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);
         return fail(e);
     }
+    // A plain file does not heed the flag; only the others are switched back.
+    if (!S_ISREG(st.st_mode))
+        if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0)
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     if (S_ISDIR(st.st_mode)) {
         ::close(fd);
         return fail(EISDIR);
