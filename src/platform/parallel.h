@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -21,8 +22,12 @@ template <typename Job> void forEachIndexInParallel(int count, int threads, Job 
     std::vector<std::jthread> helpers;
     const int extra = std::clamp(threads, 1, std::max(count, 1)) - 1;
     helpers.reserve(size_t(extra));
-    for (int t = 0; t < extra; ++t)
-        helpers.emplace_back(work);
+    try {
+        for (int t = 0; t < extra; ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones that started and this one do the rest.
+    }
     work();
 }
 

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <system_error>
 #include <vector>
 
 namespace kivra::platform {
@@ -102,8 +103,13 @@ TextFile TextFile::fromText(QString text) { return TextFile(std::move(text)); }
 TextFileReadAhead::TextFileReadAhead(std::vector<QString> paths, size_t ahead)
     : m_paths(std::move(paths)), m_slots(m_paths.size()), m_ahead(std::max<size_t>(ahead, 1))
 {
-    if (!m_paths.empty())
+    if (m_paths.empty())
+        return;
+    try {
         m_thread = std::thread([this] { readAll(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: take() reads each file itself.
+    }
 }
 
 TextFileReadAhead::~TextFileReadAhead()
@@ -140,6 +146,8 @@ void TextFileReadAhead::readAll()
 
 std::optional<TextFile> TextFileReadAhead::take(size_t i, QString* error)
 {
+    if (!m_thread.joinable())
+        return TextFile::read(m_paths[i], error);
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [&] { return m_slots[i].done; });
     Slot& slot = m_slots[i];
