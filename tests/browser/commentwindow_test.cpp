@@ -32,51 +32,14 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra;
+using test::onNextDialog;
 using test::cp932Crlf;
+using test::CwdGuard;
+using test::EnvGuard;
 using test::readBytes;
 
 namespace {
 
-/// Runs f on the next modal dialog of type D once it is shown.
-template <typename D> void onNextDialog(std::function<void(D*)> f)
-{
-    QTimer::singleShot(0, [f] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<D*>(w); d && d->isVisible()) {
-                f(d);
-                return;
-            }
-        ADD_FAILURE() << "no dialog shown";
-    });
-}
-
-/// Sets SOURCE_DATE_EPOCH for one test and puts the old state back.
-class EpochGuard
-{
-public:
-    explicit EpochGuard(const QByteArray& value)
-        : m_had(qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH")), m_old(qgetenv("SOURCE_DATE_EPOCH"))
-    {
-        qputenv("SOURCE_DATE_EPOCH", value);
-    }
-    ~EpochGuard()
-    {
-        if (m_had)
-            qputenv("SOURCE_DATE_EPOCH", m_old);
-        else
-            qunsetenv("SOURCE_DATE_EPOCH");
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
-
-/// The save and the bulk generation change the current directory; the tests put it back.
-struct CwdGuard {
-    QString old = QDir::currentPath();
-    ~CwdGuard() { QDir::setCurrent(old); }
-};
 
 /// One grid line of 19 cells, ended by CR LF as in the clipboard and the files.
 QString row(QStringList cells)
@@ -268,7 +231,7 @@ TEST(CommentWindow, MenusCarryTheirCaptionsAndShortcuts)
 
 TEST(CommentWindow, SaveWritesWhatTheCellsHoldThroughTheDialogAndNothingForAnEmptyList)
 {
-    EpochGuard epoch("874971000"); // 97/09/22
+    EnvGuard epoch("SOURCE_DATE_EPOCH", "874971000"); // 97/09/22
     CwdGuard cwd;
     test::TempProject project, out;
     Standalone s;
@@ -362,7 +325,7 @@ TEST(CommentWindow, CloseEmptiesLabelsAndList)
 
 TEST(CommentWindow, AutomaticSaveNeedsTwoRowsSetsThePathAndUnloads)
 {
-    EpochGuard epoch("0");
+    EnvGuard epoch("SOURCE_DATE_EPOCH", "0");
     CwdGuard cwd;
     test::TempProject project, out;
     const struct {
@@ -627,18 +590,9 @@ bool progressShown()
     return false;
 }
 
-QByteArray commentFileOf(const QString& source, const QString& date)
-{
-    const engine::CommentList list = engine::CommentExtractor::extract(source);
-    auto file = output::OpenTxtFile(u"unused"_s, 0);
-    output::writeCommentFile(*file, platform::trimText(list.fileLabel), platform::trimText(list.formLabel),
-                             list.rows, date, output::commentVersion());
-    return file->writer.bytes();
-}
-
 TEST(BulkGeneration, WritesEveryFileWithRowsAndStartsTheProgramOnceWithAllPaths)
 {
-    EpochGuard epoch("874971000");
+    EnvGuard epoch("SOURCE_DATE_EPOCH", "874971000");
     CwdGuard cwd;
     test::TempProject out;
     QDir().mkpath(out.path(u"comments"_s));
@@ -658,8 +612,8 @@ TEST(BulkGeneration, WritesEveryFileWithRowsAndStartsTheProgramOnceWithAllPaths)
     const QString form = dir + u"Form1.frm.txt"_s;
     const QString module = dir + u"Module1.bas.txt"_s;
     EXPECT_EQ(QDir(dir).entryList(QDir::Files), (QStringList{u"Form1.frm.txt"_s, u"Module1.bas.txt"_s}));
-    EXPECT_EQ(readBytes(form), commentFileOf(l.form1, u"97/09/22"_s));
-    EXPECT_EQ(readBytes(module), commentFileOf(l.module1, u"97/09/22"_s));
+    EXPECT_EQ(readBytes(form), test::savedCommentFile(l.form1, u"97/09/22"_s));
+    EXPECT_EQ(readBytes(module), test::savedCommentFile(l.module1, u"97/09/22"_s));
     ASSERT_EQ(l.h.launcher.starts.size(), 1u);
     EXPECT_EQ(l.h.launcher.starts[0].program, u"/opt/My Sheet/sheet"_s);
     EXPECT_EQ(l.h.launcher.starts[0].arguments, (QStringList{u"--view"_s, u"-r"_s, form, module}));

@@ -8,9 +8,13 @@
 #include "support/recordinglauncher.h"
 #include "support/scriptedinteraction.h"
 
+#include <QApplication>
 #include <QStringList>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -49,5 +53,27 @@ struct Harness
     }
 };
 
+/// The value of key (a "name=" line) in the harness's settings file; "<missing>" without one.
+inline QString stored(Harness& h, const QString& key)
+{
+    const QString ini = QString::fromUtf8(readBytes(h.store.filePath(QStringLiteral("Kivra.ini"))));
+    for (const QString& line : ini.split(QStringLiteral("\r\n")))
+        if (line.startsWith(key + u'='))
+            return line.mid(key.size() + 1);
+    return QStringLiteral("<missing>");
+}
+
+/// Runs f on the next modal dialog of type D once it is shown.
+template <typename D> void onNextDialog(std::function<void(D*)> f)
+{
+    QTimer::singleShot(0, [f] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<D*>(w); d && d->isVisible()) {
+                f(d);
+                return;
+            }
+        ADD_FAILURE() << "no dialog shown";
+    });
+}
 
 } // namespace kivra::test

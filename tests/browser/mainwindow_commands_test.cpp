@@ -22,6 +22,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra;
+using test::onNextDialog;
 
 namespace {
 
@@ -30,27 +31,7 @@ QAction* action(const test::Harness& h, const char16_t* name)
     return h.window.findChild<QAction*>(QString::fromUtf16(name));
 }
 
-QString stored(test::Harness& h, const QString& key)
-{
-    const QString ini = QString::fromUtf8(test::readBytes(h.store.filePath(u"Kivra.ini"_s)));
-    for (const QString& line : ini.split(u"\r\n"_s))
-        if (line.startsWith(key + u'='))
-            return line.mid(key.size() + 1);
-    return u"<missing>"_s;
-}
 
-/// Runs f on the next modal dialog of type D once it is shown.
-template <typename D> void onNextDialog(std::function<void(D*)> f)
-{
-    QTimer::singleShot(0, [f] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<D*>(w); d && d->isVisible()) {
-                f(d);
-                return;
-            }
-        ADD_FAILURE() << "no dialog shown";
-    });
-}
 
 TEST(ViewModes, EachModeShowsItsViewChecksItsEntryDisablesItsButtonAndIsStored)
 {

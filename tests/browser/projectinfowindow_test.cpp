@@ -73,14 +73,6 @@ struct Opened
 
 QAction* action(QWidget* window, const QString& name) { return window->findChild<QAction*>(name); }
 
-QString stored(test::Harness& h, const QString& key)
-{
-    const QString ini = QString::fromUtf8(test::readBytes(h.store.filePath(u"Kivra.ini"_s)));
-    for (const QString& line : ini.split(u"\r\n"_s))
-        if (line.startsWith(key + u'='))
-            return line.mid(key.size() + 1);
-    return u"<missing>"_s;
-}
 
 // The window shows list i and nothing else says otherwise.
 void expectShowing(ProjectInfoWindow* w, int list)

@@ -19,36 +19,18 @@ using namespace kivra;
 
 namespace {
 
-/// The bulk generation changes the current directory; the test puts it back.
-struct CwdGuard
-{
-    QString old = QDir::currentPath();
-    ~CwdGuard() { QDir::setCurrent(old); }
-};
-
-/// Chooses dir in the save-directory dialog once it is shown.
-void answerSaveDir(const QString& dir)
-{
-    QTimer::singleShot(0, [dir] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<settings::SaveDirDialog*>(w); d && d->isVisible()) {
-                d->selectDirectory(dir);
-                d->okButton()->click();
-                return;
-            }
-        ADD_FAILURE() << "no save-directory dialog shown";
-    });
-}
-
 /// Opens the project, generates every comment file into out and returns the written paths.
 QStringList generateAll(const QString& project, const QString& out)
 {
-    CwdGuard cwd;
+    test::CwdGuard cwd;
     test::Harness h;
     h.state.app_exe = u"/usr/bin/sheet"_s;
     h.window.show();
     h.window.openProjectFile(project + u"Sample.vbp"_s);
-    answerSaveDir(out.chopped(1));
+    test::onNextDialog<settings::SaveDirDialog>([dir = out.chopped(1)](settings::SaveDirDialog* d) {
+        d->selectDirectory(dir);
+        d->okButton()->click();
+    });
     auto* bulk = h.window.findChild<QAction*>(u"menu_file_cmtall"_s);
     EXPECT_TRUE(bulk);
     if (!bulk)
@@ -64,9 +46,7 @@ QStringList generateAll(const QString& project, const QString& out)
 TEST(BulkGenerationReadOnly, LeavesAWritableAndAReadOnlyProjectAsTheyWere)
 {
     // One date for both runs, so that their files can be compared.
-    const bool hadEpoch = qEnvironmentVariableIsSet("SOURCE_DATE_EPOCH");
-    const QByteArray oldEpoch = qgetenv("SOURCE_DATE_EPOCH");
-    qputenv("SOURCE_DATE_EPOCH", "874971000");
+    test::EnvGuard epoch("SOURCE_DATE_EPOCH", "874971000");
     test::TempProject work;
     test::TempProject out;
     const QString writable = work.path(u"writable/"_s);
@@ -104,10 +84,6 @@ TEST(BulkGenerationReadOnly, LeavesAWritableAndAReadOnlyProjectAsTheyWere)
             << name.toStdString();
 
     test::setWritable(readOnly, true);
-    if (hadEpoch)
-        qputenv("SOURCE_DATE_EPOCH", oldEpoch);
-    else
-        qunsetenv("SOURCE_DATE_EPOCH");
 }
 
 } // namespace

@@ -1,9 +1,5 @@
 // kivradoc comment / comments: the comment files of the comment window, from the command line.
 
-#include "engine/commentextractor.h"
-#include "output/commentfile.h"
-#include "output/txtfile.h"
-#include "platform/textrules.h"
 #include "support/fixtures.h"
 #include "support/kivradocrun.h"
 
@@ -102,16 +98,6 @@ QByteArray form1File(const QString& date)
                      row({f, u"Form_Load"_s, u"003"_s}));
 }
 
-/// What the comment window's save writes for a source file, through the same writer.
-QByteArray windowSave(const QString& source, const QString& date)
-{
-    const engine::CommentList list = engine::CommentExtractor::extract(source);
-    auto file = output::OpenTxtFile(u"unused"_s, 0);
-    output::writeCommentFile(*file, platform::trimText(list.fileLabel), platform::trimText(list.formLabel),
-                             list.rows, date, output::commentVersion());
-    return file->writer.bytes();
-}
-
 TEST(KivradocComment, WritesTheCommentFileByteForByteToAFileOrToStandardOutput)
 {
     TempProject project;
@@ -124,7 +110,7 @@ TEST(KivradocComment, WritesTheCommentFileByteForByteToAFileOrToStandardOutput)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.source.toStdString());
-        EXPECT_EQ(windowSave(c.source, u"97/09/22"_s), c.expected);
+        EXPECT_EQ(test::savedCommentFile(c.source, u"97/09/22"_s), c.expected);
 
         const QString outFile = project.path(u"out.txt"_s);
         const Outcome toFile = kivradoc({u"comment"_s, c.source, u"-o"_s, outFile});
@@ -264,8 +250,8 @@ TEST(KivradocComments, ManySourcesArePrintedInTheProjectsOrderAndTheLastOfOneNam
     const Outcome run = kivradoc({u"comments"_s, project.writeCp932(u"P.vbp"_s, vbp), u"-d"_s, dir});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(run.out), expected);
-    EXPECT_EQ(readBytes(dir + u"/Same.bas.txt"_s), windowSave(project.path(u"b/Same.bas"_s), u"97/09/22"_s));
-    EXPECT_EQ(readBytes(dir + u"/M07.bas.txt"_s), windowSave(project.path(u"M07.bas"_s), u"97/09/22"_s));
+    EXPECT_EQ(readBytes(dir + u"/Same.bas.txt"_s), test::savedCommentFile(project.path(u"b/Same.bas"_s), u"97/09/22"_s));
+    EXPECT_EQ(readBytes(dir + u"/M07.bas.txt"_s), test::savedCommentFile(project.path(u"M07.bas"_s), u"97/09/22"_s));
 }
 
 TEST(KivradocComments, ADirectoryOrFileThatCannotBeWrittenFailsAndTheOtherFilesAreStillWritten)

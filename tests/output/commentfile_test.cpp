@@ -22,38 +22,11 @@
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra;
 using test::cp932Crlf;
+using test::CwdGuard;
+using test::EnvGuard;
 using test::readBytes;
 
 namespace {
-
-/// Sets an environment variable for one test and puts the old state back.
-class EnvGuard
-{
-public:
-    EnvGuard(const char* name, const QByteArray& value)
-        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
-    {
-        qputenv(name, value);
-    }
-    ~EnvGuard()
-    {
-        if (m_had)
-            qputenv(m_name, m_old);
-        else
-            qunsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    bool m_had;
-    QByteArray m_old;
-};
-
-/// PutCmtFile changes the current directory; the tests put it back.
-struct CwdGuard {
-    QString old = QDir::currentPath();
-    ~CwdGuard() { QDir::setCurrent(old); }
-};
 
 // 1997-09-22 23:30 UTC: still the 22nd in UTC, already the 23rd east of Greenwich.
 constexpr char kEpoch[] = "874971000";

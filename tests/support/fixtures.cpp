@@ -1,6 +1,10 @@
 #include "fixtures.h"
 
+#include "engine/commentextractor.h"
+#include "output/commentfile.h"
+#include "output/txtfile.h"
 #include "platform/codepage.h"
+#include "platform/textrules.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +62,15 @@ QString samplesDir()
     if (!dir.endsWith(u'/'))
         dir += u'/';
     return dir;
+}
+
+QByteArray savedCommentFile(const QString& source, const QString& date)
+{
+    const engine::CommentList list = engine::CommentExtractor::extract(source);
+    auto file = output::OpenTxtFile(u"unused"_s, 0);
+    output::writeCommentFile(*file, platform::trimText(list.fileLabel), platform::trimText(list.formLabel),
+                             list.rows, date, output::commentVersion());
+    return file->writer.bytes();
 }
 
 } // namespace kivra::test

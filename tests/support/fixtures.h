@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -29,6 +30,38 @@ private:
     QTemporaryDir m_dir;
 };
 
+/// Sets an environment variable for one test and puts the old state back.
+class EnvGuard
+{
+public:
+    EnvGuard(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvGuard()
+    {
+        if (m_had)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+    EnvGuard(const EnvGuard&) = delete;
+    EnvGuard& operator=(const EnvGuard&) = delete;
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_old;
+};
+
+/// Saving and bulk generation change the current directory; a test puts it back with this.
+struct CwdGuard
+{
+    QString old = QDir::currentPath();
+    ~CwdGuard() { QDir::setCurrent(old); }
+};
+
 /// Reads a whole file's bytes (empty when missing).
 QByteArray readBytes(const QString& path);
 /// Code page 932 bytes of text with "\n" turned into CR LF.
@@ -39,5 +72,7 @@ QString samplesDir();
 QString fixturesDir();
 /// The batch tool under test.
 QString kivradocPath();
+/// The comment file that the comment window saves for source, dated date.
+QByteArray savedCommentFile(const QString& source, const QString& date);
 
 } // namespace kivra::test
