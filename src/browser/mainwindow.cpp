@@ -498,9 +498,7 @@ void MainWindow::menu_view_comment()
         return;
     const platform::Sheet& grid = m_model.grid;
     const QString name = platform::trimText(grid.cell(current.row(), engine::kColFile));
-    QString dir = platform::trimText(grid.cell(current.row(), engine::kColPath));
-    if (!dir.endsWith(platform::nativeSeparator()))
-        dir += platform::nativeSeparator();
+    const QString dir = platform::withTrailingSeparator(platform::trimText(grid.cell(current.row(), engine::kColPath)));
     // The grid holds the path upper-cased; the file node holds it as it is on the disk.
     QString path = dir + name;
     const int root = tree.find(engine::ProjectModel::kRootKey);

@@ -244,7 +244,7 @@ int commandComments(const Arguments& args)
         printErr(u"kivradoc: フォルダを作成できません: "_s + platform::fileErrorMessage(dir, platform::fileErrorReason(reason)));
         return kFailed;
     }
-    const QString saveDir = QDir::toNativeSeparators(dir) + platform::nativeSeparator();
+    const QString saveDir = platform::withTrailingSeparator(QDir::toNativeSeparators(dir));
     const platform::KeyedTree& tree = p.model.tree;
     const int root = tree.find(engine::ProjectModel::kRootKey);
     const std::vector<int> files = root == platform::KeyedTree::kNone ? std::vector<int>() : tree.node(root).children;

@@ -13,20 +13,18 @@ namespace kivra::platform {
 
 QChar nativeSeparator() { return QDir::separator(); }
 
-QString homeDirectory()
+QString withTrailingSeparator(QString dir)
 {
-    QString home = QDir::toNativeSeparators(QDir::homePath());
-    if (!home.endsWith(nativeSeparator()))
-        home += nativeSeparator();
-    return home;
-}
-
-QString directoryOf(const QString& absolutePath)
-{
-    QString dir = QDir::toNativeSeparators(QFileInfo(absolutePath).absolutePath());
     if (!dir.endsWith(nativeSeparator()))
         dir += nativeSeparator();
     return dir;
+}
+
+QString homeDirectory() { return withTrailingSeparator(QDir::toNativeSeparators(QDir::homePath())); }
+
+QString directoryOf(const QString& absolutePath)
+{
+    return withTrailingSeparator(QDir::toNativeSeparators(QFileInfo(absolutePath).absolutePath()));
 }
 
 void splitDirFile(const QString& path, QString& dir, QString& file)

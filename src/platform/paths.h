@@ -8,6 +8,9 @@ namespace kivra::platform {
 /// The native directory separator used in keys and shown paths.
 QChar nativeSeparator();
 
+/// dir with a separator at its end: added when it is not there yet (a root keeps its one).
+QString withTrailingSeparator(QString dir);
+
 /// The fallback for a rule that falls back to the drive root: the user's home directory
 /// with its trailing separator.
 QString homeDirectory();

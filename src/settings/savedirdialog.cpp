@@ -1,5 +1,6 @@
 #include "savedirdialog.h"
 
+#include "platform/paths.h"
 #include "platform/textrules.h"
 #include "platform/twips.h"
 
@@ -76,10 +77,7 @@ SaveDirDialog::SaveDirDialog(engine::RunState& state, QWidget* mainWindow)
             });
     connect(m_drv01, &QComboBox::activated, this, &SaveDirDialog::drv01_Change);
     connect(m_cmd01, &QPushButton::clicked, this, [this] {
-        QString dir = platform::trimText(QDir::toNativeSeparators(m_selected));
-        if (!dir.endsWith(QDir::separator()))
-            dir += QDir::separator();
-        m_state.save_dir = dir;
+        m_state.save_dir = platform::withTrailingSeparator(platform::trimText(QDir::toNativeSeparators(m_selected)));
         m_state.dir_ok = true;
         accept();
     });

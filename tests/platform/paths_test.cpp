@@ -41,6 +41,10 @@ TEST(Paths, DirectoriesCarryTheirTrailingSeparator)
 {
     EXPECT_EQ(directoryOf(u"/work/p/Sample.vbp"_s), u"/work/p/"_s);
     EXPECT_EQ(directoryOf(u"/Sample.vbp"_s), u"/"_s);
+    // A chosen root (kivradoc comments -d /) keeps its one separator.
+    EXPECT_EQ(withTrailingSeparator(u"/"_s), u"/"_s);
+    EXPECT_EQ(withTrailingSeparator(u"/tmp/out"_s), u"/tmp/out/"_s);
+    EXPECT_EQ(withTrailingSeparator(u"/tmp/out/"_s), u"/tmp/out/"_s);
 
     QString dir, file;
     splitDirFile(u"/work/p/Forms/Main.frm"_s, dir, file);
