@@ -377,7 +377,7 @@ std::optional<QString> MainWindow::saveControlList()
 {
     if (m_model.grid.rowCount() == 0)
         return std::nullopt;
-    const auto title = output::exportTitle(m_model.rootText(), u"_cl.txt"_s, u"PrijInfo.txt"_s);
+    const auto title = output::controlListTitle(m_model.rootText());
     QString path;
     bool ok = false;
     output::GetSavePath(m_interaction, m_state, title.defaultName, path, ok);

@@ -49,10 +49,10 @@ const char kUsageText[] =
     "オプション:\n"
     "  -o FILE      出力先のファイル (省略時は標準出力)\n"
     "  -d DIR       コメントファイルの出力先フォルダ (なければ作成します)\n"
-    "\n"
-    "環境変数 SOURCE_DATE_EPOCH があれば、コメントファイルの作成日はその時刻 (UTC) になります。\n"
     "  --help       この説明を表示します\n"
     "  --version    バージョンを表示します\n"
+    "\n"
+    "環境変数 SOURCE_DATE_EPOCH があれば、コメントファイルの作成日はその時刻 (UTC) になります。\n"
     "\n"
     "終了コード: 0 成功、1 入力を読めない・出力を書けない、2 使い方の誤り\n";
 
@@ -74,6 +74,19 @@ bool writeStdout(const QByteArray& bytes)
     if (!bytes.isEmpty() && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()))
         return false;
     return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
+
+/// A source file that could not be read: the output is made without it.
+void printReadWarning(const QString& message)
+{
+    printErr(u"kivradoc: 警告: ファイルを読めません: "_s + message);
+}
+
+/// The window would write nothing: kivradoc writes nothing either, says so and succeeds.
+int nothingWritten(const QString& list)
+{
+    printErr(u"kivradoc: "_s + list + u"がないため、何も書き込みませんでした"_s);
+    return kOk;
 }
 
 /// Writes to the -o file or, without one, to standard output.
@@ -128,7 +141,7 @@ std::optional<int> loadProject(const QString& path, LoadedProject& loaded, bool 
         return kFailed;
     }
     for (const QString& warning : reader.warnings())
-        printErr(u"kivradoc: 警告: ファイルを読めません: "_s + warning);
+        printReadWarning(warning);
     return std::nullopt;
 }
 
@@ -153,10 +166,9 @@ int commandControls(const Arguments& args)
     if (auto failed = loadProject(args.input, p))
         return *failed;
     if (p.model.grid.rowCount() == 0) {
-        printErr(u"kivradoc: コントロール一覧に行がないため、何も書き込みませんでした"_s);
-        return kOk;
+        return nothingWritten(u"コントロール一覧に行"_s);
     }
-    const auto title = output::exportTitle(p.model.rootText(), u"_cl.txt"_s, u"PrijInfo.txt"_s);
+    const auto title = output::controlListTitle(p.model.rootText());
     platform::TextWriter writer;
     output::writeControlList(writer, title.title, p.model.grid);
     return writeOutput(args.output, writer.bytes());
@@ -172,7 +184,7 @@ int commandInfo(const Arguments& args)
     QStringList warnings;
     engine::ProjectInfoAnalyzer::analyze(p.model.tree, p.state.project, info, nullptr, &warnings);
     for (const QString& warning : warnings)
-        printErr(u"kivradoc: 警告: ファイルを読めません: "_s + warning);
+        printReadWarning(warning);
     platform::TextWriter writer;
     output::writeProjectInfo(writer, info);
     return writeOutput(args.output, writer.bytes());
@@ -185,32 +197,18 @@ int commandCustom(const Arguments& args)
     if (auto failed = loadProject(args.input, p, false))
         return *failed;
     if (p.state.project.cstm_last < 0) {
-        printErr(u"kivradoc: カスタムコントロールがないため、何も書き込みませんでした"_s);
-        return kOk;
+        return nothingWritten(u"カスタムコントロール"_s);
     }
-    const auto title = output::exportTitle(p.model.rootText(), u"_cc.txt"_s, u"CstmList.txt"_s);
+    const auto title = output::customListTitle(p.model.rootText());
     platform::TextWriter writer;
     output::writeCustomList(writer, title.title, p.state.project);
     return writeOutput(args.output, writer.bytes());
 }
 
-/// The comment-file bytes of one list, as the comment window's save writes them.
-QByteArray commentFileBytes(const engine::CommentList& list, const QString& date, const QString& version)
-{
-    output::TxtFile file;
-    output::writeCommentFile(file, platform::trimText(list.fileLabel), platform::trimText(list.formLabel), list.rows,
-                             date, version);
-    return file.writer.bytes();
-}
-
 int commandComment(const Arguments& args)
 {
-    QString error;
     const QFileInfo info(args.input);
-    if (!info.isFile() && !info.exists()) {
-        printErr(u"kivradoc: ソースファイルを読めません: "_s + platform::fileErrorMessage(args.input, platform::fileErrorReason(ENOENT)));
-        return kFailed;
-    }
+    QString error;
     const auto source = platform::TextFile::read(info.absoluteFilePath(), &error);
     if (!source) {
         printErr(u"kivradoc: ソースファイルを読めません: "_s + platform::fileErrorMessage(args.input, error));
@@ -218,10 +216,9 @@ int commandComment(const Arguments& args)
     }
     const engine::CommentList list = engine::CommentExtractor::extractText(info.fileName(), source->text());
     if (list.rows.rowCount() == 0) {
-        printErr(u"kivradoc: コメント一覧に行がないため、何も書き込みませんでした"_s);
-        return kOk;
+        return nothingWritten(u"コメント一覧に行"_s);
     }
-    return writeOutput(args.output, commentFileBytes(list, output::commentDateNow(), output::commentVersion()));
+    return writeOutput(args.output, output::commentFileBytes(list, output::commentDateNow(), output::commentVersion()));
 }
 
 int commandComments(const Arguments& args)
@@ -281,10 +278,10 @@ int commandComments(const Arguments& args)
             const engine::CommentList list =
                 engine::CommentExtractor::extract(tree.node(files[i]).key, &outcome.readError);
             // As in the bulk generation, a list of fewer than two rows gives no file.
-            if (list.rows.rowCount() < 2)
+            if (list.rows.rowCount() < output::kFewestRowsForAutomaticFile)
                 continue;
             outcome.target = output::automaticCommentPath(saveDir, platform::trimText(list.fileLabel));
-            platform::TextWriter::saveBytes(outcome.target, commentFileBytes(list, date, version), &outcome.writeError);
+            platform::TextWriter::saveBytes(outcome.target, output::commentFileBytes(list, date, version), &outcome.writeError);
         }
     });
 
@@ -292,8 +289,7 @@ int commandComments(const Arguments& args)
     for (size_t i = 0; i < files.size(); ++i) {
         const Outcome& outcome = outcomes[i];
         if (!outcome.readError.isEmpty())
-            printErr(u"kivradoc: 警告: ファイルを読めません: "_s +
-                     platform::fileErrorMessage(tree.node(files[i]).key, outcome.readError));
+            printReadWarning(platform::fileErrorMessage(tree.node(files[i]).key, outcome.readError));
         if (outcome.target.isEmpty())
             continue;
         if (!outcome.writeError.isEmpty()) {
@@ -304,8 +300,10 @@ int commandComments(const Arguments& args)
         const QByteArray line = outcome.target.toUtf8() + '\n';
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     }
-    if (std::fflush(stdout) != 0)
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        printErr(u"kivradoc: 標準出力に書き込めません"_s);
         result = kFailed;
+    }
     return result;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/fileerror.h"
 #include "platform/interaction.h"
+#include "platform/textrules.h"
 #include "settings/settingsstore.h"
 
 #include <QDir>
@@ -46,6 +47,14 @@ void writeCommentFile(TxtFile& file, const QString& fileName, const QString& mod
     // An empty row first (the line under the header), then the grid's rows as they stand.
     PutTabArray(file, TabArray(grid.columnCount(), 1), 0, 0);
     PutSheetRows(file, grid);
+}
+
+QByteArray commentFileBytes(const engine::CommentList& list, const QString& date, const QString& version)
+{
+    TxtFile file;
+    writeCommentFile(file, platform::trimText(list.fileLabel), platform::trimText(list.formLabel), list.rows, date,
+                     version);
+    return file.writer.bytes();
 }
 
 QString automaticCommentPath(const QString& save_dir, const QString& fileName)

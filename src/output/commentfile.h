@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services.h"
+#include "engine/commentextractor.h"
 #include "platform/sheet.h"
 
 #include <QDateTime>
@@ -21,6 +22,14 @@ QString commentVersion();
 /// per grid row with all its cells.
 void writeCommentFile(TxtFile& file, const QString& fileName, const QString& moduleName, const platform::Sheet& grid,
                       const QString& date, const QString& version);
+
+/// The bytes of a list's comment file as the comment window's save writes them (the labels
+/// trimmed).
+QByteArray commentFileBytes(const engine::CommentList& list, const QString& date, const QString& version);
+
+/// Automatic comment files (bulk generation) are written only for lists of at least this many
+/// rows.
+constexpr int kFewestRowsForAutomaticFile = 2;
 
 /// The name of an automatic comment file: save_dir + file name + ".txt".
 QString automaticCommentPath(const QString& save_dir, const QString& fileName);

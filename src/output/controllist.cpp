@@ -22,6 +22,16 @@ ExportTitle exportTitle(const QString& rootText, const QString& suffix, const QS
     return {QString(), fallback};
 }
 
+ExportTitle controlListTitle(const QString& rootText)
+{
+    return exportTitle(rootText, u"_cl.txt"_s, u"PrijInfo.txt"_s);
+}
+
+ExportTitle customListTitle(const QString& rootText)
+{
+    return exportTitle(rootText, u"_cc.txt"_s, u"CstmList.txt"_s);
+}
+
 namespace {
 
 template <typename CellAt> void addSkipping(platform::TextWriter& out, int cells, CellAt cellAt)

@@ -16,6 +16,10 @@ struct ExportTitle
 };
 /// suffix: "_cl.txt", "_pj.txt", ...; fallback: the name proposed when there is no title.
 ExportTitle exportTitle(const QString& rootText, const QString& suffix, const QString& fallback);
+/// The title and default name of the control list and of the custom-control list, the same from
+/// the windows and from kivradoc.
+ExportTitle controlListTitle(const QString& rootText);
+ExportTitle customListTitle(const QString& rootText);
 
 /// Writes a line of cells joined by TAB, except that no TAB stands before a cell while every
 /// cell before it was empty (so leading empty cells vanish).

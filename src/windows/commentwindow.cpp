@@ -218,7 +218,7 @@ output::CommentSave CommentWindow::Kiv_Comment(bool auto_save, QString& a_fpath)
         m_labFormname->setText(m_list.formLabel);
         if (auto_save) {
             QDir::setCurrent(m_services.state.save_dir);
-            if (m_list.rows.rowCount() > 1)
+            if (m_list.rows.rowCount() >= output::kFewestRowsForAutomaticFile)
                 saved = output::PutCmtFile(m_services, true, platform::trimText(fileLabel()),
                                            platform::trimText(formLabel()), m_list.rows, false, a_fpath);
         }

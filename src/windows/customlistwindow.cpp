@@ -76,7 +76,7 @@ CustomListWindow::CustomListWindow(const output::Services& services, const engin
 
 void CustomListWindow::mnu_File_save()
 {
-    const auto title = output::exportTitle(m_project.rootText(), u"_cc.txt"_s, u"CstmList.txt"_s);
+    const auto title = output::customListTitle(m_project.rootText());
     QString path;
     bool ok = false;
     output::GetSavePath(m_services.interaction, m_services.state, title.defaultName, path, ok);

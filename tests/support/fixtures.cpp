@@ -2,9 +2,7 @@
 
 #include "engine/commentextractor.h"
 #include "output/commentfile.h"
-#include "output/txtfile.h"
 #include "platform/codepage.h"
-#include "platform/textrules.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,11 +64,7 @@ QString samplesDir()
 
 QByteArray savedCommentFile(const QString& source, const QString& date)
 {
-    const engine::CommentList list = engine::CommentExtractor::extract(source);
-    auto file = output::OpenTxtFile(u"unused"_s, 0);
-    output::writeCommentFile(*file, platform::trimText(list.fileLabel), platform::trimText(list.formLabel),
-                             list.rows, date, output::commentVersion());
-    return file->writer.bytes();
+    return output::commentFileBytes(engine::CommentExtractor::extract(source), date, output::commentVersion());
 }
 
 } // namespace kivra::test
