@@ -99,11 +99,6 @@ public:
     windows::ProjectInfoWindow* projectInfoWindow() const;
     windows::CustomListWindow* customListWindow() const;
 
-    engine::RunState& state() { return m_state; }
-    settings::SettingsStore& settingsStore() { return m_settings; }
-    platform::Interaction& interaction() { return m_interaction; }
-    output::Launcher& launcher() { return m_launcher; }
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

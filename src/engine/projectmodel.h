@@ -11,7 +11,7 @@ namespace kivra::engine {
 enum ControlColumn { kColFile = 0, kColParent, kColName, kColCaption, kColKind, kColPath, kControlColumns };
 
 /// Image numbers of the tree: the project root, a code module, a form; controls use 4 to 18.
-enum TreeImage { kImageRoot = 1, kImageModule = 2, kImageForm = 3, kImageUnknown = 4, kImageCount = 18 };
+enum TreeImage { kImageRoot = 1, kImageModule = 2, kImageForm = 3, kImageUnknown = 4 };
 
 /// What a load builds and the main window shows: the control tree, the control grid and the
 /// file names of the file box.

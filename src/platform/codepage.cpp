@@ -20,12 +20,14 @@ namespace {
 class Converter
 {
 public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Converter()
+    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from))
     {
-        if (m_cd != iconv_t(-1))
-            iconv_close(m_cd);
+        // Without the code page every Japanese character would be read as U+FFFD and written
+        // as "?", silently: stop at once instead.
+        if (m_cd == iconv_t(-1))
+            qFatal("The C library cannot convert between %s and %s (is its CP932 converter installed?)", from, to);
     }
+    ~Converter() { iconv_close(m_cd); }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
     iconv_t get()
@@ -52,7 +54,6 @@ iconv_t encoder()
     return c.get();
 }
 
-bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool isTrail(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
 } // namespace
@@ -83,7 +84,7 @@ QString decodeWithIconv(const char* data, qsizetype size)
         // iconv stops before a sequence that is no character: replace it and go on.
         const auto b = static_cast<unsigned char>(in[0]);
         size_t skip = 1;
-        if (isLead(b) && inLeft >= 2 && isTrail(static_cast<unsigned char>(in[1])))
+        if (CodePage::isLeadByte(b) && inLeft >= 2 && isTrail(static_cast<unsigned char>(in[1])))
             skip = 2;
         const char16_t replacement = 0xFFFD;
         memcpy(outPtr, &replacement, 2);
@@ -111,7 +112,7 @@ struct DecodeTables
     DecodeTables()
     {
         for (int b = 0; b < 256; ++b) {
-            if (isLead(static_cast<unsigned char>(b))) {
+            if (CodePage::isLeadByte(static_cast<unsigned char>(b))) {
                 single[b] = 0xFFFF;
                 continue;
             }
@@ -122,7 +123,7 @@ struct DecodeTables
         // All pairs in one buffer: each gives exactly one character or one U+FFFD.
         QByteArray pairs;
         for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!isLead(static_cast<unsigned char>(lead)))
+            if (!CodePage::isLeadByte(static_cast<unsigned char>(lead)))
                 continue;
             for (int trail = 0; trail < 256; ++trail) {
                 if (!isTrail(static_cast<unsigned char>(trail)))
@@ -344,58 +345,11 @@ void CodePage::encodeAppend(QStringView text, QByteArray& out)
         out.truncate(start + (d - begin));
 }
 
-namespace {
-
-// The order key of the character at i, which moves past it (a surrogate pair is one "?").
-std::uint16_t nextKey(const char16_t* s, qsizetype n, qsizetype& i)
-{
-    const char16_t c = s[i++];
-    if (c < 0x80)
-        return std::uint16_t(c << 8);
-    if (QChar::isSurrogate(c)) {
-        if (QChar::isHighSurrogate(c) && i < n && QChar::isLowSurrogate(s[i]))
-            ++i;
-        return std::uint16_t('?' << 8);
-    }
-    return encodeCache().orderKey(c);
-}
-
-} // namespace
-
-int CodePage::compare(QStringView a, QStringView b)
-{
-    const char16_t* sa = a.utf16();
-    const char16_t* sb = b.utf16();
-    // Equal units give equal bytes; only the first difference needs the table. Step back into
-    // a surrogate pair so that the pair is read whole.
-    const qsizetype common = std::mismatch(sa, sa + std::min(a.size(), b.size()), sb).first - sa;
-    qsizetype i = common > 0 && QChar::isHighSurrogate(sa[common - 1]) ? common - 1 : common;
-    qsizetype j = i;
-    while (i < a.size() && j < b.size()) {
-        if (sa[i] < 0x80 && sb[j] < 0x80) {
-            if (sa[i] != sb[j])
-                return sa[i] < sb[j] ? -1 : 1;
-            ++i;
-            ++j;
-            continue;
-        }
-        const std::uint16_t ka = nextKey(sa, a.size(), i);
-        const std::uint16_t kb = nextKey(sb, b.size(), j);
-        if (ka != kb)
-            return ka < kb ? -1 : 1;
-    }
-    if (i < a.size())
-        return 1;
-    return j < b.size() ? -1 : 0;
-}
-
 QByteArray CodePage::encode(QStringView text)
 {
     QByteArray out;
     encodeAppend(text, out);
     return out;
 }
-
-qsizetype CodePage::byteLength(QStringView text) { return encode(text).size(); }
 
 } // namespace kivra::platform

@@ -19,10 +19,8 @@ public:
     static QByteArray encode(QStringView text);
     /// Appends the encoding of text to out (no allocation when out has room).
     static void encodeAppend(QStringView text, QByteArray& out);
-    /// Compares two texts by their code page 932 bytes, without encoding them.
-    static int compare(QStringView a, QStringView b);
-    /// Length of text in code page 932 bytes.
-    static qsizetype byteLength(QStringView text);
+    /// Whether b starts a double-byte character.
+    static bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 };
 
 /// The same decoding done by iconv call by call; the reference the fast decoder is built from.

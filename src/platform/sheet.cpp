@@ -29,12 +29,6 @@ void Sheet::setRowCount(int rows)
     m_separator.resize(size_t(rows), false);
 }
 
-void Sheet::reserveRows(int rows)
-{
-    m_cells.reserve(size_t(rows) * size_t(m_columns));
-    m_separator.reserve(size_t(rows));
-}
-
 int Sheet::appendRow(std::initializer_list<QString> cells)
 {
     const int row = rowCount();

@@ -21,7 +21,6 @@ public:
     /// Cuts rows off or appends empty ones.
     void setRowCount(int rows);
     void clear() { setRowCount(0); }
-    void reserveRows(int rows);
 
     /// Appends a row; missing cells stay empty, extra ones are dropped. Returns its number.
     int appendRow(std::initializer_list<QString> cells);

@@ -22,7 +22,6 @@ public:
 
     void reset(Sheet& sheet);
     void reset() { reset(*m_sheet); }
-    void setHeaders(const QStringList& headers) { m_headers = headers; }
     /// Columns whose cells hold integers: shown right-aligned.
     void setNumericColumns(std::vector<int> columns) { m_numeric = std::move(columns); }
     void setEditable(bool editable) { m_editable = editable; }
@@ -34,7 +33,6 @@ public:
     /// Role that tells whether a row is a separator row.
     static constexpr int SeparatorRole = Qt::UserRole + 10;
 
-    const Sheet& sheet() const { return *m_sheet; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

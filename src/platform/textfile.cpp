@@ -98,8 +98,6 @@ std::optional<TextFile> TextFile::read(const QString& path, QString* error)
     return TextFile(CodePage::decodeFile(buffer.data(), qsizetype(used)));
 }
 
-TextFile TextFile::fromText(QString text) { return TextFile(std::move(text)); }
-
 TextFileReadAhead::TextFileReadAhead(std::vector<QString> paths, size_t ahead)
     : m_paths(std::move(paths)), m_slots(m_paths.size()), m_ahead(std::max<size_t>(ahead, 1))
 {

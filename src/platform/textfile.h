@@ -22,7 +22,6 @@ class TextFile
 public:
     /// Reads and decodes path. On failure returns nothing and sets *error to a Japanese reason.
     static std::optional<TextFile> read(const QString& path, QString* error = nullptr);
-    static TextFile fromText(QString text);
 
     const QString& text() const { return m_text; }
 

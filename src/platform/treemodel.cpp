@@ -62,8 +62,6 @@ QVariant TreeModel::data(const QModelIndex& index, int role) const
         return {};
     case KeyRole:
         return node.key;
-    case ImageRole:
-        return node.image;
     default:
         return {};
     }

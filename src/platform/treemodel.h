@@ -31,7 +31,6 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
     static constexpr int KeyRole = Qt::UserRole + 1;
-    static constexpr int ImageRole = Qt::UserRole + 2;
 
 private:
     const KeyedTree* m_tree;

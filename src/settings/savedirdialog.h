@@ -20,8 +20,6 @@ class SaveDirDialog : public QDialog
 public:
     SaveDirDialog(engine::RunState& state, QWidget* mainWindow);
 
-    QComboBox* driveList() const { return m_drv01; }
-    QTreeView* directoryList() const { return m_dir01; }
     QLabel* directoryLabel() const { return m_lab01; }
     QPushButton* okButton() const { return m_cmd01; }
     QPushButton* cancelButton() const { return m_cmd02; }

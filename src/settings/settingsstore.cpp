@@ -29,7 +29,7 @@ QByteArray cutTo255(const QByteArray& bytes)
     qsizetype i = 0;
     while (i < bytes.size()) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        const qsizetype width = ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) ? 2 : 1;
+        const qsizetype width = platform::CodePage::isLeadByte(b) ? 2 : 1;
         if (i + width > kLimit)
             break;
         i += width;

@@ -31,7 +31,6 @@ public:
 
     /// Closes the window and forgets its list and labels, so the next use starts afresh.
     void unload();
-    bool isLoaded() const { return m_loaded; }
 
     void mnu_File_Save();
     void mnu_File_Excel();

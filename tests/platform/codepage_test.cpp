@@ -72,7 +72,6 @@ TEST(CodePage, JapaneseTextHasItsCodePageBytesBothWays)
         const QByteArray bytes = QByteArray::fromHex(QByteArray(c.bytes).replace(' ', ""));
         EXPECT_EQ(showBytes(CodePage::encode(c.text)), showBytes(bytes));
         EXPECT_EQ(CodePage::decode(bytes), c.text);
-        EXPECT_EQ(CodePage::byteLength(c.text), bytes.size());
     }
 }
 
@@ -384,14 +383,3 @@ TEST(CodePage, CachedEncoderAgreesWithIconvOnEveryCharacter)
     EXPECT_EQ(kivra::platform::CodePage::encode(astral), QByteArray("a?b?c"));
 }
 
-TEST(CodePage, CompareOrdersLikeTheEncodedBytes)
-{
-    const QString words[] = {u""_s, u"A"_s, u"AB"_s, u"_"_s, u"a"_s, u"ｱ"_s, u"ﾝ"_s, u"あ"_s, u"漢"_s, u"漾"_s,
-                             u"①"_s, u"ⅰ"_s, u"\U0001F600"_s, u"?"_s, u"A漢"_s, u"Aｱ"_s};
-    for (const QString& a : words)
-        for (const QString& b : words) {
-            const int bytes = kivra::platform::CodePage::encode(a).compare(kivra::platform::CodePage::encode(b));
-            const int text = kivra::platform::CodePage::compare(a, b);
-            EXPECT_EQ((bytes > 0) - (bytes < 0), text) << a.toStdString() << " / " << b.toStdString();
-        }
-}

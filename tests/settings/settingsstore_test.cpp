@@ -179,7 +179,7 @@ TEST_F(SettingsStoreTest, ValuesAreCutTo255BytesOnACharacterBoundary)
         QString result;
         EXPECT_TRUE(store.GetIniFile(u"Kivra.ini"_s, u"APPLICATION"_s, u"APPOPT"_s, QString(), result));
         EXPECT_EQ(result, c.returned);
-        EXPECT_LE(CodePage::byteLength(result), 255);
+        EXPECT_LE(CodePage::encode(result).size(), 255);
         // The value read is what is written back.
         EXPECT_EQ(entries(readBytes(iniPath())), u"APPLICATION/APPOPT="_s + c.returned + u'\n');
     }
