@@ -1,6 +1,8 @@
 #include "txtfile.h"
 
-#include <QFile>
+#include "platform/textfile.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -62,10 +64,15 @@ bool CloseTxtFile(TxtFile& handle, QString* error)
 {
     if (!handle.append)
         return handle.writer.save(handle.path, error);
+    // What the file holds comes first; a file that is there but cannot be read is not replaced
+    // by the new lines alone.
     QByteArray bytes;
-    QFile existing(handle.path);
-    if (existing.open(QIODevice::ReadOnly))
-        bytes = existing.readAll();
+    if (QFileInfo::exists(handle.path)) {
+        const auto existing = platform::readFileBytes(handle.path, error);
+        if (!existing)
+            return false;
+        bytes = *existing;
+    }
     bytes += handle.writer.bytes();
     return platform::TextWriter::saveBytes(handle.path, bytes, error);
 }

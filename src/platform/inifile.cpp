@@ -1,9 +1,9 @@
 #include "inifile.h"
 
 #include "fileerror.h"
+#include "textfile.h"
 #include "textwriter.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -66,19 +66,11 @@ bool IniFile::load(QString* error)
     const QFileInfo info(m_path);
     if (!info.exists())
         return true;
-    if (info.isDir()) {
-        if (error)
-            *error = fileErrorReason(EISDIR);
+    // A file that cannot be read whole is an error: written back, its other entries would be lost.
+    const auto read = readFileBytes(m_path, error);
+    if (!read)
         return false;
-    }
-    QFile file(m_path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = fileErrorReason(errno ? errno : EACCES);
-        return false;
-    }
-    const QByteArray bytes = withoutUnclosedSections(file.readAll());
+    const QByteArray bytes = withoutUnclosedSections(*read);
     if (m_data->ini.LoadData(bytes.constData(), size_t(bytes.size())) < 0) {
         if (error)
             *error = fileErrorReason(EIO);

@@ -24,9 +24,9 @@ constexpr qsizetype kMaxFileBytes = qsizetype(1) << 28;
 
 } // namespace
 
-std::optional<TextFile> TextFile::read(const QString& path, QString* error)
+std::optional<QByteArray> readFileBytes(const QString& path, QString* error)
 {
-    auto fail = [&](int errnum) -> std::optional<TextFile> {
+    auto fail = [&](int errnum) -> std::optional<QByteArray> {
         if (error)
             *error = fileErrorReason(errnum);
         return std::nullopt;
@@ -95,7 +95,16 @@ std::optional<TextFile> TextFile::read(const QString& path, QString* error)
         used += size_t(got);
     }
     ::close(fd);
-    return TextFile(CodePage::decodeFile(buffer.data(), qsizetype(used)));
+    buffer.truncate(qsizetype(used));
+    return buffer;
+}
+
+std::optional<TextFile> TextFile::read(const QString& path, QString* error)
+{
+    const auto bytes = readFileBytes(path, error);
+    if (!bytes)
+        return std::nullopt;
+    return TextFile(CodePage::decodeFile(bytes->constData(), bytes->size()));
 }
 
 TextFileReadAhead::TextFileReadAhead(std::vector<QString> paths, size_t ahead)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -14,6 +15,10 @@
 #include <vector>
 
 namespace kivra::platform {
+
+/// The bytes of a whole file, read without waiting for a pipe's writer and up to a limit far
+/// beyond any source file. On failure returns nothing and sets *error to a Japanese reason.
+std::optional<QByteArray> readFileBytes(const QString& path, QString* error = nullptr);
 
 /// A whole source file decoded at once, read line by line without copying.
 /// CR LF, LF and a lone CR end a line; a last line without a line end still counts.
