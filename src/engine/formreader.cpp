@@ -83,11 +83,11 @@ const FormReader::RowTexts& FormReader::rowTexts(const QString& file_nam, const 
 void FormReader::colect_ctl(LineCursor& file_num, const QString& file_nam, const QString& file_pth,
                             const QString& part_key, const QString& part_nam, QStringView first_ln, int depth)
 {
-    readBlock(file_num, file_nam, file_pth, part_key, part_nam, upperText(part_nam), first_ln, depth);
+    readBlock(file_num, file_nam, file_pth, part_key, upperText(part_nam), first_ln, depth);
 }
 
 void FormReader::readBlock(LineCursor& file_num, const QString& file_nam, const QString& file_pth,
-                           const QString& part_key, const QString& part_nam, const QString& partUpper,
+                           const QString& part_key, const QString& partUpper,
                            QStringView first_ln, int depth)
 {
     // "BEGIN " is six characters; the type name runs up to the first blank after it.
@@ -134,7 +134,7 @@ void FormReader::readBlock(LineCursor& file_num, const QString& file_nam, const 
         case u'B':
             if (startsWithUpper(line, u"BEGIN ")) {
                 if (depth + 1 < kMaxDepth)
-                    readBlock(file_num, file_nam, file_pth, key, part_nam + u'/' + name, partUpper + u'/' + nameUpper,
+                    readBlock(file_num, file_nam, file_pth, key, partUpper + u'/' + nameUpper,
                               line, depth + 1);
                 else
                     skipped = 1;

@@ -43,7 +43,7 @@ private:
     };
     const RowTexts& rowTexts(const QString& file_nam, const QString& file_pth);
     void readBlock(platform::LineCursor& file_num, const QString& file_nam, const QString& file_pth,
-                   const QString& part_key, const QString& part_nam, const QString& partUpper, QStringView first_ln,
+                   const QString& part_key, const QString& partUpper, QStringView first_ln,
                    int depth);
 
     ProjectModel& m_model;

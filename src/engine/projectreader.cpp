@@ -146,11 +146,7 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     for (const FileEntry& module : m_modules) {
         const QString key = resolveProjectPath(readDir, module.written);
         model.tree.addChild(ProjectModel::kRootKey, key, module.base + u'[' + module.extra + u']', kImageModule);
-        QString dir, file;
-        splitDirFile(key, dir, file);
-        model.fileBox.append(upperText(trimmedView(file)));
-        model.grid.appendRow({upperText(file), u"/"_s, upperText(module.base), upperText(module.extra),
-                              u"ｺｰﾄﾞﾓｼﾞｭｰﾙ"_s, upperText(dir)});
+        addFileRow(model, key, module.base, module.extra, u"ｺｰﾄﾞﾓｼﾞｭｰﾙ"_s);
     }
     model.tree.setText(ProjectModel::kRootKey, nameText + u'[' + titleText + u']');
 
@@ -181,7 +177,6 @@ void ProjectReader::readForm(const QString& formKey, const FileEntry& form, std:
 {
     QString dir, file;
     splitDirFile(formKey, dir, file);
-    model.fileBox.append(upperText(trimmedView(file)));
 
     if (!source) {
         m_warnings.append(fileErrorMessage(formKey, error));
@@ -224,8 +219,16 @@ void ProjectReader::readForm(const QString& formKey, const FileEntry& form, std:
         if (restText.size() > 2)
             caption = restText.left(restText.size() - 1);
     }
-    model.grid.appendRow({upperText(file), u"/"_s, upperText(controlName), upperText(caption), u"ﾌｫｰﾑﾓｼﾞｭｰﾙ"_s,
-                          upperText(dir)});
+    addFileRow(model, formKey, controlName, caption, u"ﾌｫｰﾑﾓｼﾞｭｰﾙ"_s);
+}
+
+void ProjectReader::addFileRow(ProjectModel& model, const QString& key, const QString& name, const QString& caption,
+                               const QString& kind)
+{
+    QString dir, file;
+    splitDirFile(key, dir, file);
+    model.fileBox.append(upperText(trimmedView(file)));
+    model.grid.appendRow({upperText(file), u"/"_s, upperText(name), upperText(caption), kind, upperText(dir)});
 }
 
 } // namespace kivra::engine

@@ -46,6 +46,9 @@ private:
     void readProjectFile(const QString& text, QString& titleText, QString& nameText);
     void readForm(const QString& formKey, const FileEntry& form, std::optional<platform::TextFile> source,
                   const QString& error, ProjectModel& model);
+    /// A file's entry in the file box and its own grid row (name and caption as the tree shows them).
+    static void addFileRow(ProjectModel& model, const QString& key, const QString& name, const QString& caption,
+                           const QString& kind);
     static void bubbleSort(std::vector<FileEntry>& entries);
 
     RunState& m_state;

@@ -29,8 +29,7 @@ QString commentDateNow()
 
 QString commentVersion()
 {
-    return u"'"_s + QString::number(KIVRA_VERSION_MAJOR) + u'.' + QString::number(KIVRA_VERSION_MINOR) + u'.' +
-           QString::number(KIVRA_VERSION_PATCH);
+    return u"'"_s + QStringLiteral(KIVRA_VERSION_TEXT);
 }
 
 void writeCommentFile(TxtFile& file, const QString& fileName, const QString& moduleName, const platform::Sheet& grid,

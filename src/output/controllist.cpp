@@ -79,17 +79,14 @@ void writeControlList(platform::TextWriter& out, const QString& title, const pla
                 bytes.append('\t');
             started = started || !text.isEmpty();
             auto& [from, length] = above[size_t(c)];
-            if (r > 0 && !text.isEmpty()) {
-                const QString& upper = grid.cell(r - 1, c);
-                if (text.constData() == upper.constData() && text.size() == upper.size()) {
-                    // Room first, so the bytes copied stay where they are.
-                    bytes.reserve(bytes.size() + length);
-                    const qsizetype to = bytes.size();
-                    bytes.resize(to + length);
-                    std::memcpy(bytes.data() + to, bytes.constData() + from, size_t(length));
-                    from = to;
-                    continue;
-                }
+            if (!text.isEmpty() && grid.sharesTextWithAbove(r, c)) {
+                // Room first, so the bytes copied stay where they are.
+                bytes.reserve(bytes.size() + length);
+                const qsizetype to = bytes.size();
+                bytes.resize(to + length);
+                std::memcpy(bytes.data() + to, bytes.constData() + from, size_t(length));
+                from = to;
+                continue;
             }
             from = bytes.size();
             platform::CodePage::encodeAppend(text, bytes);

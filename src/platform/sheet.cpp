@@ -71,18 +71,14 @@ void Sheet::sortRows(const std::vector<int>& keyColumns)
     std::vector<std::pair<qsizetype, qsizetype>> spans(size_t(rows) * keys);
     for (int r = 0; r < rows; ++r)
         for (size_t k = 0; k < keys; ++k) {
-            const QString& text = cell(r, keyColumns[k]);
             // A cell that shares its text with the row above (a file name, a procedure name)
             // shares its bytes too.
-            if (r > 0) {
-                const QString& above = cell(r - 1, keyColumns[k]);
-                if (text.size() == above.size() && text.constData() == above.constData()) {
-                    spans[size_t(r) * keys + k] = spans[size_t(r - 1) * keys + k];
-                    continue;
-                }
+            if (sharesTextWithAbove(r, keyColumns[k])) {
+                spans[size_t(r) * keys + k] = spans[size_t(r - 1) * keys + k];
+                continue;
             }
             const qsizetype from = bytes.size();
-            CodePage::encodeAppend(text, bytes);
+            CodePage::encodeAppend(cell(r, keyColumns[k]), bytes);
             spans[size_t(r) * keys + k] = {from, bytes.size() - from};
         }
     const char* base = bytes.constData();

@@ -28,6 +28,16 @@ public:
 
     const QString& cell(int row, int column) const { return m_cells[size_t(row) * size_t(m_columns) + size_t(column)]; }
     void setCell(int row, int column, const QString& text) { m_cells[size_t(row) * size_t(m_columns) + size_t(column)] = text; }
+    /// Whether the cell holds the very text (not only an equal one) of the cell above it: rows
+    /// built from one file share its texts, and their bytes need encoding once.
+    bool sharesTextWithAbove(int row, int column) const
+    {
+        if (row == 0)
+            return false;
+        const QString& text = cell(row, column);
+        const QString& above = cell(row - 1, column);
+        return text.constData() == above.constData() && text.size() == above.size();
+    }
     bool isSeparator(int row) const { return m_separator[size_t(row)]; }
     void setSeparator(int row, bool separator) { m_separator[size_t(row)] = separator; }
     QStringList rowCells(int row) const;

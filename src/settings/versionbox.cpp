@@ -35,8 +35,7 @@ QFrame* line(QWidget* parent, const QString& name)
 
 QString VersionBox::versionLine()
 {
-    return u"Version "_s + QString::number(KIVRA_VERSION_MAJOR) + u'.' + QString::number(KIVRA_VERSION_MINOR) + u'.' +
-           QString::number(KIVRA_VERSION_PATCH);
+    return u"Version "_s + QStringLiteral(KIVRA_VERSION_TEXT);
 }
 
 VersionBox::VersionBox(QWidget* parent) : QDialog(parent)
