@@ -110,7 +110,6 @@ MainWindow::MainWindow(engine::RunState& state, settings::SettingsStore& setting
 {
     setObjectName(u"Kivra_B"_s);
     setWindowTitle(text::kDesignCaption);
-    setWindowIcon(platform::programIcon());
     setAcceptDrops(true);
 
     auto* central = new QWidget(this);
@@ -287,10 +286,7 @@ void MainWindow::menu_file_open()
     const auto chosen = m_interaction.openFileName(request);
     if (!chosen)
         return;
-    // The directory is the chosen path up to the first place its file name occurs.
-    const QString fileName = QFileInfo(*chosen).fileName();
-    const qsizetype at = fileName.isEmpty() ? -1 : chosen->indexOf(fileName);
-    m_state.read_dir = at > 0 ? QDir::toNativeSeparators(chosen->left(at)) : platform::homeDirectory();
+    m_state.read_dir = output::directoryFromChoice(*chosen);
     loadProject(*chosen);
 }
 

@@ -5,7 +5,6 @@
 #include "platform/twips.h"
 #include "settings/settingsstore.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,7 +77,6 @@ void RegistrationDialog::cmd03_Click()
     platform::FileDialogRequest request;
     request.filter = text::kFilter;
     const auto chosen = m_interaction.openFileName(request);
-    QCoreApplication::processEvents();
     if (chosen)
         m_txt01->setText(*chosen);
 }

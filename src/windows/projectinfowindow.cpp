@@ -165,8 +165,6 @@ void ProjectInfoWindow::showList(int i)
     }
     static_cast<QStackedLayout*>(m_grids[0]->parentWidget()->layout())->setCurrentWidget(m_grids[size_t(i)]);
     m_picture0->setFixedHeight(stripHeight(i));
-    if (!m_projCap.isEmpty())
-        setWindowTitle(text::kListTitle[i] + m_projCap);
 }
 
 void ProjectInfoWindow::switchList(int i)
