@@ -64,9 +64,6 @@ const QString kCustom = u"ｶｽﾀﾑｺﾝﾄﾛｰﾙ(&C)"_s;
 const QString kViewOptions = u"ｵﾌﾟｼｮﾝ(&O)"_s;
 const QString kMenuOptions = u"ｵﾌﾟｼｮﾝ(&O)"_s;
 const QString kRegister = u"ｱﾌﾟﾘｹｰｼｮﾝ登録(&A)"_s;
-const QString kMenuHelp = u"ﾍﾙﾌﾟ(&H)"_s;
-const QString kHelp = u"ﾍﾙﾌﾟ(&H)"_s;
-const QString kVersion = u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s;
 const QString kViewEntries[4] = {u"ﾘｽﾄ表示(&L)"_s, u"ﾃｷｽﾄのみ(&T)"_s, u"ﾃｷｽﾄと線(&L)"_s, u"ﾃｷｽﾄと線と ｱｲｺﾝ(&I)"_s};
 const QString kViewButtons[4] = {u"ﾘｽﾄ表示"_s, u"ﾃｷｽﾄのみ"_s, u"ﾃｷｽﾄと線"_s, u"ｱｲｺﾝ"_s};
 const QString kToolButtons[3] = {u"ｺﾒﾝﾄ"_s, u"Proj情報"_s, u"ｶｽﾀﾑCtl"_s};
@@ -251,10 +248,7 @@ void MainWindow::buildMenus()
     opt->setObjectName(u"menu_opt"_s);
     add(opt, u"menu_opt_spd"_s, text::kRegister, {}, [this] { menu_opt_spd(); });
 
-    QMenu* help = menuBar()->addMenu(text::kMenuHelp);
-    help->setObjectName(u"menu_Help"_s);
-    add(help, u"menu_Help_Help"_s, text::kHelp, {}, [this] { menu_Help_Help(); });
-    add(help, u"menu_Help_Version"_s, text::kVersion, {}, [this] { menu_Help_Version(); });
+    settings::addHelpMenu(this, m_launcher, m_state, u"menu_Help"_s, u"menu_Help_Help"_s, u"menu_Help_Version"_s);
 }
 
 void MainWindow::startUp(const QString& projectFile)
@@ -399,14 +393,6 @@ void MainWindow::menu_opt_spd()
 {
     output::RegistrationDialog dialog(m_state, m_settings, m_interaction, this);
     dialog.exec();
-}
-
-void MainWindow::menu_Help_Help() { m_launcher.openDocument(m_state.help_file); }
-
-void MainWindow::menu_Help_Version()
-{
-    settings::VersionBox box(this);
-    box.exec();
 }
 
 windows::ProjectInfoWindow* MainWindow::projectInfoWindow() const { return m_projectInfo; }

@@ -68,8 +68,6 @@ public:
     void menu_file_excel();
     /// The registration dialog of the external program.
     void menu_opt_spd();
-    void menu_Help_Help();
-    void menu_Help_Version();
     /// The project information window; nothing while no project is loaded.
     void menu_view_modu();
     /// The custom-control list; nothing when the project has no custom control.

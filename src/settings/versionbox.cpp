@@ -1,11 +1,16 @@
 #include "versionbox.h"
 
+#include "engine/runstate.h"
+#include "output/launch.h"
+#include "platform/menuentry.h"
 #include "platform/treeicons.h"
 
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -81,6 +86,20 @@ VersionBox::VersionBox(QWidget* parent) : QDialog(parent)
         const QRect area = screen->geometry();
         move((area.width() - width()) / 2, (area.height() - height()) / 2);
     }
+}
+
+void addHelpMenu(QMainWindow* window, output::Launcher& launcher, const engine::RunState& state,
+                 const QString& menuName, const QString& helpName, const QString& versionName)
+{
+    QMenu* help = window->menuBar()->addMenu(u"ﾍﾙﾌﾟ(&H)"_s);
+    if (!menuName.isEmpty())
+        help->setObjectName(menuName);
+    platform::addMenuEntry(help, helpName, u"ﾍﾙﾌﾟ(&H)"_s, {}, window,
+                           [&launcher, &state] { launcher.openDocument(state.help_file); });
+    platform::addMenuEntry(help, versionName, u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s, {}, window, [window] {
+        VersionBox box(window);
+        box.exec();
+    });
 }
 
 } // namespace kivra::settings

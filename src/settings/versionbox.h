@@ -3,6 +3,14 @@
 #include <QDialog>
 
 class QLabel;
+class QMainWindow;
+
+namespace kivra::engine {
+struct RunState;
+}
+namespace kivra::output {
+class Launcher;
+}
 
 namespace kivra::settings {
 
@@ -19,5 +27,11 @@ public:
 private:
     QLabel* m_lab01;
 };
+
+/// The Help menu of every window: "ﾍﾙﾌﾟ(&H)" opens the help file (state.help_file when chosen)
+/// in the desktop's viewer, "ﾊﾞｰｼﾞｮﾝ情報(&A)" shows the version box. The names are the menu's
+/// and its entries' object names (each window has its own); an empty menu name leaves it unnamed.
+void addHelpMenu(QMainWindow* window, output::Launcher& launcher, const engine::RunState& state,
+                 const QString& menuName, const QString& helpName, const QString& versionName);
 
 } // namespace kivra::settings

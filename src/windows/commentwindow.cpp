@@ -41,9 +41,6 @@ const QString kEnd = u"終了(&X)"_s;
 const QString kMenuEdit = u"編集(&E)"_s;
 const QString kAllCopy = u"全てｺﾋﾟｰ(&A)"_s;
 const QString kHardCopy = u"ﾊｰﾄﾞｺﾋﾟｰ(&H)"_s;
-const QString kMenuHelp = u"ﾍﾙﾌﾟ(&H)"_s;
-const QString kHelp = u"ﾍﾙﾌﾟ(&H)"_s;
-const QString kVersion = u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s;
 QStringList headers()
 {
     QStringList h = {u"モジュール名"_s, u"プロシージャ名"_s, u"Num"_s};
@@ -165,17 +162,8 @@ void CommentWindow::buildMenus()
     add(edit, u"mnu_Edit_HardCopy"_s, text::kHardCopy, QKeySequence(u"Ctrl+Insert"_s),
         &CommentWindow::mnu_Edit_HardCopy);
 
-    QMenu* help = menuBar()->addMenu(text::kMenuHelp);
-    auto* helpEntry = help->addAction(text::kHelp);
-    helpEntry->setObjectName(u"menu_Help_Help"_s);
-    connect(helpEntry, &QAction::triggered, this,
-            [this] { m_services.launcher.openDocument(m_services.state.help_file); });
-    auto* version = help->addAction(text::kVersion);
-    version->setObjectName(u"Menu_Help_Ver"_s);
-    connect(version, &QAction::triggered, this, [this] {
-        settings::VersionBox box(this);
-        box.exec();
-    });
+    settings::addHelpMenu(this, m_services.launcher, m_services.state, QString(), u"menu_Help_Help"_s,
+                          u"Menu_Help_Ver"_s);
 }
 
 void CommentWindow::load()

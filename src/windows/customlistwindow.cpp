@@ -29,9 +29,6 @@ const QString kClose = u"画面を閉じる(&H)"_s;
 const QString kEnd = u"終了(&X)"_s;
 const QString kMenuEdit = u"編集(&E)"_s;
 const QString kCopy = u"コピー(&C)"_s;
-const QString kMenuHelp = u"ﾍﾙﾌﾟ(&H)"_s;
-const QString kHelp = u"ﾍﾙﾌﾟ(&H)"_s;
-const QString kVersion = u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s;
 } // namespace text
 } // namespace
 
@@ -62,14 +59,8 @@ CustomListWindow::CustomListWindow(const output::Services& services, const engin
     QMenu* edit = menuBar()->addMenu(text::kMenuEdit);
     edit->setObjectName(u"mnu_edit"_s);
     add(edit, u"mnu_edit_Copy"_s, text::kCopy, {}, [this] { mnu_edit_Copy(); });
-    QMenu* help = menuBar()->addMenu(text::kMenuHelp);
-    help->setObjectName(u"mnu_help"_s);
-    add(help, u"menu_Help_Help"_s, text::kHelp, {},
-        [this] { m_services.launcher.openDocument(m_services.state.help_file); });
-    add(help, u"mnu_help_ver"_s, text::kVersion, {}, [this] {
-        settings::VersionBox box(this);
-        box.exec();
-    });
+    settings::addHelpMenu(this, m_services.launcher, m_services.state, u"mnu_help"_s, u"menu_Help_Help"_s,
+                          u"mnu_help_ver"_s);
     resize(480, 260);
     platform::placeBeside(this, mainWindow, 900, 1200);
 }

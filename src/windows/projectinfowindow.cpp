@@ -44,9 +44,6 @@ const QString kSaveOpen = u"ﾃｷｽﾄﾌｧｲﾙに保存した後、開く(
 const QString kClose = u"画面を閉じる(&H)"_s;
 const QString kEnd = u"終了(&X)"_s;
 const QString kMenuView = u"表示(&V)"_s;
-const QString kMenuHelp = u"ﾍﾙﾌﾟ(&H)"_s;
-const QString kHelp = u"ﾍﾙﾌﾟ(&H)"_s;
-const QString kVersion = u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s;
 const QString kRegisterFirst = u"アプリケーションの登録を行ってください"_s;
 } // namespace text
 
@@ -136,13 +133,8 @@ ProjectInfoWindow::ProjectInfoWindow(const output::Services& services, const eng
                                        QKeySequence(u"Ctrl+F%1"_s.arg(i + 1)), [this, i] { switchList(i); });
         m_viewActions[size_t(i)]->setCheckable(true);
     }
-    QMenu* help = menuBar()->addMenu(text::kMenuHelp);
-    add(help, u"menu_help_help"_s, text::kHelp, {},
-        [this] { m_services.launcher.openDocument(m_services.state.help_file); });
-    add(help, u"mnu_help_Ver"_s, text::kVersion, {}, [this] {
-        settings::VersionBox box(this);
-        box.exec();
-    });
+    settings::addHelpMenu(this, m_services.launcher, m_services.state, QString(), u"menu_help_help"_s,
+                          u"mnu_help_Ver"_s);
     resize(platform::twipsToPixelsX(this, 7590), platform::twipsToPixelsY(this, 5175) + menuBar()->sizeHint().height());
 }
 
