@@ -8,7 +8,6 @@
 #include "output/launch.h"
 #include "output/registrationdialog.h"
 #include "output/savepath.h"
-#include "output/textexport.h"
 #include "platform/busyguard.h"
 #include "platform/menuentry.h"
 #include "platform/interaction.h"
@@ -25,6 +24,7 @@
 #include "windows/commentwindow.h"
 #include "windows/customlistwindow.h"
 #include "windows/projectinfowindow.h"
+#include "windows/exportfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -368,17 +368,9 @@ std::optional<QString> MainWindow::saveControlList()
     if (m_model.grid.rowCount() == 0)
         return std::nullopt;
     const auto title = output::controlListTitle(m_model.rootText());
-    QString path;
-    bool ok = false;
-    output::GetSavePath(m_interaction, m_state, title.defaultName, path, ok);
-    if (!ok)
-        return std::nullopt;
-    platform::BusyGuard busy(this);
-    platform::TextWriter writer;
-    output::writeControlList(writer, title.title, m_model.grid);
-    if (!output::writeTextFile(m_interaction, writer, path))
-        return std::nullopt;
-    return path;
+    return windows::exportTextFile(this, m_interaction, m_state, title.defaultName, [&](platform::TextWriter& writer) {
+        output::writeControlList(writer, title.title, m_model.grid);
+    });
 }
 
 void MainWindow::menu_file_Save() { saveControlList(); }

@@ -3,12 +3,10 @@
 #include "output/controllist.h"
 #include "output/launch.h"
 #include "output/projectinfoexport.h"
-#include "output/savepath.h"
-#include "output/textexport.h"
-#include "platform/busyguard.h"
 #include "platform/menuentry.h"
 #include "platform/twips.h"
 #include "settings/versionbox.h"
+#include "windows/exportfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -68,15 +66,9 @@ CustomListWindow::CustomListWindow(const output::Services& services, const engin
 void CustomListWindow::mnu_File_save()
 {
     const auto title = output::customListTitle(m_project.rootText());
-    QString path;
-    bool ok = false;
-    output::GetSavePath(m_services.interaction, m_services.state, title.defaultName, path, ok);
-    if (!ok)
-        return;
-    platform::BusyGuard busy(this);
-    platform::TextWriter writer;
-    output::writeCustomList(writer, title.title, m_services.state.project);
-    output::writeTextFile(m_services.interaction, writer, path);
+    exportTextFile(this, m_services.interaction, m_services.state, title.defaultName, [&](platform::TextWriter& writer) {
+        output::writeCustomList(writer, title.title, m_services.state.project);
+    });
 }
 
 void CustomListWindow::mnu_edit_Copy()

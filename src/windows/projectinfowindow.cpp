@@ -4,8 +4,6 @@
 #include "output/controllist.h"
 #include "output/launch.h"
 #include "output/projectinfoexport.h"
-#include "output/savepath.h"
-#include "output/textexport.h"
 #include "platform/busyguard.h"
 #include "platform/menuentry.h"
 #include "platform/interaction.h"
@@ -14,6 +12,7 @@
 #include "platform/twips.h"
 #include "settings/settingsstore.h"
 #include "settings/versionbox.h"
+#include "windows/exportfile.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -218,17 +217,8 @@ std::optional<QString> ProjectInfoWindow::exportFile()
     if (m_info.lists[engine::kInfoFiles].rowCount() < 1)
         return std::nullopt;
     const auto title = output::exportTitle(m_project.rootText(), u"_pj.txt"_s, u"PrijInfo.txt"_s);
-    QString path;
-    bool ok = false;
-    output::GetSavePath(m_services.interaction, m_services.state, title.defaultName, path, ok);
-    if (!ok)
-        return std::nullopt;
-    platform::BusyGuard busy(this);
-    platform::TextWriter writer;
-    output::writeProjectInfo(writer, m_info);
-    if (!output::writeTextFile(m_services.interaction, writer, path))
-        return std::nullopt;
-    return path;
+    return exportTextFile(this, m_services.interaction, m_services.state, title.defaultName,
+                          [&](platform::TextWriter& writer) { output::writeProjectInfo(writer, m_info); });
 }
 
 void ProjectInfoWindow::mnu_file_save() { exportFile(); }
