@@ -189,15 +189,7 @@ void MainWindow::buildClientArea()
     m_gridModel = new platform::SheetModel(m_model.grid, text::kGridHeaders, this);
     m_vaSpread1->setModel(m_gridModel);
     m_vaSpread1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_vaSpread1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    m_vaSpread1->setWordWrap(false);
-    const int charWidth = fontMetrics().averageCharWidth();
-    for (int c = 0; c < 6; ++c) {
-        if (kColumnWidths[c] == 0)
-            m_vaSpread1->setColumnHidden(c, true);
-        else
-            m_vaSpread1->setColumnWidth(c, int(kColumnWidths[c] * charWidth * 1.6) + 8);
-    }
+    platform::setUpGridView(m_vaSpread1, this, kColumnWidths);
     area->onResize = [this] { layoutClientArea(); };
 }
 

@@ -1,8 +1,25 @@
 #include "sheetmodel.h"
 
+#include <QHeaderView>
+#include <QTableView>
+#include <QWidget>
+
 #include <algorithm>
 
 namespace kivra::platform {
+
+void setUpGridView(QTableView* view, const QWidget* metricsFrom, std::span<const double> widthsInCharacters)
+{
+    view->setWordWrap(false);
+    view->verticalHeader()->setDefaultSectionSize(metricsFrom->fontMetrics().height() + 4);
+    const int charWidth = metricsFrom->fontMetrics().averageCharWidth();
+    for (size_t c = 0; c < widthsInCharacters.size(); ++c) {
+        if (widthsInCharacters[c] == 0)
+            view->setColumnHidden(int(c), true);
+        else
+            view->setColumnWidth(int(c), int(widthsInCharacters[c] * charWidth * 1.6) + 8);
+    }
+}
 
 void SheetModel::reset(Sheet& sheet)
 {

@@ -6,9 +6,18 @@
 #include <QColor>
 #include <QStringList>
 
+#include <span>
 #include <vector>
 
+class QTableView;
+class QWidget;
+
 namespace kivra::platform {
+
+/// Sets a grid view up as every window shows its lists: one text line per row, rows as high as
+/// metricsFrom's font needs, and the first columns as wide as the given numbers of characters
+/// (0 hides a column).
+void setUpGridView(QTableView* view, const QWidget* metricsFrom, std::span<const double> widthsInCharacters);
 
 /// Shows a Sheet as a grid with column headers and row numbers from 1.
 class SheetModel : public QAbstractTableModel

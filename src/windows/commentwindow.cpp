@@ -120,14 +120,11 @@ CommentWindow::CommentWindow(const output::Services& services, QWidget* mainWind
     m_vaSpread1->setModel(m_model);
     m_vaSpread1->setItemDelegate(new SeparatorDelegate(m_vaSpread1));
     m_vaSpread1->verticalHeader()->hide();
-    m_vaSpread1->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
-    m_vaSpread1->setWordWrap(false);
-    m_vaSpread1->setColumnHidden(engine::kCmtFile, true);
-    m_vaSpread1->setColumnHidden(engine::kCmtProc, true);
-    const int charWidth = fontMetrics().averageCharWidth();
-    m_vaSpread1->setColumnWidth(engine::kCmtNum, int(3.37 * charWidth * 1.6) + 8);
-    for (int c = engine::kCmtText1; c < engine::kCommentColumns; ++c)
-        m_vaSpread1->setColumnWidth(c, int(7 * charWidth * 1.6) + 8);
+    // File and procedure hidden, the running number, then the text columns.
+    std::vector<double> widths(engine::kCommentColumns, 7);
+    widths[engine::kCmtFile] = widths[engine::kCmtProc] = 0;
+    widths[engine::kCmtNum] = 3.37;
+    platform::setUpGridView(m_vaSpread1, this, widths);
     m_vaSpread1->installEventFilter(this);
 
     layout->addWidget(picture0);

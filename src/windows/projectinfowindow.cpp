@@ -89,7 +89,6 @@ ProjectInfoWindow::ProjectInfoWindow(const output::Services& services, const eng
     auto* picture1 = new QWidget(central);
     picture1->setObjectName(u"Picture1"_s);
     auto* stack = new QStackedLayout(picture1);
-    const int charWidth = fontMetrics().averageCharWidth();
     for (int i = 0; i < engine::kInfoLists; ++i) {
         auto* view = new QTableView(picture1);
         view->setObjectName(u"vaSpread%1"_s.arg(i + 1));
@@ -97,16 +96,9 @@ ProjectInfoWindow::ProjectInfoWindow(const output::Services& services, const eng
         if (i == engine::kInfoFiles)
             model->setNumericColumns({3, 4, 5});
         view->setModel(model);
-        view->setWordWrap(false);
-        view->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+        platform::setUpGridView(view, this, kWidths[i]);
         if (i == engine::kInfoOther)
             view->verticalHeader()->hide();
-        for (size_t c = 0; c < kWidths[i].size(); ++c) {
-            if (kWidths[i][c] == 0)
-                view->setColumnHidden(int(c), true);
-            else
-                view->setColumnWidth(int(c), int(kWidths[i][c] * charWidth * 1.6) + 8);
-        }
         stack->addWidget(view);
         m_models[size_t(i)] = model;
         m_grids[size_t(i)] = view;
