@@ -136,7 +136,7 @@ windows::CommentWindow* MainWindow::commentWindow()
 int MainWindow::stripHeight(int mode) const
 {
     // Never lower than the buttons' text needs, whatever the screen's resolution.
-    const int row = qMax(platform::twipsToPixelsY(this, kButtonHeight), fontMetrics().height() + 6);
+    const int row = platform::buttonRowHeight(this, kButtonHeight);
     if (mode != 0)
         return qMax(platform::twipsToPixelsY(this, kStripTree), row);
     return qMax(platform::twipsToPixelsY(this, kStripGrid), row + m_cmb01->sizeHint().height() + 2);
@@ -146,13 +146,9 @@ void MainWindow::buildToolbar()
 {
     m_picture0 = new QWidget(this);
     m_picture0->setObjectName(u"Picture0"_s);
-    const int row = qMax(platform::twipsToPixelsY(this, kButtonHeight), fontMetrics().height() + 6);
+    const int row = platform::buttonRowHeight(this, kButtonHeight);
     auto place = [&](QPushButton* button, int i) {
-        const int width = qMax(platform::twipsToPixelsX(this, kButtonWidth),
-                               fontMetrics().horizontalAdvance(button->text()) + 12);
-        const int left = i == 0 ? 0 : platform::twipsToPixelsX(this, kButtonLeft[i]);
-        button->setGeometry(left, 0, width, row);
-        button->setFocusPolicy(Qt::TabFocus);
+        platform::placeToolButton(button, this, kButtonLeft[i], kButtonWidth, row);
     };
     for (int i = 0; i < 4; ++i) {
         m_cmd01[size_t(i)] = new QPushButton(text::kViewButtons[i], m_picture0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPushButton>
 #include <QWidget>
 
 namespace kivra::platform {
@@ -15,6 +16,22 @@ inline void placeBeside(QWidget* window, const QWidget* mainWindow, int rightTwi
         return;
     const QPoint origin = mainWindow->frameGeometry().topLeft();
     window->move(origin + QPoint(twipsToPixelsX(mainWindow, rightTwips), twipsToPixelsY(mainWindow, downTwips)));
+}
+
+/// The height of a row of toolbar buttons: heightTwips, never lower than the font's text needs
+/// (at 96 dpi 255 twips is 17 pixels).
+inline int buttonRowHeight(const QWidget* w, int heightTwips)
+{
+    return qMax(twipsToPixelsY(w, heightTwips), w->fontMetrics().height() + 6);
+}
+
+/// Places a toolbar button at leftTwips in the top row of the given height, at least widthTwips
+/// wide and wide enough for its text; Tab reaches it, a click does not take the focus.
+inline void placeToolButton(QPushButton* button, const QWidget* w, int leftTwips, int widthTwips, int rowHeight)
+{
+    const int width = qMax(twipsToPixelsX(w, widthTwips), w->fontMetrics().horizontalAdvance(button->text()) + 12);
+    button->setGeometry(twipsToPixelsX(w, leftTwips), 0, width, rowHeight);
+    button->setFocusPolicy(Qt::TabFocus);
 }
 
 } // namespace kivra::platform

@@ -70,13 +70,11 @@ ProjectInfoWindow::ProjectInfoWindow(const output::Services& services, const eng
 
     m_picture0 = new QWidget(central);
     m_picture0->setObjectName(u"Picture0"_s);
-    const int row = qMax(platform::twipsToPixelsY(this, 255), fontMetrics().height() + 6);
+    const int row = platform::buttonRowHeight(this, 255);
     for (int i = 0; i < engine::kInfoLists; ++i) {
         auto* button = new QPushButton(text::kButtons[i], m_picture0);
         button->setObjectName(u"cmd01_%1"_s.arg(i));
-        const int width = qMax(platform::twipsToPixelsX(this, 1095), fontMetrics().horizontalAdvance(button->text()) + 12);
-        button->setGeometry(platform::twipsToPixelsX(this, kButtonLeft[i]), 0, width, row);
-        button->setFocusPolicy(Qt::TabFocus);
+        platform::placeToolButton(button, this, kButtonLeft[i], 1095, row);
         connect(button, &QPushButton::clicked, this, [this, i] { switchList(i); });
         m_cmd01[size_t(i)] = button;
     }
@@ -133,7 +131,7 @@ ProjectInfoWindow::~ProjectInfoWindow() = default;
 
 int ProjectInfoWindow::stripHeight(int list) const
 {
-    const int row = qMax(platform::twipsToPixelsY(this, 255), fontMetrics().height() + 6);
+    const int row = platform::buttonRowHeight(this, 255);
     if (list > 0 && list < 5)
         return qMax(platform::twipsToPixelsY(this, 615), m_cmb01->geometry().bottom() + 2);
     return row;
