@@ -54,12 +54,13 @@ bool isSeparator(QChar c) { return c == u'\\' || c == u'/'; }
 // code-point order when several do.
 QString findIgnoringCase(const QString& dir, const QString& name)
 {
-    QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    std::sort(entries.begin(), entries.end());
+    const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                        QDir::NoDotAndDotDot, QDir::Unsorted);
+    QString found;
     for (const QString& entry : entries)
-        if (entry.compare(name, Qt::CaseInsensitive) == 0)
-            return entry;
-    return {};
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && (found.isNull() || entry < found))
+            found = entry;
+    return found;
 }
 
 } // namespace
