@@ -39,4 +39,11 @@ QString fileErrorMessage(const QString& path, const QString& reason)
     return QDir::toNativeSeparators(path) + u": "_s + reason;
 }
 
+bool failWithReason(QString* error, int errnum)
+{
+    if (error)
+        *error = fileErrorReason(errnum);
+    return false;
+}
+
 } // namespace kivra::platform

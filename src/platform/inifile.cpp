@@ -71,11 +71,8 @@ bool IniFile::load(QString* error)
     if (!read)
         return false;
     const QByteArray bytes = withoutUnclosedSections(*read);
-    if (m_data->ini.LoadData(bytes.constData(), size_t(bytes.size())) < 0) {
-        if (error)
-            *error = fileErrorReason(EIO);
-        return false;
-    }
+    if (m_data->ini.LoadData(bytes.constData(), size_t(bytes.size())) < 0)
+        return failWithReason(error, EIO);
     return true;
 }
 
@@ -95,11 +92,8 @@ void IniFile::setValue(const QByteArray& section, const QByteArray& key, const Q
 bool IniFile::save(QString* error) const
 {
     std::string text;
-    if (m_data->ini.Save(text) < 0) {
-        if (error)
-            *error = fileErrorReason(EIO);
-        return false;
-    }
+    if (m_data->ini.Save(text) < 0)
+        return failWithReason(error, EIO);
     // The library writes the platform's line end; the file keeps Windows line ends.
     QByteArray bytes;
     bytes.reserve(qsizetype(text.size() + text.size() / 8));

@@ -27,8 +27,7 @@ constexpr qsizetype kMaxFileBytes = qsizetype(1) << 28;
 std::optional<QByteArray> readFileBytes(const QString& path, QString* error)
 {
     auto fail = [&](int errnum) -> std::optional<QByteArray> {
-        if (error)
-            *error = fileErrorReason(errnum);
+        failWithReason(error, errnum);
         return std::nullopt;
     };
     const QByteArray name = QFile::encodeName(path);

@@ -34,12 +34,7 @@ bool TextWriter::save(const QString& path, QString* error) const { return saveBy
 
 namespace {
 
-bool failWith(QString* error, int errnum)
-{
-    if (error)
-        *error = fileErrorReason(errnum ? errnum : EIO);
-    return false;
-}
+bool failWith(QString* error, int errnum) { return failWithReason(error, errnum ? errnum : EIO); }
 
 bool writeAll(QFileDevice& file, const QByteArray& bytes)
 {
