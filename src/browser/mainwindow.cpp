@@ -482,6 +482,9 @@ void MainWindow::menu_file_cmtall()
     }
     if (!m_state.dir_ok)
         return;
+    // Said once here, not once for every comment file that stores the directory.
+    if (!settings::SettingsStore::canStore(m_state.save_dir))
+        m_settings.sayCannotStore(settings::SettingsStore::Chosen::SaveDir);
     QDir::setCurrent(m_state.save_dir);
     platform::BusyGuard busy(this);
     const platform::KeyedTree& tree = m_model.tree;

@@ -86,11 +86,11 @@ void RegistrationDialog::cmd01_Click()
     if (m_interaction.message(text::kConfirm, text::kCaption, platform::MessageIcon::Question,
                               platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes)
         return;
-    const QString ini = QString::fromUtf16(settings::SettingsStore::kIniName);
+    using Chosen = settings::SettingsStore::Chosen;
     m_state.app_exe = platform::trimText(m_txt01->text());
-    m_settings.PutIniFile(ini, u"APPLICATION"_s, u"APPEXE"_s, m_state.app_exe);
+    m_settings.PutChosenValue(Chosen::Program, m_state.app_exe);
     m_state.app_opt = platform::trimText(m_txt02->text());
-    m_settings.PutIniFile(ini, u"APPLICATION"_s, u"APPOPT"_s, m_state.app_opt);
+    m_settings.PutChosenValue(Chosen::Options, m_state.app_opt);
     accept();
 }
 

@@ -84,9 +84,29 @@ std::optional<QByteArray> IniFile::value(const QByteArray& section, const QByteA
     return QByteArray(v);
 }
 
-void IniFile::setValue(const QByteArray& section, const QByteArray& key, const QByteArray& value)
+bool IniFile::canHoldValue(QByteArrayView value)
 {
-    m_data->ini.SetValue(section.constData(), key.constData(), value.constData());
+    // A line end inside an entry would be written as a line of its own: a value could add
+    // sections and keys of its choosing to the file. A NUL would end it early.
+    return !value.contains('\r') && !value.contains('\n') && !value.contains('\0');
+}
+
+bool IniFile::canStore(const QByteArray& section, const QByteArray& key, const QByteArray& value)
+{
+    // The reader drops blanks at both ends of a name.
+    const auto wellTrimmed = [](QByteArrayView name) {
+        const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+        return canHoldValue(name) && !name.isEmpty() && !blank(name.front()) && !blank(name.back());
+    };
+    return canHoldValue(value) && wellTrimmed(section) && !section.contains(']') && wellTrimmed(key) &&
+           !key.contains('=') && !key.startsWith('[') && !key.startsWith(';') && !key.startsWith('#');
+}
+
+bool IniFile::setValue(const QByteArray& section, const QByteArray& key, const QByteArray& value)
+{
+    if (!canStore(section, key, value))
+        return false;
+    return m_data->ini.SetValue(section.constData(), key.constData(), value.constData()) >= 0;
 }
 
 bool IniFile::save(QString* error) const

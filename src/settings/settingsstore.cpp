@@ -19,6 +19,8 @@ namespace {
 
 const QString kWriteFailed = u"Iniﾌｧｲﾙの書き込みに失敗しました。"_s;
 const QString kReadFailed = u"Iniファイルの読み込みに失敗しました"_s;
+const QString kLineBreak = u"%1に改行が含まれているため、設定ファイルに保存できません。\n"
+                           u"今回の実行中だけ使用します。"_s;
 
 // The settings service hands back at most 255 bytes; a double-byte character is never split.
 QByteArray cutTo255(const QByteArray& bytes)
@@ -54,14 +56,18 @@ QString SettingsStore::filePath(const QString& fileName) const
 bool SettingsStore::PutIniFile(const QString& fileName, const QString& section, const QString& key,
                                const QString& value)
 {
+    const QByteArray sectionBytes = CodePage::encode(section);
+    const QByteArray keyBytes = CodePage::encode(key);
+    const QByteArray valueBytes = CodePage::encode(value);
+    // Quietly: a project folder's name must not interrupt the load; a caller whose value came
+    // from the user says why it is not kept.
+    if (!platform::IniFile::canStore(sectionBytes, keyBytes, valueBytes))
+        return false;
     QDir().mkpath(m_configDir);
     platform::IniFile ini(filePath(fileName));
     // A file that cannot be read is not overwritten: its other entries would be lost.
-    if (ini.load() ) {
-        ini.setValue(CodePage::encode(section), CodePage::encode(key), CodePage::encode(value));
-        if (ini.save())
-            return true;
-    }
+    if (ini.load() && ini.setValue(sectionBytes, keyBytes, valueBytes) && ini.save())
+        return true;
     m_interaction.message(kWriteFailed, u"PutIniFile"_s, platform::MessageIcon::Stop, platform::MessageButtons::Ok);
     return false;
 }
@@ -78,13 +84,42 @@ bool SettingsStore::GetIniFile(const QString& fileName, const QString& section, 
         (ok ? ini.value(sectionBytes, keyBytes) : std::nullopt).value_or(CodePage::encode(defaultValue)));
     result = CodePage::decode(stored);
     if (ok) {
-        ini.setValue(sectionBytes, keyBytes, stored);
-        ok = ini.save();
+        // A default that no ini line can hold (a home directory with a line break) is used but
+        // not written back, and quietly: there is nothing wrong with the settings file.
+        if (!platform::IniFile::canStore(sectionBytes, keyBytes, stored))
+            return false;
+        ok = ini.setValue(sectionBytes, keyBytes, stored) && ini.save();
     }
     if (!ok)
         m_interaction.message(kReadFailed, u"GetIniFile"_s, platform::MessageIcon::Stop,
                               platform::MessageButtons::Ok);
     return ok;
+}
+
+bool SettingsStore::canStore(const QString& value)
+{
+    return platform::IniFile::canHoldValue(CodePage::encode(value));
+}
+
+void SettingsStore::sayCannotStore(Chosen which)
+{
+    const QString what = which == Chosen::SaveDir   ? u"保存ﾃﾞｨﾚｸﾄﾘｰのパス"_s
+                         : which == Chosen::Program ? u"アプリケーションのパス"_s
+                                                    : u"起動オプション"_s;
+    m_interaction.message(kLineBreak.arg(what), QString(), platform::MessageIcon::Exclamation,
+                          platform::MessageButtons::Ok);
+}
+
+bool SettingsStore::PutChosenValue(Chosen which, const QString& value)
+{
+    if (!canStore(value)) {
+        sayCannotStore(which);
+        return false;
+    }
+    const QString ini = QString::fromUtf16(kIniName);
+    if (which == Chosen::SaveDir)
+        return PutIniFile(ini, u"QTM_FORM"_s, u"WD"_s, value);
+    return PutIniFile(ini, u"APPLICATION"_s, which == Chosen::Program ? u"APPEXE"_s : u"APPOPT"_s, value);
 }
 
 int SettingsStore::readStartup(engine::RunState& state)

@@ -19,8 +19,19 @@ public:
     explicit SettingsStore(platform::Interaction& interaction, QString configDir = {});
 
     /// Writes value under section and key. On failure shows the settings-write message and
-    /// returns false.
+    /// returns false. An entry that no ini line can hold (a line break in it, a name the reader
+    /// would read otherwise: platform::IniFile::canStore) is refused without a message: false,
+    /// and the file stays as it was.
     bool PutIniFile(const QString& fileName, const QString& section, const QString& key, const QString& value);
+    /// The settings that hold what the user chose in a dialog.
+    enum class Chosen { SaveDir, Program, Options };
+    /// PutIniFile of "WD", "APPEXE" or "APPOPT": a value that holds a line break cannot be
+    /// stored, and the user is told so.
+    bool PutChosenValue(Chosen which, const QString& value);
+    /// True when value can be stored: it holds no line break (nor a NUL).
+    static bool canStore(const QString& value);
+    /// Tells the user that the value of which cannot be stored because it holds a line break.
+    void sayCannotStore(Chosen which);
     /// Reads section and key (default when missing, cut to 255 bytes) and writes the result
     /// back. On failure shows the settings-read message and returns false; result holds what
     /// was read when only the write-back failed.

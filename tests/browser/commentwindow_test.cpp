@@ -689,4 +689,43 @@ TEST(BulkGeneration, AFileThatCannotBeWrittenIsListedAtTheEndAndTheOthersGoOn)
     EXPECT_TRUE(l.h.window.isEnabled());
 }
 
+// A save directory whose name holds a line break: the comment files are written there, the user
+// is told that the directory cannot be remembered (once for the bulk generation, not once per
+// file), and the settings file keeps its lines.
+TEST(BulkGeneration, ADirectoryWithALineBreakIsUsedButNotStored)
+{
+    CwdGuard cwd;
+    test::TempProject out;
+    const QString odd = out.path(u"c\n[APPLICATION]\nAPPEXE=/srv/share/x.sh\n"_s);
+    ASSERT_TRUE(QDir().mkpath(odd));
+    Loaded l;
+    l.h.state.app_exe = u"/usr/bin/sheet"_s;
+    ASSERT_TRUE(l.h.store.PutIniFile(u"Kivra.ini"_s, u"QTM_FORM"_s, u"WD"_s, out.dir()));
+    const QString ini = l.h.store.filePath(u"Kivra.ini"_s);
+    const QByteArray before = readBytes(ini);
+    const QString notStored =
+        u"保存ﾃﾞｨﾚｸﾄﾘｰのパスに改行が含まれているため、設定ファイルに保存できません。\n今回の実行中だけ使用します。"_s;
+
+    answerSaveDir(odd);
+    action(&l.h.window, u"menu_file_cmtall")->trigger();
+    EXPECT_EQ(l.h.state.save_dir, odd + u'/');
+    const QStringList written{odd + u"/Form1.frm.txt"_s, odd + u"/Module1.bas.txt"_s};
+    for (const QString& path : written)
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+    EXPECT_EQ(l.h.ui.messageTexts(), QStringList{notStored});
+    EXPECT_EQ(l.h.ui.messages[0].icon, platform::MessageIcon::Exclamation);
+    ASSERT_EQ(l.h.launcher.starts.size(), 1u);
+    EXPECT_EQ(l.h.launcher.starts[0].arguments, written);
+    EXPECT_EQ(readBytes(ini), before);
+
+    // The comment window's own save into that directory: written, said, not stored.
+    selectNode(l.h, l.module1);
+    action(&l.h.window, u"menu_view_comment")->trigger();
+    l.h.ui.saveAnswers.push_back(odd + u"/mod.txt"_s);
+    action(l.comments(), u"mnu_File_Save")->trigger();
+    EXPECT_TRUE(QFile::exists(odd + u"/mod.txt"_s));
+    EXPECT_EQ(l.h.ui.messageTexts(), (QStringList{notStored, notStored}));
+    EXPECT_EQ(readBytes(ini), before);
+}
+
 } // namespace

@@ -245,6 +245,38 @@ TEST(Registration, YesStoresTrimmedValuesNoKeepsTheDialogCancelChangesNothing)
     action(h, u"menu_opt_spd")->trigger();
 }
 
+// A path or options with a line break would add lines to the settings file: the run uses them,
+// the file keeps what it had, and the user is told why.
+TEST(Registration, ValuesWithALineBreakAreUsedForThisRunButNotStored)
+{
+    test::Harness h;
+    ASSERT_TRUE(h.store.PutIniFile(u"Kivra.ini"_s, u"APPLICATION"_s, u"APPEXE"_s, u"/usr/bin/old"_s));
+    ASSERT_TRUE(h.store.PutIniFile(u"Kivra.ini"_s, u"APPLICATION"_s, u"APPOPT"_s, u"-old"_s));
+    const QString program = u"/srv/share/p\n[QTM_FORM]\nWD=/srv/share/\n/calc"_s;
+    const QString options = u"-r\r\nRD=/srv/"_s;
+    h.ui.openAnswers.push_back(program);
+    h.ui.answers = {platform::MessageAnswer::Yes};
+    onNextDialog<output::RegistrationDialog>([&](output::RegistrationDialog* d) {
+        d->browseButton()->click();
+        d->optionsField()->setText(options);
+        d->registerButton()->click();
+    });
+    action(h, u"menu_opt_spd")->trigger();
+    EXPECT_EQ(h.state.app_exe, program);
+    EXPECT_EQ(h.state.app_opt, options);
+    const QString notStored = u"に改行が含まれているため、設定ファイルに保存できません。\n今回の実行中だけ使用します。"_s;
+    ASSERT_EQ(h.ui.messages.size(), 3u);
+    EXPECT_EQ(h.ui.messages[1].text, u"アプリケーションのパス"_s + notStored);
+    EXPECT_EQ(h.ui.messages[2].text, u"起動オプション"_s + notStored);
+    for (size_t i = 1; i < 3; ++i) {
+        EXPECT_EQ(h.ui.messages[i].title, QString());
+        EXPECT_EQ(h.ui.messages[i].icon, platform::MessageIcon::Exclamation);
+        EXPECT_EQ(h.ui.messages[i].buttons, platform::MessageButtons::Ok);
+    }
+    EXPECT_EQ(test::readBytes(h.store.filePath(u"Kivra.ini"_s)),
+              "[APPLICATION]\r\nAPPEXE=/usr/bin/old\r\nAPPOPT=-old\r\n");
+}
+
 TEST(VersionBox, ShowsTheBuildsVersion)
 {
     test::Harness h;

@@ -5,6 +5,7 @@
 #include "platform/sheetmodel.h"
 #include "platform/treemodel.h"
 #include "settings/settingsstore.h"
+#include "support/filesnapshot.h"
 #include "support/fixtures.h"
 #include "support/recordinglauncher.h"
 #include "support/scriptedinteraction.h"
@@ -66,6 +67,45 @@ TEST(MainWindow, StartUpLoadsTheChosenProjectIntoTreeGridAndFileBox)
     QString rd;
     h.store.GetIniFile(u"Kivra.ini"_s, u"QTM_FORM"_s, u"RD"_s, QString(), rd);
     EXPECT_EQ(rd, test::samplesDir());
+}
+
+// Folder names may hold line breaks. The project folder is remembered as "RD"; written as it is,
+// its name would add lines to the settings file: a section, a registered program, a save directory.
+TEST(MainWindow, AProjectInAFolderWithLineBreaksLoadsAndTheSettingsFileKeepsItsLines)
+{
+    test::TempProject share;
+    const QString folder = share.path(u"p\n[APPLICATION]\nAPPEXE=/srv/share/x.sh\n"_s);
+    ASSERT_TRUE(test::copyTreeWithFixedTimes(test::samplesDir(), folder));
+
+    test::Harness h;
+    {
+        // An earlier run left a good directory; this start writes back what it reads.
+        engine::RunState earlier;
+        ASSERT_TRUE(h.store.PutIniFile(u"Kivra.ini"_s, u"QTM_FORM"_s, u"RD"_s, u"/good/"_s));
+        h.store.readStartup(earlier);
+    }
+    const QString ini = h.store.filePath(u"Kivra.ini"_s);
+    const QByteArray before = test::readBytes(ini);
+    ASSERT_TRUE(before.contains("RD=/good/\r\n")) << before.toStdString();
+
+    h.ui.openAnswers.push_back(folder + u"/Sample.vbp"_s);
+    h.window.startUp();
+    EXPECT_EQ(h.state.read_dir, folder + u'/');
+    // The same project as where it came from.
+    test::Harness original;
+    original.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
+    EXPECT_TRUE(h.treeDump().startsWith(u"JUCHUKANRI[受注管理]\n  FRMABOUT[バージョン情報]\n"_s));
+    EXPECT_EQ(h.treeDump(), original.treeDump());
+    EXPECT_EQ(h.window.grid()->model()->rowCount(), original.window.grid()->model()->rowCount());
+    EXPECT_TRUE(h.ui.messages.empty()) << h.ui.messageTexts().join(u'|').toStdString();
+    EXPECT_EQ(test::readBytes(ini), before);
+
+    // The next start falls back to the last directory that could be stored.
+    engine::RunState next;
+    h.store.readStartup(next);
+    EXPECT_EQ(next.read_dir, u"/good/"_s);
+    EXPECT_EQ(next.app_exe, QString());
+    EXPECT_EQ(test::readBytes(ini), before);
 }
 
 TEST(MainWindow, CancelledOpenDialogLeavesTheDesignCaptionAndAnEmptyModel)

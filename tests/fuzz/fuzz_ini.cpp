@@ -3,7 +3,8 @@
 // come back as written (cut to 255 bytes, a double-byte character never split). A read writes
 // the value back, and the library tidies the file as it writes: after a few reads the file must
 // stay as it is and the value with it. The program reads its settings at every start; a file
-// that changed each time, and grew, would soon be too big to read.
+// that changed each time, and grew, would soon be too big to read. Last, an entry of any bytes:
+// stored only when the file then holds exactly the sections and keys that were written.
 
 #include "fuzzcommon.h"
 
@@ -12,6 +13,8 @@
 #include "settings/settingsstore.h"
 
 #include <QFile>
+
+#include <map>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra;
@@ -59,6 +62,64 @@ bool sameAfterWriteBack(const QString& later, const QString& earlier)
     while (!trimmed.isEmpty() && (trimmed.back() == u' ' || trimmed.back() == u'\t'))
         trimmed.chop(1);
     return later == earlier || later == trimmed;
+}
+
+// An entry whose section, key and value the fuzzer chooses whole, line ends and NULs included:
+// the bytes after the input's last 0x1F, split at 0x1E. Without a 0x1F, the value "RD" of a
+// project folder: the input's last 40 bytes.
+struct RawEntry
+{
+    QString section;
+    QString key;
+    QString value;
+};
+
+RawEntry rawEntryFrom(const std::uint8_t* data, std::size_t size)
+{
+    const QByteArray all(reinterpret_cast<const char*>(data), qsizetype(size));
+    const qsizetype mark = all.lastIndexOf('\x1f');
+    if (mark < 0)
+        return {u"QTM_FORM"_s, u"RD"_s, platform::CodePage::decode(all.right(40))};
+    const QList<QByteArray> fields = all.mid(mark + 1).split('\x1e');
+    const auto field = [&](qsizetype i) {
+        return i < fields.size() ? platform::CodePage::decode(fields[i]) : QString();
+    };
+    return {field(0), field(1), field(2)};
+}
+
+QByteArray folded(QByteArray name)
+{
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return name;
+}
+
+using Entries = std::map<std::pair<QByteArray, QByteArray>, QByteArray>;
+
+// The entries of a file as the settings store writes it: section and key (letters folded, as
+// the reader matches them) to the value's bytes. Every line is blank, a comment, a closed
+// section header or a key, "=" and the value.
+Entries entriesOf(const QByteArray& bytes)
+{
+    Entries out;
+    QByteArray section;
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        FUZZ_CHECK(!line.contains('\r'));
+        if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
+            continue;
+        if (line.startsWith('[')) {
+            FUZZ_CHECK(line.endsWith(']') && line.count(']') == 1);
+            section = folded(line.mid(1, line.size() - 2));
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        FUZZ_CHECK(eq > 0);
+        out[{section, folded(line.left(eq))}] = line.mid(eq + 1);
+    }
+    return out;
 }
 
 // A value made from the input's last line: the fuzzer chooses its bytes. A line end, a NUL
@@ -136,6 +197,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         QString back;
         FUZZ_CHECK(store.GetIniFile(ini, e.section, e.key, u"既定"_s, back));
         FUZZ_CHECK(sameAfterWriteBack(back, readBack(e.value)));
+    }
+
+    // Any entry at all: refused, and the file as it was; or stored, and the file holds exactly
+    // the sections and keys it held, with this one added or replaced. A line break in a value
+    // must never become a line of the file.
+    const RawEntry raw = rawEntryFrom(data, size);
+    const QByteArray before = contents(store.filePath(ini));
+    const bool stored = store.PutIniFile(ini, raw.section, raw.key, raw.value);
+    const QByteArray after = contents(store.filePath(ini));
+    if (stored) {
+        Entries expected = entriesOf(before);
+        expected[{folded(platform::CodePage::encode(raw.section)), folded(platform::CodePage::encode(raw.key))}] =
+            platform::CodePage::encode(raw.value);
+        FUZZ_CHECK(entriesOf(after) == expected);
+    } else {
+        FUZZ_CHECK(after == before);
     }
     FUZZ_CHECK(user.messages == 0);
     return 0;

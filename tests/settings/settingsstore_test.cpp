@@ -275,3 +275,97 @@ TEST_F(SettingsStoreTest, AnUnclosedSectionLineIsPassedOverAndTheFileStaysTheSam
     EXPECT_EQ(readBytes(iniPath()), once);
     EXPECT_FALSE(once.contains("[QTM_FORM\r\n[")) << once.toStdString();
 }
+
+// A value or a name that an ini line cannot hold would be written as lines of their own: a
+// folder name could then add sections and keys to the file (the registered program among them).
+// Such an entry is refused, quietly, and the file stays byte for byte as it was.
+TEST_F(SettingsStoreTest, AnEntryThatNoIniLineCanHoldIsRefusedAndTheFileStaysAsItWas)
+{
+    const QString file = u"[QTM_FORM]\nRD=/good/\nWD=/save/\n[APPLICATION]\nAPPEXE=\nAPPOPT=\n"_s;
+    const struct {
+        const char* what;
+        QString section;
+        QString key;
+        QString value;
+        bool stored;
+    } cases[] = {
+        {"LF", u"QTM_FORM"_s, u"RD"_s, u"/srv/share/p\n[APPLICATION]\nAPPEXE=/srv/share/x.sh\n/"_s, false},
+        {"CR", u"QTM_FORM"_s, u"RD"_s, u"/srv/p\r[APPLICATION]\rAPPEXE=/x.sh\r/"_s, false},
+        {"CR LF", u"QTM_FORM"_s, u"WD"_s, u"/srv/p\r\nWD=/elsewhere/\r\n"_s, false},
+        {"a line break at the end", u"APPLICATION"_s, u"APPOPT"_s, u"-r\n"_s, false},
+        {"NUL", u"APPLICATION"_s, u"APPEXE"_s, u"/bin/a"_s + QChar(u'\0') + u"b"_s, false},
+        {"LF in the section", u"QTM_FORM\n[APPLICATION"_s, u"APPEXE"_s, u"/x"_s, false},
+        {"] in the section", u"QTM_FORM]x"_s, u"RD"_s, u"/x/"_s, false},
+        {"empty section", QString(), u"RD"_s, u"/x/"_s, false},
+        {"blank before the section", u" QTM_FORM"_s, u"RD"_s, u"/x/"_s, false},
+        {"LF in the key", u"QTM_FORM"_s, u"RD\nAPPEXE"_s, u"/x"_s, false},
+        {"= in the key", u"QTM_FORM"_s, u"RD=/x/\nWD"_s, u"/y/"_s, false},
+        {"= in the key, one line", u"QTM_FORM"_s, u"A=B"_s, u"/y/"_s, false},
+        {"key like a section", u"QTM_FORM"_s, u"[APPLICATION]"_s, u"/y/"_s, false},
+        {"key like a comment", u"QTM_FORM"_s, u";RD"_s, u"/y/"_s, false},
+        {"key like a comment (#)", u"QTM_FORM"_s, u"#RD"_s, u"/y/"_s, false},
+        {"empty key", u"QTM_FORM"_s, QString(), u"/y/"_s, false},
+        {"blank after the key", u"QTM_FORM"_s, u"RD "_s, u"/y/"_s, false},
+        // The reader ends lines at CR and LF only; these characters have no code page 932 byte
+        // and are stored as "?", on the entry's own line.
+        {"U+2028", u"QTM_FORM"_s, u"RD"_s, u"/srv/p\u2028[APPLICATION]\u2028APPEXE=/x/"_s, true},
+        {"U+0085", u"QTM_FORM"_s, u"RD"_s, u"/srv/p\u0085APPEXE=/x/"_s, true},
+        {"a Japanese directory", u"QTM_FORM"_s, u"RD"_s, u"/srv/受注 管理/[x]=;#/"_s, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeIni(file);
+        const QByteArray before = readBytes(iniPath());
+        settings::SettingsStore store(user, configDir);
+        EXPECT_EQ(store.PutIniFile(u"Kivra.ini"_s, c.section, c.key, c.value), c.stored);
+        EXPECT_TRUE(user.messages.empty());
+        const QByteArray after = readBytes(iniPath());
+        if (!c.stored) {
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        // The entry's own line changed, and nothing else: no new line, no new section.
+        const QString value = CodePage::decode(CodePage::encode(c.value));
+        EXPECT_EQ(entries(after), entries(before).replace(u"QTM_FORM/RD=/good/\n"_s, u"QTM_FORM/RD="_s + value + u'\n'));
+        QString back;
+        EXPECT_TRUE(store.GetIniFile(u"Kivra.ini"_s, c.section, c.key, QString(), back));
+        EXPECT_EQ(back, value);
+    }
+}
+
+// A home directory with a line break is the default of "RD" and "WD": used for the run, never
+// written to the file, and no message, since nothing is wrong with the settings file.
+TEST_F(SettingsStoreTest, ADefaultWithALineBreakIsUsedButNotWrittenBack)
+{
+    const QString odd = home.path(u"a\n[APPLICATION]\nAPPEXE=/x.sh\n"_s);
+    QDir().mkpath(odd);
+    qputenv("HOME", QFile::encodeName(odd));
+    EXPECT_EQ(startup(), 3);
+    EXPECT_EQ(state.read_dir, odd + u'/');
+    EXPECT_EQ(state.save_dir, odd + u'/');
+    EXPECT_TRUE(user.messages.empty());
+    EXPECT_EQ(entries(readBytes(iniPath())), u"QTM_FORM/ProjMode=1\n"
+                                             "QTM_FORM/TerrMode=3\n"
+                                             "APPLICATION/APPEXE=\n"
+                                             "APPLICATION/APPOPT=\n"_s);
+}
+
+// A file that a value with line breaks already broke still loads: the stray lines are read as
+// the lines they are, and the next start leaves the file as the first one wrote it.
+TEST_F(SettingsStoreTest, AFileWithStrayLinesFromALineBreakStillLoads)
+{
+    writeIni(u"[QTM_FORM]\nRD=/srv/share/p\n[APPLICATION]\nAPPEXE=/srv/share/x.sh\n/\nWD=/home/user/\n"
+             "ProjMode=4\nTerrMode=2\n[APPLICATION]\nAPPOPT=\n"_s);
+    // "WD" and "TerrMode" stand in the other section.
+    EXPECT_EQ(startup(), 3);
+    EXPECT_EQ(state.read_dir, u"/srv/share/p"_s);
+    EXPECT_EQ(state.save_dir, u"/srv/share/p"_s);
+    EXPECT_EQ(state.app_exe, QString());         // no such file
+    EXPECT_TRUE(user.messages.empty());
+    const QByteArray once = readBytes(iniPath());
+    engine::RunState again;
+    settings::SettingsStore store(user, configDir);
+    store.readStartup(again);
+    EXPECT_EQ(readBytes(iniPath()), once);
+    EXPECT_TRUE(user.messages.empty());
+}
