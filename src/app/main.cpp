@@ -27,10 +27,8 @@ int main(int argc, char** argv)
     kivra::platform::ProcessLauncher launcher;
     kivra::browser::MainWindow window(state, settings, interaction, launcher);
     interaction.setParent(&window);
-    window.show();
 
     // A project named on the command line is opened instead of asking for one.
     const QStringList args = QApplication::arguments();
-    window.startUp(args.size() > 1 ? args.at(1) : QString());
-    return QApplication::exec();
+    return window.run(args.size() > 1 ? args.at(1) : QString());
 }

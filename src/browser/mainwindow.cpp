@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -236,7 +237,7 @@ void MainWindow::buildMenus()
     opt->setObjectName(u"menu_opt"_s);
     add(opt, u"menu_opt_spd"_s, text::kRegister, {}, [this] { menu_opt_spd(); });
 
-    settings::addHelpMenu(this, m_launcher, m_state, u"menu_Help"_s, u"menu_Help_Help"_s, u"menu_Help_Version"_s);
+    settings::addHelpMenu(this, m_launcher, m_interaction, m_state, u"menu_Help"_s, u"menu_Help_Help"_s, u"menu_Help_Version"_s);
 }
 
 void MainWindow::startUp(const QString& projectFile)
@@ -257,6 +258,13 @@ void MainWindow::startUp(const QString& projectFile)
         menu_file_open();
     else
         openProjectFile(projectFile);
+}
+
+int MainWindow::run(const QString& projectFile)
+{
+    show();
+    QTimer::singleShot(0, this, [this, projectFile] { startUp(projectFile); });
+    return QApplication::exec();
 }
 
 void MainWindow::menu_file_open()
@@ -471,7 +479,10 @@ void MainWindow::menu_view_comment()
                 break;
             }
     showCommentsOf(path);
-    searchControl(grid.cell(current.row(), engine::kColName));
+    // A form's or module's own row shows its list, as its file node in the tree does.
+    const QString& kind = grid.cell(current.row(), engine::kColKind);
+    if (kind != engine::ProjectModel::kKindForm && kind != engine::ProjectModel::kKindModule)
+        searchControl(grid.cell(current.row(), engine::kColName));
 }
 
 void MainWindow::menu_file_cmtall()
@@ -499,7 +510,7 @@ void MainWindow::menu_file_cmtall()
     QStringList failures;
     windows::CommentWindow* comments = commentWindow();
     const std::vector<int>& files = tree.node(root).children;
-    for (size_t i = 0; i < files.size() && i < kMaxFiles; ++i) {
+    for (size_t i = 0; i < files.size() && i < kMaxFiles && !m_ending; ++i) {
         m_state.cur_file = tree.node(files[i]).key;
         progress.setFile(m_state.cur_file);
         QString path;
@@ -509,9 +520,14 @@ void MainWindow::menu_file_cmtall()
         else if (saved.outcome == output::CommentSave::Failed)
             failures.append(saved.message);
     }
+    if (m_ending)
+        return;
     if (!failures.isEmpty())
         m_interaction.message(text::kCommentFilesFailed.arg(failures.join(u'\n')), QString(),
                               platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
+    // Nothing to open: neither a launch nor a request to register a program for it.
+    if (written.isEmpty())
+        return;
     if (m_state.app_exe.isEmpty()) {
         m_interaction.message(text::kSetProgramPath, QString(), platform::MessageIcon::Question,
                               platform::MessageButtons::Ok);
@@ -543,7 +559,10 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 
 void MainWindow::endProgram()
 {
-    // The program ends at once: nothing is asked and nothing is written.
+    // The program ends at once: nothing is asked and nothing is written. A load that runs
+    // stops at its next look at the cancel flag; the event loops end as soon as they are back.
+    m_ending = true;
+    m_state.cancel_flg = true;
     QCoreApplication::exit(0);
 }
 

@@ -50,6 +50,10 @@ public:
     /// Start-up: place the window, find the help file, read the settings, apply the stored view
     /// mode, then open a project (projectFile when given, else through the open dialog).
     void startUp(const QString& projectFile = {});
+    /// The program's run: shows the window, starts it up from within the event loop (so that
+    /// closing the window ends the program at any moment, the start-up load included) and
+    /// runs the loop until the program ends. Returns the exit code.
+    int run(const QString& projectFile);
 
     /// The open-project command: asks for a project file, then loads it.
     void menu_file_open();
@@ -134,6 +138,8 @@ private:
     std::array<QPushButton*, 3> m_cmd02{};
     std::array<QAction*, 4> m_viewActions{};
     int m_viewMode = 3;
+    /// The program is ending: long operations stop at their next look.
+    bool m_ending = false;
     std::unique_ptr<windows::CommentWindow> m_commentWindow;
     QPointer<windows::ProjectInfoWindow> m_projectInfo;
     QPointer<windows::CustomListWindow> m_customList;

@@ -43,6 +43,35 @@ void valueAndComment(QStringView v, Sheet& sheet, int row, int valueColumn)
     }
 }
 
+// The lines at the start of a form file that describe the form rather than hold code: through
+// the line that closes the form's own Begin block (nested blocks counted). A designer's property
+// such as "Type = 0" or "SubFormatType = 0" would otherwise read as a type or a procedure. None
+// when there is no such block or it is never closed: then every line is code, as in a module.
+struct DesignPart
+{
+    long long lines = 0;
+    qsizetype end = 0; // where the code starts
+};
+
+DesignPart formDesignPart(QStringView text)
+{
+    LineCursor lines(text);
+    QStringView raw;
+    long long count = 0;
+    int depth = 0;
+    while (lines.next(raw)) {
+        ++count;
+        const QStringView t = trimmedView(raw);
+        if (startsWithUpper(t, u"BEGIN ")) {
+            ++depth;
+        } else if (depth > 0 && equalsUpper(t, u"END")) {
+            if (--depth == 0)
+                return {count, lines.position()};
+        }
+    }
+    return {};
+}
+
 class FileClassifier
 {
 public:
@@ -51,9 +80,12 @@ public:
     long long steps = 0;
     long long procs = 0;
 
-    void run(QStringView text)
+    void run(QStringView text, bool isForm)
     {
-        LineCursor lines(text);
+        // The form's description counts as steps but is never classified.
+        const DesignPart design = isForm ? formDesignPart(text) : DesignPart{};
+        steps += design.lines;
+        LineCursor lines(text.sliced(design.end));
         QStringView raw;
         while (lines.next(raw)) {
             ++steps;
@@ -228,7 +260,7 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
             const QFileInfo fileInfo(key);
             files.setCell(row, kDate, fileInfo.lastModified().toString(u"yyyy/MM/dd HH:mm:ss"_s));
             files.setCell(row, kSize, QString::number(fileInfo.size()));
-            classifier.run(source->text());
+            classifier.run(source->text(), tree.node(child).image == kImageForm);
         } else if (warnings) {
             warnings->append(fileErrorMessage(key, error));
         }

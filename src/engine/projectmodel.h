@@ -26,6 +26,9 @@ struct ProjectModel
     QString caption;
 
     static const QString kRootKey;
+    /// The kind cells of a form's and a code module's own row in the grid.
+    static const QString kKindForm;
+    static const QString kKindModule;
 
     /// The text of the project root "NAME[TITLE]"; empty when there is no root.
     QString rootText() const

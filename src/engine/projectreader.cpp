@@ -14,6 +14,8 @@ using namespace kivra::platform;
 namespace kivra::engine {
 
 const QString ProjectModel::kRootKey = u"root"_s;
+const QString ProjectModel::kKindForm = u"ﾌｫｰﾑﾓｼﾞｭｰﾙ"_s;
+const QString ProjectModel::kKindModule = u"ｺｰﾄﾞﾓｼﾞｭｰﾙ"_s;
 
 namespace {
 
@@ -146,7 +148,7 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     for (const FileEntry& module : m_modules) {
         const QString key = resolveProjectPath(readDir, module.written);
         model.tree.addChild(ProjectModel::kRootKey, key, module.base + u'[' + module.extra + u']', kImageModule);
-        addFileRow(model, key, module.base, module.extra, u"ｺｰﾄﾞﾓｼﾞｭｰﾙ"_s);
+        addFileRow(model, key, module.base, module.extra, ProjectModel::kKindModule);
     }
     model.tree.setText(ProjectModel::kRootKey, nameText + u'[' + titleText + u']');
 
@@ -219,7 +221,7 @@ void ProjectReader::readForm(const QString& formKey, const FileEntry& form, std:
         if (restText.size() > 2)
             caption = restText.left(restText.size() - 1);
     }
-    addFileRow(model, formKey, controlName, caption, u"ﾌｫｰﾑﾓｼﾞｭｰﾙ"_s);
+    addFileRow(model, formKey, controlName, caption, ProjectModel::kKindForm);
 }
 
 void ProjectReader::addFileRow(ProjectModel& model, const QString& key, const QString& name, const QString& caption,

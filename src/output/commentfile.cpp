@@ -91,10 +91,16 @@ CommentSave PutCmtFile(const Services& context, bool automatic, const QString& f
     else
         context.settings.PutChosenValue(settings::SettingsStore::Chosen::SaveDir, state.save_dir);
 
-    auto file = OpenTxtFile(target, 0);
-    writeCommentFile(*file, fileName, moduleName, grid, commentDateNow(), commentVersion());
     QString reason;
-    if (!CloseTxtFile(*file, &reason)) {
+    bool closed = false;
+    {
+        // The hourglass only now: never over the Save As dialog.
+        platform::BusyPointer busy(context.interaction);
+        auto file = OpenTxtFile(target, 0);
+        writeCommentFile(*file, fileName, moduleName, grid, commentDateNow(), commentVersion());
+        closed = CloseTxtFile(*file, &reason);
+    }
+    if (!closed) {
         CommentSave failed{CommentSave::Failed, target, platform::fileErrorMessage(target, reason)};
         if (!automatic)
             context.interaction.message(u"コメントファイルを保存できませんでした。\n"_s + failed.message, QString(),

@@ -4,7 +4,6 @@
 #include "platform/paths.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,10 +13,11 @@ QString textFileFilter() { return u"ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"_s; }
 
 QString directoryFromChoice(const QString& fullName)
 {
+    // The directory ends at the last separator: the file's name may also stand inside a folder
+    // name before it ("/xb.txt/b.txt").
     const QString native = QDir::toNativeSeparators(fullName);
-    const QString title = QFileInfo(native).fileName();
-    const qsizetype at = title.isEmpty() ? -1 : native.indexOf(title);
-    return at > 0 ? native.left(at) : platform::homeDirectory();
+    const qsizetype at = native.lastIndexOf(QDir::separator());
+    return at >= 0 ? native.left(at + 1) : platform::homeDirectory();
 }
 
 void GetSavePath(platform::Interaction& interaction, engine::RunState& state, const QString& defaultName,

@@ -33,6 +33,21 @@ public:
     /// The chosen file's full path, or nothing when the user cancelled.
     virtual std::optional<QString> openFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFileName(const FileDialogRequest& request) = 0;
+    /// The hourglass pointer on or off; calls nest. Without a screen there is nothing to show.
+    virtual void setBusy(bool on) { (void)on; }
+};
+
+/// The hourglass of an interaction for as long as this lives, restored on every way out.
+class BusyPointer
+{
+public:
+    explicit BusyPointer(Interaction& interaction) : m_interaction(interaction) { m_interaction.setBusy(true); }
+    ~BusyPointer() { m_interaction.setBusy(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    Interaction& m_interaction;
 };
 
 /// Title of message boxes that name none: the program's title.

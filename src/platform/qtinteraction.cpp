@@ -1,6 +1,7 @@
 #include "qtinteraction.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -81,6 +82,14 @@ std::optional<QString> QtInteraction::openFileName(const FileDialogRequest& requ
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     return runFileDialog(dialog, request);
+}
+
+void QtInteraction::setBusy(bool on)
+{
+    if (on)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
 }
 
 std::optional<QString> QtInteraction::saveFileName(const FileDialogRequest& request)

@@ -17,6 +17,7 @@ public:
                           MessageButtons buttons) override;
     std::optional<QString> openFileName(const FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const FileDialogRequest& request) override;
+    void setBusy(bool on) override;
 
     /// "description|pattern|..." as Qt's name filters.
     static QStringList nameFilters(const QString& filter);

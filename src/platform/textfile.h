@@ -107,6 +107,8 @@ public:
         return true;
     }
     bool atEnd() const { return m_pos >= m_text.size(); }
+    /// Where the next line starts in the text.
+    qsizetype position() const { return m_pos; }
 
 private:
     QStringView m_text;

@@ -76,20 +76,24 @@ SaveDirDialog::SaveDirDialog(engine::RunState& state, QWidget* mainWindow)
                     showDirectory(m_fs->filePath(current), !m_loading);
             });
     connect(m_drv01, &QComboBox::activated, this, &SaveDirDialog::drv01_Change);
+    // The list fills in the background; each folder on the way to the selected one that arrives
+    // moves it, so the selection is brought into view again until the user picks another.
+    connect(m_fs, &QFileSystemModel::directoryLoaded, this, [this](const QString& dir) {
+        if (!m_userMoved && (m_selected == dir || m_selected.startsWith(platform::withTrailingSeparator(dir))))
+            revealSelected();
+    });
     connect(m_cmd01, &QPushButton::clicked, this, [this] {
         m_state.save_dir = platform::withTrailingSeparator(platform::trimText(QDir::toNativeSeparators(m_selected)));
-        m_state.dir_ok = true;
         accept();
     });
-    connect(m_cmd02, &QPushButton::clicked, this, [this] {
-        m_state.dir_ok = false;
-        reject();
-    });
+    connect(m_cmd02, &QPushButton::clicked, this, &QDialog::reject);
 
     // The list starts on the current directory and moves to save_dir when that exists.
     showDirectory(QDir::currentPath(), false);
     if (QFileInfo(m_state.save_dir).isDir())
         showDirectory(QFileInfo(m_state.save_dir).absoluteFilePath(), false);
+    // The label names the directory that OK would take, from the start.
+    m_lab01->setText(platform::trimText(QDir::toNativeSeparators(m_selected)).left(kLabelLimit));
     m_loading = false;
     adjustSize();
     platform::placeBeside(this, mainWindow, 900, 1200);
@@ -107,12 +111,37 @@ void SaveDirDialog::showDirectory(const QString& path, bool userChange)
         m_dir01->scrollTo(index);
         m_dir01->expand(index);
     }
-    // The label shows a change only; it stays empty while the list shows its first directory.
-    if (userChange)
+    if (userChange) {
+        m_userMoved = true;
         m_lab01->setText(platform::trimText(QDir::toNativeSeparators(clean)).left(kLabelLimit));
+    }
+}
+
+void SaveDirDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Scrolling means nothing before the list has its size.
+    revealSelected();
+}
+
+void SaveDirDialog::revealSelected()
+{
+    const QModelIndex index = m_fs->index(m_selected);
+    if (!index.isValid())
+        return;
+    if (m_dir01->currentIndex() != index)
+        m_dir01->setCurrentIndex(index);
+    m_dir01->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
 void SaveDirDialog::selectDirectory(const QString& path) { showDirectory(path, true); }
+
+void SaveDirDialog::done(int result)
+{
+    // Esc and the close box end here as well as the two buttons: only OK lets the caller go on.
+    m_state.dir_ok = result == QDialog::Accepted;
+    QDialog::done(result);
+}
 
 void SaveDirDialog::drv01_Change(int index)
 {

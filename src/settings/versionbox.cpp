@@ -2,6 +2,7 @@
 
 #include "engine/runstate.h"
 #include "output/launch.h"
+#include "platform/interaction.h"
 #include "platform/menuentry.h"
 #include "platform/treeicons.h"
 
@@ -88,14 +89,21 @@ VersionBox::VersionBox(QWidget* parent) : QDialog(parent)
     }
 }
 
-void addHelpMenu(QMainWindow* window, output::Launcher& launcher, const engine::RunState& state,
-                 const QString& menuName, const QString& helpName, const QString& versionName)
+void addHelpMenu(QMainWindow* window, output::Launcher& launcher, platform::Interaction& interaction,
+                 const engine::RunState& state, const QString& menuName, const QString& helpName,
+                 const QString& versionName)
 {
     QMenu* help = window->menuBar()->addMenu(u"ﾍﾙﾌﾟ(&H)"_s);
     if (!menuName.isEmpty())
         help->setObjectName(menuName);
-    platform::addMenuEntry(help, helpName, u"ﾍﾙﾌﾟ(&H)"_s, {}, window,
-                           [&launcher, &state] { launcher.openDocument(state.help_file); });
+    platform::addMenuEntry(help, helpName, u"ﾍﾙﾌﾟ(&H)"_s, {}, window, [&launcher, &interaction, &state] {
+        // Without a viewer for HTML on the desktop nothing would happen at all.
+        if (!launcher.openDocument(state.help_file))
+            interaction.message(u"ヘルプファイルを開けませんでした。\n%1\n"
+                                u"HTML ファイルを開くアプリケーション（ブラウザ）が設定されているか確認してください。"_s
+                                    .arg(state.help_file),
+                                QString(), platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
+    });
     platform::addMenuEntry(help, versionName, u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s, {}, window, [window] {
         VersionBox box(window);
         box.exec();

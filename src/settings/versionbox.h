@@ -11,6 +11,9 @@ struct RunState;
 namespace kivra::output {
 class Launcher;
 }
+namespace kivra::platform {
+class Interaction;
+}
 
 namespace kivra::settings {
 
@@ -29,9 +32,11 @@ private:
 };
 
 /// The Help menu of every window: "ﾍﾙﾌﾟ(&H)" opens the help file (state.help_file when chosen)
-/// in the desktop's viewer, "ﾊﾞｰｼﾞｮﾝ情報(&A)" shows the version box. The names are the menu's
-/// and its entries' object names (each window has its own); an empty menu name leaves it unnamed.
-void addHelpMenu(QMainWindow* window, output::Launcher& launcher, const engine::RunState& state,
-                 const QString& menuName, const QString& helpName, const QString& versionName);
+/// in the desktop's viewer, and tells the user when that fails; "ﾊﾞｰｼﾞｮﾝ情報(&A)" shows the
+/// version box. The names are the menu's and its entries' object names (each window has its
+/// own); an empty menu name leaves it unnamed.
+void addHelpMenu(QMainWindow* window, output::Launcher& launcher, platform::Interaction& interaction,
+                 const engine::RunState& state, const QString& menuName, const QString& helpName,
+                 const QString& versionName);
 
 } // namespace kivra::settings

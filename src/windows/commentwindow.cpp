@@ -159,7 +159,7 @@ void CommentWindow::buildMenus()
     add(edit, u"mnu_Edit_HardCopy"_s, text::kHardCopy, QKeySequence(u"Ctrl+Insert"_s),
         &CommentWindow::mnu_Edit_HardCopy);
 
-    settings::addHelpMenu(this, m_services.launcher, m_services.state, QString(), u"menu_Help_Help"_s,
+    settings::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, QString(), u"menu_Help_Help"_s,
                           u"Menu_Help_Ver"_s);
 }
 
@@ -223,7 +223,6 @@ void CommentWindow::saveList(bool openAfterwards)
     if (m_list.rows.rowCount() == 0)
         return;
     QString path;
-    platform::BusyGuard busy(nullptr);
     output::PutCmtFile(m_services, false, platform::trimText(fileLabel()), platform::trimText(formLabel()), m_list.rows,
                        openAfterwards, path);
 }

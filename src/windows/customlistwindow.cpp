@@ -57,7 +57,7 @@ CustomListWindow::CustomListWindow(const output::Services& services, const engin
     QMenu* edit = menuBar()->addMenu(text::kMenuEdit);
     edit->setObjectName(u"mnu_edit"_s);
     add(edit, u"mnu_edit_Copy"_s, text::kCopy, {}, [this] { mnu_edit_Copy(); });
-    settings::addHelpMenu(this, m_services.launcher, m_services.state, u"mnu_help"_s, u"menu_Help_Help"_s,
+    settings::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, u"mnu_help"_s, u"menu_Help_Help"_s,
                           u"mnu_help_ver"_s);
     resize(480, 260);
     platform::placeBeside(this, mainWindow, 900, 1200);

@@ -122,7 +122,7 @@ ProjectInfoWindow::ProjectInfoWindow(const output::Services& services, const eng
                                        QKeySequence(u"Ctrl+F%1"_s.arg(i + 1)), [this, i] { switchList(i); });
         m_viewActions[size_t(i)]->setCheckable(true);
     }
-    settings::addHelpMenu(this, m_services.launcher, m_services.state, QString(), u"menu_help_help"_s,
+    settings::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, QString(), u"menu_help_help"_s,
                           u"mnu_help_Ver"_s);
     resize(platform::twipsToPixelsX(this, 7590), platform::twipsToPixelsY(this, 5175) + menuBar()->sizeHint().height());
 }

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -236,6 +238,8 @@ TEST(CommentWindow, SaveWritesWhatTheCellsHoldThroughTheDialogAndNothingForAnEmp
     test::TempProject project, out;
     Standalone s;
     s.state.save_dir = out.dir();
+    std::vector<bool> busyAtSave;
+    s.ui.onSave = [&] { busyAtSave.push_back(s.ui.busyDepth > 0 || QGuiApplication::overrideCursor()); };
 
     // An empty list: no dialog at all.
     s.show(project.writeBytes(u"Empty.bas"_s, QByteArray()));
@@ -266,6 +270,9 @@ TEST(CommentWindow, SaveWritesWhatTheCellsHoldThroughTheDialogAndNothingForAnEmp
     s.state.app_exe = u"/usr/bin/sheet"_s;
     s.ui.saveAnswers.push_back(out.path(u"open.txt"_s));
     action(&s.window, u"mnu_File_Excel")->trigger();
+    // The hourglass comes with the writing, never over the Save As dialog.
+    EXPECT_EQ(busyAtSave, (std::vector<bool>{false, false}));
+    EXPECT_EQ(s.ui.busyDepth, 0);
     ASSERT_EQ(s.launcher.starts.size(), 1u);
     EXPECT_EQ(s.launcher.starts[0].program, u"/usr/bin/sheet"_s);
     EXPECT_EQ(s.launcher.starts[0].arguments, QStringList{out.path(u"open.txt"_s)});
@@ -510,6 +517,21 @@ TEST(CommentView, FromTheControlGridTheSameRowIsFound)
     l.h.window.menu_view_comment();
     ASSERT_EQ(l.h.ui.messages.size(), 1u);
     EXPECT_EQ(l.h.ui.messages[0].text, u"LABEL3 にはイベントプロシージャは有りません"_s);
+
+    // A form's or a module's own row shows the file's list, as its tree node does: no search.
+    const std::pair<QString, QString> ownRows[] = {{u"FORM1.FRM"_s, u"ﾌｫｰﾑﾓｼﾞｭｰﾙ"_s}, {u"MODULE1.BAS"_s, u"ｺｰﾄﾞﾓｼﾞｭｰﾙ"_s}};
+    for (const auto& [file, kind] : ownRows) {
+        SCOPED_TRACE(file.toStdString());
+        int own = -1;
+        for (int r = 0; r < grid->rowCount() && own < 0; ++r)
+            if (grid->index(r, 0).data().toString() == file && grid->index(r, 4).data().toString() == kind)
+                own = r;
+        ASSERT_GE(own, 0);
+        l.h.window.grid()->setCurrentIndex(grid->index(own, 0));
+        action(&l.h.window, u"menu_view_comment")->trigger();
+        EXPECT_EQ(l.comments()->fileLabel().toUpper(), file);
+        EXPECT_EQ(l.h.ui.messages.size(), 1u);
+    }
 }
 
 TEST(CommentView, TheListIsRebuiltOnlyForAnotherBareFileNameIgnoringCase)
@@ -646,26 +668,42 @@ TEST(BulkGeneration, WithoutARegisteredProgramTheFilesAreWrittenThenTheUserIsAsk
     EXPECT_FALSE(progressShown());
 }
 
-TEST(BulkGeneration, CancelInTheDirectoryDialogWritesNothing)
+// Every way out of the directory dialog but OK is a cancel, also after an OK earlier in the run.
+TEST(BulkGeneration, EveryWayOutOfTheDirectoryDialogButOkWritesNothing)
 {
-    CwdGuard cwd;
-    test::TempProject out;
-    Loaded l;
-    l.h.state.save_dir = out.dir();
-    l.h.state.app_exe = u"/usr/bin/sheet"_s;
-    onNextDialog<settings::SaveDirDialog>([&](settings::SaveDirDialog* d) {
-        d->selectDirectory(l.project.dir().chopped(1));
-        d->cancelButton()->click();
-    });
-    action(&l.h.window, u"menu_file_cmtall")->trigger();
-    EXPECT_FALSE(l.h.state.dir_ok);
-    EXPECT_EQ(l.h.state.save_dir, out.dir());
-    EXPECT_TRUE(QDir(out.dir()).entryList(QDir::Files).isEmpty());
-    EXPECT_TRUE(QDir(l.project.dir()).entryList({u"*.txt"_s}, QDir::Files).isEmpty());
-    EXPECT_TRUE(l.h.launcher.starts.empty());
-    EXPECT_TRUE(l.h.ui.messages.empty());
-    EXPECT_FALSE(l.comments()->isVisible());
-    EXPECT_TRUE(l.h.window.isEnabled());
+    const struct {
+        const char* what;
+        std::function<void(settings::SaveDirDialog*)> leave;
+    } ways[] = {
+        {"キャンセル", [](settings::SaveDirDialog* d) { d->cancelButton()->click(); }},
+        {"Esc", [](settings::SaveDirDialog* d) {
+             QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
+         }},
+        {"close box", [](settings::SaveDirDialog* d) { d->close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        CwdGuard cwd;
+        test::TempProject out;
+        Loaded l;
+        l.h.state.save_dir = out.dir();
+        l.h.state.app_exe = u"/usr/bin/sheet"_s;
+        l.h.state.dir_ok = true; // an OK earlier in the run
+        onNextDialog<settings::SaveDirDialog>([&](settings::SaveDirDialog* d) {
+            d->selectDirectory(l.project.dir().chopped(1));
+            way.leave(d);
+        });
+        action(&l.h.window, u"menu_file_cmtall")->trigger();
+        EXPECT_FALSE(l.h.state.dir_ok);
+        EXPECT_EQ(l.h.state.save_dir, out.dir());
+        EXPECT_TRUE(QDir(out.dir()).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(l.project.dir()).entryList({u"*.txt"_s}, QDir::Files).isEmpty());
+        EXPECT_EQ(test::stored(l.h, u"WD"_s), u"<missing>"_s);
+        EXPECT_TRUE(l.h.launcher.starts.empty());
+        EXPECT_TRUE(l.h.ui.messages.empty());
+        EXPECT_FALSE(l.comments()->isVisible());
+        EXPECT_TRUE(l.h.window.isEnabled());
+    }
 }
 
 TEST(BulkGeneration, AFileThatCannotBeWrittenIsListedAtTheEndAndTheOthersGoOn)
@@ -726,6 +764,27 @@ TEST(BulkGeneration, ADirectoryWithALineBreakIsUsedButNotStored)
     EXPECT_TRUE(QFile::exists(odd + u"/mod.txt"_s));
     EXPECT_EQ(l.h.ui.messageTexts(), (QStringList{notStored, notStored}));
     EXPECT_EQ(readBytes(ini), before);
+}
+
+// When not one file could be written there is nothing to open: the failures are listed, and
+// neither a launch nor the request to register a program follows.
+TEST(BulkGeneration, NothingWrittenLaunchesNothingAndAsksNothingMore)
+{
+    CwdGuard cwd;
+    test::TempProject out;
+    for (const QString& name : {u"Form1.frm.txt"_s, u"Module1.bas.txt"_s})
+        ::chmod(QFile::encodeName(out.writeBytes(name, "old")).constData(), 0444);
+    for (const QString& program : {u"/usr/bin/sheet"_s, QString()}) {
+        SCOPED_TRACE(program.toStdString());
+        Loaded l;
+        l.h.state.app_exe = program;
+        answerSaveDir(out.dir().chopped(1));
+        action(&l.h.window, u"menu_file_cmtall")->trigger();
+        ASSERT_EQ(l.h.ui.messages.size(), 1u);
+        EXPECT_TRUE(l.h.ui.messages[0].text.startsWith(u"次のコメントファイルを保存できませんでした。"_s));
+        EXPECT_TRUE(l.h.launcher.starts.empty());
+        EXPECT_TRUE(l.h.window.isEnabled());
+    }
 }
 
 } // namespace

@@ -3,9 +3,13 @@
 #include "settings/savedirdialog.h"
 #include "support/fixtures.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +28,7 @@ TEST(SaveDirDialog, OkTakesTheSelectedDirectoryWithItsSeparatorCancelKeepsSaveDi
         settings::SaveDirDialog dialog(state, nullptr);
         EXPECT_EQ(dialog.windowTitle(), u"保存ﾃﾞｨﾚｸﾄﾘｰ指定"_s);
         EXPECT_EQ(dialog.selectedDirectory(), tmp.path(u"out"_s));
-        EXPECT_TRUE(dialog.directoryLabel()->text().isEmpty()); // no change made yet
+        EXPECT_EQ(dialog.directoryLabel()->text(), tmp.path(u"out"_s));
         dialog.okButton()->click();
         EXPECT_TRUE(state.dir_ok);
         EXPECT_EQ(state.save_dir, tmp.path(u"out/"_s));
@@ -43,6 +47,38 @@ TEST(SaveDirDialog, OkTakesTheSelectedDirectoryWithItsSeparatorCancelKeepsSaveDi
         dialog.okButton()->click();
         EXPECT_EQ(state.save_dir, u"/"_s);
     }
+}
+
+// However deep save_dir lies, the dialog opens on it: selected, in view, named in the label.
+TEST(SaveDirDialog, OpensWithSaveDirSelectedInViewAndNamed)
+{
+    test::TempProject tmp;
+    for (int i = 0; i < 40; ++i) // folders above it, so that it lies below the first screenful
+        QDir().mkpath(tmp.path(u"s%1"_s.arg(i, 2, 10, QChar(u'0'))));
+    const QString deep = tmp.path(u"z/deep/er/still"_s);
+    QDir().mkpath(deep);
+    engine::RunState state;
+    state.save_dir = deep + u'/';
+    settings::SaveDirDialog dialog(state, nullptr);
+    EXPECT_EQ(dialog.directoryLabel()->text(), deep);
+    dialog.show();
+
+    QTreeView* list = dialog.directoryList();
+    const auto* fs = static_cast<const QFileSystemModel*>(list->model());
+    const auto inView = [&] {
+        const QModelIndex current = list->currentIndex();
+        return current.isValid() && fs->filePath(current) == deep &&
+               list->viewport()->rect().contains(list->visualRect(current));
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!inView() && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(inView());
+    EXPECT_TRUE(list->selectionModel()->isSelected(list->currentIndex()));
+    EXPECT_EQ(dialog.directoryLabel()->text(), deep);
+    dialog.okButton()->click();
+    EXPECT_EQ(state.save_dir, deep + u'/');
 }
 
 TEST(SaveDirDialog, AMissingSaveDirLeavesTheListOnTheCurrentDirectory)

@@ -196,6 +196,15 @@ TEST(MainWindowEntries, ProjectInfoAndCustomControlsNeedAProjectAndHelpOpensTheH
     h.state.help_file = u"/somewhere/Kivra.html"_s;
     action(h, u"menu_Help_Help")->trigger();
     EXPECT_EQ(h.launcher.documents, QStringList{u"/somewhere/Kivra.html"_s});
+    EXPECT_TRUE(h.ui.messages.empty());
+
+    // Where the desktop has nothing to open it with, the user is told so.
+    h.launcher.succeed = false;
+    action(h, u"menu_Help_Help")->trigger();
+    ASSERT_EQ(h.ui.messages.size(), 1u);
+    EXPECT_TRUE(h.ui.messages[0].text.startsWith(u"ヘルプファイルを開けませんでした。\n/somewhere/Kivra.html\n"_s))
+        << h.ui.messages[0].text.toStdString();
+    EXPECT_EQ(h.ui.messages[0].icon, platform::MessageIcon::Exclamation);
 }
 
 TEST(Registration, YesStoresTrimmedValuesNoKeepsTheDialogCancelChangesNothing)

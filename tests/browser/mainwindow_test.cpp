@@ -108,6 +108,34 @@ TEST(MainWindow, AProjectInAFolderWithLineBreaksLoadsAndTheSettingsFileKeepsItsL
     EXPECT_EQ(test::readBytes(ini), before);
 }
 
+// Closing the window while the start-up load runs ends the program there and then: the load
+// stops at its next look, and the event loop ends instead of running on without a window.
+TEST(MainWindow, ClosingTheWindowDuringTheStartUpLoadEndsTheProgram)
+{
+    test::Harness h;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<browser::ProgressDialog*>(w);
+            if (progress && progress->isVisible() && progress->fileLabel()->text().endsWith(u".frm"_s)) {
+                h.window.close();
+                closer.stop();
+            }
+        }
+    });
+    closer.start();
+    QTimer hang; // only a guard: a loop that went on would never return
+    hang.setSingleShot(true);
+    QObject::connect(&hang, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    hang.start(30000);
+    EXPECT_EQ(h.window.run(test::samplesDir() + u"Sample.vbp"_s), 0);
+    EXPECT_FALSE(closer.isActive());
+    EXPECT_TRUE(h.state.cancel_flg);
+    EXPECT_EQ(h.window.tree()->model()->rowCount(), 0); // the load stopped at the first form
+    EXPECT_FALSE(h.window.isVisible());
+}
+
 TEST(MainWindow, CancelledOpenDialogLeavesTheDesignCaptionAndAnEmptyModel)
 {
     test::Harness h;

@@ -28,13 +28,13 @@ public:
 };
 
 // A loaded project as the analysis sees it: the root node and one child per file, keyed with
-// the file's full path, in tree order.
-platform::KeyedTree treeOf(const QStringList& keys)
+// the file's full path, in tree order; image tells a form (3) from a module (2).
+platform::KeyedTree treeOf(const QStringList& keys, int image = 2)
 {
     platform::KeyedTree tree;
     tree.addTopLevel(u"root"_s, u"P[T]"_s, 1);
     for (const QString& key : keys)
-        tree.addChild(u"root"_s, key, key.section(u'/', -1).toUpper() + u"[]"_s, 2);
+        tree.addChild(u"root"_s, key, key.section(u'/', -1).toUpper() + u"[]"_s, image);
     return tree;
 }
 
@@ -205,6 +205,62 @@ TEST(ProjectInfoClassifier, EachLineIsJudgedByHowItBegins)
                 EXPECT_EQ(sheet.cell(r, 1), u"M.bas"_s) << "list " << list << " row " << r;
             }
         }
+    }
+}
+
+// A form's own description is counted as steps but never read as code: a data grid's
+// "Type = 0" opens no type and "SubFormatType = 0" is no procedure. Without a closed form block,
+// and in a module, every line is code as before.
+TEST(ProjectInfoClassifier, AFormsDescriptionIsCountedButNotClassified)
+{
+    const QString design = u"VERSION 5.00\n"
+                           "Object = \"{CDE57A40-8B86-11D0-B3C6-00A0C90AEA82}#1.0#0\"; \"MSDATGRD.OCX\"\n"
+                           "Begin VB.Form frmGrid\n"
+                           "   Caption = \"Sub Total\"\n"
+                           "   Begin MSDataGridLib.DataGrid grd\n"
+                           "      BeginProperty Column00\n"
+                           "         BeginProperty DataFormat {6D835690-900B-11D0-9484-00A0C91110ED}\n"
+                           "            Type            =   0\n"
+                           "            SubFormatType   =   0\n"
+                           "         EndProperty\n"
+                           "      EndProperty\n"
+                           "   End\n"
+                           "   Begin VB.Frame fra\n"
+                           "      Begin VB.Label lblType\n"
+                           "      End\n"
+                           "   End\n"
+                           "End\n"_s;
+    const QString code = u"Attribute VB_Name = \"frmGrid\"\n"
+                         "Private Sub Form_Load()\n"
+                         "End Sub\n"
+                         "Public Function Total() As Long\n"
+                         "End Function\n"_s;
+    const struct {
+        const char* what;
+        int image;
+        QString source;
+        int steps;
+        int procs;
+        QStringList procedures;
+        bool typeOpened;
+    } cases[] = {
+        {"a form", 3, design + code, 22, 2, {u"Function|Total"_s}, false},
+        {"the block closed on the last line", 3, design, 17, 0, {}, false},
+        // The type block opened by "Type = 0" takes the rest of the file.
+        {"a form whose block is never closed", 3, design.chopped(4) + code, 21, 0, {}, true},
+        {"a form without a Begin line", 3, u"VERSION 5.00\nType = 0\nSub A()\n"_s, 3, 0, {}, true},
+        {"a module", 2, design + code, 22, 0, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempProject project;
+        const QString file = project.writeCp932(u"frmGrid.frm"_s, c.source);
+        ProjectInfo info;
+        ASSERT_TRUE(ProjectInfoAnalyzer::analyze(treeOf({file}, c.image), {}, info));
+        EXPECT_EQ(info.lists[engine::kInfoFiles].cell(0, 4), QString::number(c.steps));
+        EXPECT_EQ(info.lists[engine::kInfoFiles].cell(0, 5), QString::number(c.procs));
+        EXPECT_EQ(rows(info.lists[engine::kInfoProcedures], 2), c.procedures);
+        EXPECT_EQ(info.lists[engine::kInfoTypes].rowCount() > 0, c.typeOpened);
     }
 }
 

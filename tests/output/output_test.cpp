@@ -78,7 +78,7 @@ TEST(GetSavePath, ProposesSaveDirPlusDefaultNameAndTakesTheChosenDirectory)
     EXPECT_EQ(state.save_dir, u"/tmp/x/"_s);
 }
 
-TEST(GetSavePath, DirectoryRuleLooksForTheFileNameFromTheLeft)
+TEST(GetSavePath, TheDirectoryIsThePathUpToItsLastSeparator)
 {
     struct Case
     {
@@ -86,7 +86,9 @@ TEST(GetSavePath, DirectoryRuleLooksForTheFileNameFromTheLeft)
     };
     const Case cases[] = {
         {u"/out/b.txt"_s, u"/out/"_s},
-        {u"/xb.txt/b.txt"_s, u"/x"_s},                      // first occurrence lies in the directory
+        {u"/xb.txt/b.txt"_s, u"/xb.txt/"_s},                // the name also stands in the folder's
+        {u"/b.txt/b.txt"_s, u"/b.txt/"_s},
+        {u"/b.txt"_s, u"/"_s},
         {u"b.txt"_s, platform::homeDirectory()},            // no directory part
         {u"/data/日本語/表.txt"_s, u"/data/日本語/"_s},
     };

@@ -429,7 +429,10 @@ std::vector<Row> rows()
                const QByteArray list = readBytes(QFileInfo(b.in).absolutePath() + u"/list.txt"_s);
                EXPECT_TRUE(list.contains(CodePage::encode(u"\r\nGONE.FRM\t/\tGONE\t\tﾌｫｰﾑﾓｼﾞｭｰﾙ\t"_s)));
                EXPECT_TRUE(list.contains(CodePage::encode(u"\r\nHERE.FRM\t/\tHERE\tここ\tﾌｫｰﾑﾓｼﾞｭｰﾙ\t"_s)));
-           }}},
+           }},
+          // The information is made without it, and says so once.
+          {{u"info"_s, u"@in"_s, u"-o"_s, u"@dirinfo.txt"_s}, 0, {cannotRead + u"@named: "_s + notFound},
+           {u"info.txt"_s}}},
          [](const TempProject&, const Built& b) {
              const Loaded l = loadProject(b.in);
              EXPECT_TRUE(l.ok);
@@ -965,9 +968,10 @@ TEST_P(BadInput, OutcomeAsStated)
         if (step.err.isEmpty()) {
             EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
         }
+        // Each stated message once: a warning said twice reads as two problems.
         for (const QString& part : step.err)
-            EXPECT_TRUE(run.err.contains(expand(part, project, built)))
-                << "missing: " << expand(part, project, built).toStdString() << "\nin: " << run.err.toStdString();
+            EXPECT_EQ(run.err.count(expand(part, project, built)), 1)
+                << "expected once: " << expand(part, project, built).toStdString() << "\nin: " << run.err.toStdString();
 
         // Exactly the stated files are new; nothing else appeared (no temporary file left
         // behind) and nothing that was there changed.

@@ -42,6 +42,8 @@ std::optional<QString> ScriptedInteraction::openFileName(const platform::FileDia
 std::optional<QString> ScriptedInteraction::saveFileName(const platform::FileDialogRequest& request)
 {
     saveRequests.push_back(request);
+    if (onSave)
+        onSave();
     return takeAnswer(saveAnswers);
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace kivra::test {
@@ -28,11 +29,16 @@ public:
     std::vector<Message> messages;
     std::vector<platform::FileDialogRequest> openRequests;
     std::vector<platform::FileDialogRequest> saveRequests;
+    /// Called while the user is asked for a file to save.
+    std::function<void()> onSave;
+    /// How deep the hourglass calls are nested now.
+    int busyDepth = 0;
 
     platform::MessageAnswer message(const QString& text, const QString& title, platform::MessageIcon icon,
                                     platform::MessageButtons buttons) override;
     std::optional<QString> openFileName(const platform::FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const platform::FileDialogRequest& request) override;
+    void setBusy(bool on) override { busyDepth += on ? 1 : -1; }
 
     QStringList messageTexts() const;
 };
