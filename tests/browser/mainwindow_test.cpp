@@ -26,6 +26,17 @@ using namespace kivra;
 
 namespace {
 
+// The progress window while the load is at a form, or nothing.
+browser::ProgressDialog* progressAtAForm()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* progress = qobject_cast<browser::ProgressDialog*>(w);
+        if (progress && progress->isVisible() && progress->fileLabel()->text().endsWith(u".frm"_s))
+            return progress;
+    }
+    return nullptr;
+}
+
 TEST(MainWindow, StartUpLoadsTheChosenProjectIntoTreeGridAndFileBox)
 {
     test::Harness h;
@@ -116,12 +127,9 @@ TEST(MainWindow, ClosingTheWindowDuringTheStartUpLoadEndsTheProgram)
     QTimer closer;
     closer.setInterval(0);
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* progress = qobject_cast<browser::ProgressDialog*>(w);
-            if (progress && progress->isVisible() && progress->fileLabel()->text().endsWith(u".frm"_s)) {
-                h.window.close();
-                closer.stop();
-            }
+        if (progressAtAForm()) {
+            h.window.close();
+            closer.stop();
         }
     });
     closer.start();
@@ -154,13 +162,10 @@ TEST(MainWindow, CancelInTheProgressWindowEmptiesTheTreeAndKeepsTheRowsGathered)
     QTimer clicker;
     clicker.setInterval(0);
     QObject::connect(&clicker, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* progress = qobject_cast<browser::ProgressDialog*>(w);
-            if (progress && progress->isVisible() && progress->fileLabel()->text().endsWith(u".frm"_s)) {
-                EXPECT_TRUE(progress->cancelButton()->isEnabled());
-                progress->cancelButton()->click();
-                clicker.stop();
-            }
+        if (browser::ProgressDialog* progress = progressAtAForm()) {
+            EXPECT_TRUE(progress->cancelButton()->isEnabled());
+            progress->cancelButton()->click();
+            clicker.stop();
         }
     });
     clicker.start();
