@@ -5,6 +5,7 @@
 #include "platform/allocator.h"
 #include "platform/processlauncher.h"
 #include "platform/qtinteraction.h"
+#include "platform/translation.h"
 #include "platform/treeicons.h"
 #include "settings/settingsstore.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(u"Kivra"_s);
     QApplication::setApplicationVersion(QStringLiteral(KIVRA_VERSION_TEXT));
     QApplication::setWindowIcon(kivra::platform::programIcon());
+    kivra::platform::installJapaneseQtTranslation();
 
     kivra::engine::RunState state;
     kivra::platform::QtInteraction interaction;

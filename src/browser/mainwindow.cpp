@@ -510,8 +510,10 @@ void MainWindow::menu_file_cmtall()
     QStringList failures;
     windows::CommentWindow* comments = commentWindow();
     const std::vector<int>& files = tree.node(root).children;
-    for (size_t i = 0; i < files.size() && i < kMaxFiles && !m_ending; ++i) {
+    const size_t count = std::min(files.size(), kMaxFiles);
+    for (size_t i = 0; i < count && !m_ending; ++i) {
         m_state.cur_file = tree.node(files[i]).key;
+        progress.setCount(int(i) + 1, int(count));
         progress.setFile(m_state.cur_file);
         QString path;
         const output::CommentSave saved = comments->Kiv_Comment(true, path);

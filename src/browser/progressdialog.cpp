@@ -4,8 +4,12 @@
 #include "platform/twips.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -20,6 +24,23 @@ const QString kAnalysing = u"を解析しています。"_s;
 const QString kCancel = u"中止"_s;
 } // namespace
 
+QString MiddleElidedLabel::shownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+}
+
+QSize MiddleElidedLabel::minimumSizeHint() const
+{
+    // Any width will do: the text is cut to fit.
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void MiddleElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawText(contentsRect(), int(alignment()), shownText());
+}
+
 ProgressDialog::ProgressDialog(engine::RunState& state, QWidget* mainWindow)
     : QDialog(nullptr), m_state(state)
 {
@@ -31,18 +52,31 @@ ProgressDialog::ProgressDialog(engine::RunState& state, QWidget* mainWindow)
     auto* image = new QLabel(this);
     image->setObjectName(u"Image1"_s);
     image->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
-    m_lab01 = new QLabel(this);
+    m_lab01 = new MiddleElidedLabel(this);
     m_lab01->setObjectName(u"lab01"_s);
-    m_lab01->setMinimumWidth(240);
+    // Wide enough for a usual project path; a longer one is cut in the middle.
+    m_lab01->setMinimumWidth(480);
     auto* lab02 = new QLabel(kAnalysing, this);
     lab02->setObjectName(u"lab02"_s);
     m_cmd01 = new QPushButton(kCancel, this);
     m_cmd01->setObjectName(u"cmd01"_s);
     connect(m_cmd01, &QPushButton::clicked, this, [this] { m_state.cancel_flg = true; });
 
+    m_count = new QLabel(this);
+    m_count->setObjectName(u"count"_s);
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(u"bar"_s);
+    m_bar->setTextVisible(false);
+    m_bar->setRange(0, 1);
+    m_bar->setValue(0);
+
     auto* text = new QVBoxLayout;
     text->addWidget(m_lab01);
     text->addWidget(lab02);
+    auto* count = new QHBoxLayout;
+    count->addWidget(m_bar, 1);
+    count->addWidget(m_count);
+    text->addLayout(count);
     auto* top = new QHBoxLayout;
     top->addWidget(image, 0, Qt::AlignTop);
     top->addLayout(text, 1);
@@ -53,9 +87,17 @@ ProgressDialog::ProgressDialog(engine::RunState& state, QWidget* mainWindow)
     platform::placeBeside(this, mainWindow, 900, 1200);
 }
 
+void ProgressDialog::setCount(int current, int total)
+{
+    m_count->setText(total > 0 ? u"%1 / %2"_s.arg(current).arg(total) : QString());
+    m_bar->setRange(0, std::max(total, 1));
+    m_bar->setValue(std::clamp(current, 0, std::max(total, 1)));
+}
+
 void ProgressDialog::setFile(const QString& file)
 {
     m_lab01->setText(file);
+    m_lab01->setToolTip(file);
     QCoreApplication::processEvents();
     show();
     repaint();

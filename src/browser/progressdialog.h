@@ -4,11 +4,27 @@
 #include "engine/runstate.h"
 
 #include <QDialog>
+#include <QLabel>
 
-class QLabel;
+class QProgressBar;
 class QPushButton;
 
 namespace kivra::browser {
+
+/// A label that keeps its whole text but shows a text too long for it cut in the middle, so that
+/// both the start of a path and the file name at its end stay in sight.
+class MiddleElidedLabel : public QLabel
+{
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    /// What the label shows at its present width.
+    QString shownText() const;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
 
 /// The progress window "途中経過": the file being read, and a cancel button that sets
 /// cancel_flg (only the project load looks at it).
@@ -21,14 +37,20 @@ public:
     /// Shows the file, lets pending events run (a click on the cancel button is handled here)
     /// and repaints at once.
     void setFile(const QString& file) override;
+    /// "current / total" and the bar; nothing shown for 0 of 0.
+    void setCount(int current, int total) override;
     void setCancelEnabled(bool enabled);
 
-    QLabel* fileLabel() const { return m_lab01; }
+    MiddleElidedLabel* fileLabel() const { return m_lab01; }
+    QLabel* countLabel() const { return m_count; }
+    QProgressBar* progressBar() const { return m_bar; }
     QPushButton* cancelButton() const { return m_cmd01; }
 
 private:
     engine::RunState& m_state;
-    QLabel* m_lab01;
+    MiddleElidedLabel* m_lab01;
+    QLabel* m_count;
+    QProgressBar* m_bar;
     QPushButton* m_cmd01;
 };
 

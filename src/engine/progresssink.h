@@ -11,6 +11,9 @@ class ProgressSink
 public:
     virtual ~ProgressSink() = default;
     virtual void setFile(const QString& file) = 0;
+    /// Which of how many files comes next (from 1), said before its setFile(); 0 of 0 while no
+    /// file of a list is being read.
+    virtual void setCount(int current, int total) { (void)current, (void)total; }
 };
 
 } // namespace kivra::engine

@@ -241,13 +241,17 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
         return false;
 
     bool first = true;
-    for (int child : tree.node(root).children) {
+    const std::vector<int>& children = tree.node(root).children;
+    for (size_t i = 0; i < children.size(); ++i) {
+        const int child = children[i];
         const QString& key = tree.node(child).key;
         QString dir, name;
         splitDirFile(key, dir, name);
         info.fileBox.append(name);
-        if (progress)
+        if (progress) {
+            progress->setCount(int(i) + 1, int(children.size()));
             progress->setFile(dir);
+        }
         const int row = first ? 0 : files.appendRow({});
         first = false;
         files.setCell(row, kPath, dir);

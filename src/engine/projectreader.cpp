@@ -161,8 +161,10 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
                 model.tree.clear();
                 return bool(project);
             }
-            if (m_progress)
+            if (m_progress) {
+                m_progress->setCount(int(i) + 1, int(m_forms.size()));
                 m_progress->setFile(m_forms[i].base + u".frm"_s);
+            }
             QString error;
             auto source = files.take(i, &error);
             readForm(formKeys[i], m_forms[i], std::move(source), error, model);

@@ -1,17 +1,21 @@
 // The save-directory dialog.
 
+#include "platform/translation.h"
 #include "settings/savedirdialog.h"
 #include "support/fixtures.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra;
@@ -89,6 +93,23 @@ TEST(SaveDirDialog, AMissingSaveDirLeavesTheListOnTheCurrentDirectory)
     EXPECT_EQ(dialog.selectedDirectory(), QDir::currentPath());
     dialog.okButton()->click();
     EXPECT_EQ(state.save_dir, QDir::currentPath() + u'/');
+}
+
+// Qt's own dialogs speak Japanese like the rest of the program, whatever the system's language.
+TEST(QtTranslation, FileDialogsAndTheOverwriteQuestionAreJapanese)
+{
+    ASSERT_TRUE(platform::installJapaneseQtTranslation());
+    const auto japanese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; });
+    };
+    QFileDialog dialog(nullptr, u"保存"_s);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    const auto* lookIn = dialog.findChild<QLabel*>(u"lookInLabel"_s);
+    ASSERT_NE(lookIn, nullptr);
+    EXPECT_TRUE(japanese(lookIn->text())) << lookIn->text().toStdString();
+    const QString replace =
+        QCoreApplication::translate("QFileDialog", "%1 already exists.\nDo you want to replace it?");
+    EXPECT_TRUE(japanese(replace)) << replace.toStdString();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -178,6 +179,44 @@ TEST(MainWindow, CancelInTheProgressWindowEmptiesTheTreeAndKeepsTheRowsGathered)
     EXPECT_EQ(h.window.fileBox()->count(), 3);
     EXPECT_EQ(h.window.windowTitle(), u"Orbane [JUCHUKANRI  Ver1.2.15]"_s);
     EXPECT_TRUE(h.window.isEnabled());
+}
+
+// The progress window says which form of how many is being read, with a bar; a path too long
+// for it is cut in the middle, so that the file name at its end stays in sight.
+TEST(ProgressWindow, CountsTheFormsAndKeepsTheFileNameOfALongPathInSight)
+{
+    test::Harness h;
+    QStringList counts;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (browser::ProgressDialog* progress = progressAtAForm()) {
+            const QString seen = progress->countLabel()->text() + u' ' +
+                                 QString::number(progress->progressBar()->value()) + u'/' +
+                                 QString::number(progress->progressBar()->maximum());
+            if (counts.isEmpty() || counts.last() != seen)
+                counts.append(seen);
+        }
+    });
+    watcher.start();
+    h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
+    EXPECT_EQ(counts, (QStringList{u"1 / 3 1/3"_s, u"2 / 3 2/3"_s, u"3 / 3 3/3"_s}));
+
+    engine::RunState state;
+    browser::ProgressDialog progress(state, nullptr);
+    QString path = u"/srv/share/"_s;
+    for (int i = 0; i < 30; ++i)
+        path += u"受注管理システム第%1版/"_s.arg(i);
+    path += u"FRMMAIN.FRM"_s;
+    progress.setFile(path);
+    EXPECT_GE(progress.fileLabel()->width(), 480);
+    EXPECT_EQ(progress.fileLabel()->text(), path);
+    const QString shown = progress.fileLabel()->shownText();
+    EXPECT_TRUE(shown.startsWith(u"/srv/share/"_s)) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(u"/FRMMAIN.FRM"_s)) << shown.toStdString();
+    EXPECT_LT(shown.size(), path.size());
+    EXPECT_LE(progress.fileLabel()->fontMetrics().horizontalAdvance(shown),
+              progress.fileLabel()->contentsRect().width());
 }
 
 TEST(MainWindow, FileBoxScrollsTheGridToTheFilesFirstRow)
