@@ -4,6 +4,7 @@
 #include "progressdialog.h"
 
 #include "engine/projectreader.h"
+#include "platform/fileerror.h"
 #include "output/controllist.h"
 #include "output/launch.h"
 #include "output/registrationdialog.h"
@@ -38,9 +39,12 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -74,6 +78,11 @@ const QString kSetProgramPath = u"アプリの実行ファイルのパスを設�
 const QString kCommentFilesFailed = u"次のコメントファイルを保存できませんでした。\n%1"_s;
 const QString kRegisterFirst = u"アプリケーションの登録を行って下さい"_s;
 const QString kProjectUnreadable = u"プロジェクトファイルを読み込めませんでした。\n%1"_s;
+const QString kNoticeUnreadable = u"読み込めなかったファイルが %1 個あります（クリックで一覧）"_s;
+const QString kNoticeUnreadableList = u"次のファイルを読み込めませんでした。\n%1"_s;
+const QString kNoticeNothingRecognised =
+    u"プロジェクトファイルに読み取れる行がありません（VB のプロジェクトファイルではないかもしれません）"_s;
+const QString kNoticeCancelled = u"読み込みを中止しました"_s;
 } // namespace text
 
 // Button positions of the toolbar's first row, in twips.
@@ -120,6 +129,15 @@ MainWindow::MainWindow(engine::RunState& state, settings::SettingsStore& setting
     layout->addWidget(m_picture0);
     layout->addWidget(m_picture1, 1);
     buildMenus();
+    // Notices about the last load: they must not stop it, so they stand here, not in a box.
+    m_notice = new QLabel(this);
+    m_notice->setObjectName(u"notice"_s);
+    m_notice->setTextFormat(Qt::RichText);
+    connect(m_notice, &QLabel::linkActivated, this, [this] {
+        m_interaction.message(text::kNoticeUnreadableList.arg(m_unreadable.join(u'\n')), QString(),
+                              platform::MessageIcon::Information, platform::MessageButtons::Ok);
+    });
+    statusBar()->addWidget(m_notice, 1);
     resize(760, 560);
     applyViewMode(3);
 }
@@ -296,6 +314,8 @@ void MainWindow::loadProject(const QString& vbpPath)
     m_treeModel->reset();
     m_gridModel->reset();
     m_cmb01->clear();
+    m_notice->clear();
+    m_unreadable.clear();
     show();
     ProgressDialog progress(m_state, this);
     m_settings.PutIniFile(QString::fromUtf16(settings::SettingsStore::kIniName), u"QTM_FORM"_s, u"RD"_s,
@@ -313,9 +333,33 @@ void MainWindow::loadProject(const QString& vbpPath)
     if (!m_model.tree.isEmpty())
         m_tre01->expand(m_treeModel->index(0, 0));
     progress.close();
-    if (!ok)
+    if (!ok) {
         m_interaction.message(text::kProjectUnreadable.arg(reader.warnings().value(0)), QString(),
                               platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
+        return;
+    }
+    m_unreadable = reader.warnings();
+    // The load reads the forms only; a module that is not there is found here, without reading it.
+    const int root = m_model.tree.find(engine::ProjectModel::kRootKey);
+    if (root != platform::KeyedTree::kNone)
+        for (int child : m_model.tree.node(root).children) {
+            const auto& node = m_model.tree.node(child);
+            if (node.image != engine::kImageModule)
+                continue;
+            const QFileInfo module(node.key);
+            if (!module.isFile() || !module.isReadable())
+                m_unreadable.append(platform::fileErrorMessage(
+                    node.key, platform::fileErrorReason(!module.exists() ? ENOENT : module.isDir() ? EISDIR : EACCES)));
+        }
+    QStringList notices;
+    if (m_state.cancel_flg)
+        notices.append(text::kNoticeCancelled.toHtmlEscaped());
+    if (!reader.recognisedAnyLine())
+        notices.append(text::kNoticeNothingRecognised.toHtmlEscaped());
+    if (!m_unreadable.isEmpty())
+        notices.append(u"<a href=\"unreadable\">"_s + text::kNoticeUnreadable.arg(m_unreadable.size()).toHtmlEscaped() +
+                       u"</a>"_s);
+    m_notice->setText(notices.join(u"　／　"_s));
 }
 
 void MainWindow::applyViewMode(int mode)

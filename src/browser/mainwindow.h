@@ -13,6 +13,7 @@
 
 class QAction;
 class QComboBox;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QTableView;
@@ -65,6 +66,8 @@ public:
     /// The same without storing it (start-up).
     void applyViewMode(int mode);
     int viewMode() const { return m_viewMode; }
+    /// The notice about the last load in the status bar (empty when all went well).
+    QLabel* noticeLabel() const { return m_notice; }
 
     /// Writes the control list to a text file chosen in the save dialog.
     void menu_file_Save();
@@ -140,6 +143,9 @@ private:
     int m_viewMode = 3;
     /// The program is ending: long operations stop at their next look.
     bool m_ending = false;
+    /// The status bar's notice about the last load, and the files it could not read.
+    QLabel* m_notice = nullptr;
+    QStringList m_unreadable;
     std::unique_ptr<windows::CommentWindow> m_commentWindow;
     QPointer<windows::ProjectInfoWindow> m_projectInfo;
     QPointer<windows::CustomListWindow> m_customList;

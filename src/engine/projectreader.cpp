@@ -61,6 +61,7 @@ void ProjectReader::readProjectFile(const QString& text, QString& titleText, QSt
             const QStringView v = line.sliced(5);
             m_forms.push_back({trimText(v), projectBaseName(v), QString()});
         } else if (startsWithUpper(line, u"OBJECT=")) {
+            m_recognisedAny = true;
             if (p.cstm_last + 1 >= ProjectValues::kMaxCustomControls)
                 continue; // the table holds 101 entries; later lines are not kept
             ++p.cstm_last;
@@ -102,7 +103,10 @@ void ProjectReader::readProjectFile(const QString& text, QString& titleText, QSt
             p.ver_minor = leadingInt16(afterFirstEq(line)).value_or(p.ver_minor);
         } else if (startsWithUpper(line, u"REVISIONVER")) {
             p.ver_revision = leadingInt16(afterFirstEq(line)).value_or(p.ver_revision);
+        } else {
+            continue;
         }
+        m_recognisedAny = true;
     }
 }
 
@@ -111,6 +115,7 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     m_forms.clear();
     m_modules.clear();
     m_warnings.clear();
+    m_recognisedAny = false;
     ProjectValues& p = m_state.project;
     QString titleText = u"Unknown"_s;
     QString nameText;

@@ -35,6 +35,9 @@ public:
 
     /// Japanese messages about files that could not be read, each naming the file.
     const QStringList& warnings() const { return m_warnings; }
+    /// Whether the last load found any line of the project file that it reads (a file, a
+    /// control, a project value); false for a binary or foreign file.
+    bool recognisedAnyLine() const { return m_recognisedAny; }
 
 private:
     struct FileEntry
@@ -57,6 +60,7 @@ private:
     std::vector<FileEntry> m_modules;
     QStringList m_warnings;
     bool m_readForms = true;
+    bool m_recognisedAny = false;
 };
 
 } // namespace kivra::engine

@@ -179,6 +179,37 @@ TEST(MainWindow, CancelInTheProgressWindowEmptiesTheTreeAndKeepsTheRowsGathered)
     EXPECT_EQ(h.window.fileBox()->count(), 3);
     EXPECT_EQ(h.window.windowTitle(), u"Orbane [JUCHUKANRI  Ver1.2.15]"_s);
     EXPECT_TRUE(h.window.isEnabled());
+    EXPECT_EQ(h.window.noticeLabel()->text(), u"読み込みを中止しました"_s);
+}
+
+// What went wrong in a load is told in the status bar, where it stops nothing: files that could
+// not be read (listed on a click), a file that is no project file at all.
+TEST(MainWindow, NoticesAfterALoadStandInTheStatusBar)
+{
+    test::TempProject p;
+    p.writeCp932(u"Here.frm"_s, u"Begin VB.Form frmHere\nEnd\n"_s);
+    const QString vbp =
+        p.writeCp932(u"P.vbp"_s, u"Form=Gone.frm\nForm=Here.frm\nModule=modGone; Gone.bas\nModule=modHere; Here.frm\n"_s);
+    test::Harness h;
+    h.window.openProjectFile(vbp);
+    EXPECT_TRUE(h.ui.messages.empty());
+    const QLabel* notice = h.window.noticeLabel();
+    EXPECT_TRUE(notice->text().contains(u"読み込めなかったファイルが 2 個あります（クリックで一覧）"_s))
+        << notice->text().toStdString();
+    emit h.window.noticeLabel()->linkActivated(u"unreadable"_s);
+    ASSERT_EQ(h.ui.messages.size(), 1u);
+    EXPECT_EQ(h.ui.messages[0].text, u"次のファイルを読み込めませんでした。\n"_s + p.path(u"Gone.frm"_s) +
+                                         u": ファイルまたはフォルダが見つかりません\n"_s + p.path(u"Gone.bas"_s) +
+                                         u": ファイルまたはフォルダが見つかりません"_s);
+    EXPECT_EQ(h.ui.messages[0].icon, platform::MessageIcon::Information);
+
+    const QString binary = p.writeBytes(u"Zip.vbp"_s, QByteArray("PK\x03\x04\x00\x00\xff\xfe", 8));
+    h.window.openProjectFile(binary);
+    EXPECT_EQ(notice->text(), u"プロジェクトファイルに読み取れる行がありません（VB のプロジェクトファイルではないかもしれません）"_s);
+
+    h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
+    EXPECT_EQ(notice->text(), QString());
+    EXPECT_EQ(h.ui.messages.size(), 1u);
 }
 
 // The progress window says which form of how many is being read, with a bar; a path too long
