@@ -20,6 +20,7 @@
 #include "platform/treemodel.h"
 #include "platform/twips.h"
 #include "settings/settingsstore.h"
+#include "settings/columnmemory.h"
 #include "settings/savedirdialog.h"
 #include "settings/versionbox.h"
 #include "windows/commentwindow.h"
@@ -205,6 +206,7 @@ void MainWindow::buildClientArea()
     m_vaSpread1->setModel(m_gridModel);
     m_vaSpread1->setSelectionBehavior(QAbstractItemView::SelectItems);
     platform::setUpGridView(m_vaSpread1, this, kColumnWidths);
+    settings::fitColumns(m_vaSpread1, m_settings, u"Kivra_B"_s);
     area->onResize = [this] { layoutClientArea(); };
 }
 

@@ -122,6 +122,29 @@ bool SettingsStore::PutChosenValue(Chosen which, const QString& value)
     return PutIniFile(ini, u"APPLICATION"_s, which == Chosen::Program ? u"APPEXE"_s : u"APPOPT"_s, value);
 }
 
+namespace {
+const QString kColumnsSection = u"COLUMNS"_s;
+QString columnKey(const QString& grid, int column) { return grid + u'.' + QString::number(column); }
+} // namespace
+
+std::optional<int> SettingsStore::columnWidth(const QString& grid, int column) const
+{
+    platform::IniFile ini(filePath(QString::fromUtf16(kIniName)));
+    if (!ini.load())
+        return std::nullopt;
+    const auto stored = ini.value(CodePage::encode(kColumnsSection), CodePage::encode(columnKey(grid, column)));
+    bool ok = false;
+    const int width = stored ? stored->trimmed().toInt(&ok) : 0;
+    if (!ok || width <= 0)
+        return std::nullopt;
+    return width;
+}
+
+void SettingsStore::storeColumnWidth(const QString& grid, int column, int width)
+{
+    PutIniFile(QString::fromUtf16(kIniName), kColumnsSection, columnKey(grid, column), QString::number(width));
+}
+
 int SettingsStore::readStartup(engine::RunState& state)
 {
     const QString ini = QString::fromUtf16(kIniName);

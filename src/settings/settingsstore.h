@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace kivra::platform {
 class Interaction;
 }
@@ -37,6 +39,12 @@ public:
     /// was read when only the write-back failed.
     bool GetIniFile(const QString& fileName, const QString& section, const QString& key, const QString& defaultValue,
                     QString& result);
+
+    /// The width in pixels the user gave column of the grid named grid, when one is stored.
+    /// Read quietly and not written back: a grid whose widths were never set adds nothing.
+    std::optional<int> columnWidth(const QString& grid, int column) const;
+    /// Stores the width the user gave a column.
+    void storeColumnWidth(const QString& grid, int column, int width);
 
     /// The start-up reading of all six settings into state; returns the view mode to apply.
     int readStartup(engine::RunState& state);

@@ -6,6 +6,7 @@
 #include "platform/sheetmodel.h"
 #include "platform/textrules.h"
 #include "platform/twips.h"
+#include "settings/columnmemory.h"
 #include "settings/versionbox.h"
 
 #include <QAction>
@@ -125,6 +126,7 @@ CommentWindow::CommentWindow(const output::Services& services, QWidget* mainWind
     widths[engine::kCmtFile] = widths[engine::kCmtProc] = 0;
     widths[engine::kCmtNum] = 3.37;
     platform::setUpGridView(m_vaSpread1, this, widths);
+    settings::fitColumns(m_vaSpread1, m_services.settings, u"Kivra_C"_s);
     m_vaSpread1->installEventFilter(this);
 
     layout->addWidget(picture0);

@@ -11,7 +11,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QListWidget>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include <algorithm>
 #include <QMenuBar>
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,6 +30,7 @@ const QString kClose = u"画面を閉じる(&H)"_s;
 const QString kEnd = u"終了(&X)"_s;
 const QString kMenuEdit = u"編集(&E)"_s;
 const QString kCopy = u"コピー(&C)"_s;
+const QStringList kHeaders = {u"ファイル名"_s, u"クラス識別子"_s};
 } // namespace text
 } // namespace
 
@@ -37,13 +41,19 @@ CustomListWindow::CustomListWindow(const output::Services& services, const engin
     setObjectName(u"Kivra_K"_s);
     setWindowTitle(text::kCaption);
     setAttribute(Qt::WA_DeleteOnClose);
-    m_lst01 = new QListWidget(this);
+    m_lst01 = new QTreeWidget(this);
     m_lst01->setObjectName(u"lst01"_s);
+    m_lst01->setColumnCount(2);
+    m_lst01->setHeaderLabels(text::kHeaders);
+    m_lst01->setRootIsDecorated(false);
+    m_lst01->setUniformRowHeights(true);
     setCentralWidget(m_lst01);
     // Filled once: a window already open keeps what it showed.
     const engine::ProjectValues& values = m_services.state.project;
     for (int i = 0; i <= values.cstm_last; ++i)
-        m_lst01->addItem(output::customEntryLine(values, i));
+        new QTreeWidgetItem(m_lst01, {values.cstm_ctl[1][size_t(i)], values.cstm_ctl[0][size_t(i)]});
+    m_lst01->resizeColumnToContents(0);
+    m_lst01->resizeColumnToContents(1);
 
     auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
                       std::function<void()> action) { platform::addMenuEntry(menu, name, caption, key, this, action); };
@@ -59,7 +69,9 @@ CustomListWindow::CustomListWindow(const output::Services& services, const engin
     add(edit, u"mnu_edit_Copy"_s, text::kCopy, {}, [this] { mnu_edit_Copy(); });
     settings::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, u"mnu_help"_s, u"menu_Help_Help"_s,
                           u"mnu_help_ver"_s);
-    resize(480, 260);
+    // Wide enough for both columns, so that no identifier is cut.
+    const int wanted = m_lst01->columnWidth(0) + m_lst01->columnWidth(1) + 4 * m_lst01->frameWidth() + 24;
+    resize(std::max(480, wanted), 260);
     platform::placeBeside(this, mainWindow, 900, 1200);
 }
 

@@ -5,11 +5,12 @@
 
 #include <QMainWindow>
 
-class QListWidget;
+class QTreeWidget;
 
 namespace kivra::windows {
 
-/// "ｶｽﾀﾑｺﾝﾄﾛｰﾙ一覧": the custom controls of the loaded project, with save and copy.
+/// "ｶｽﾀﾑｺﾝﾄﾛｰﾙ一覧": the custom controls of the loaded project (file and class identifier in two
+/// aligned columns), with save and copy.
 class CustomListWindow : public QMainWindow
 {
     Q_OBJECT
@@ -19,12 +20,12 @@ public:
     /// Saves the list of the project loaded now (which may differ from the one shown).
     void mnu_File_save();
     void mnu_edit_Copy();
-    QListWidget* list() const { return m_lst01; }
+    QTreeWidget* list() const { return m_lst01; }
 
 private:
     output::Services m_services;
     const engine::ProjectModel& m_project;
-    QListWidget* m_lst01;
+    QTreeWidget* m_lst01;
 };
 
 } // namespace kivra::windows

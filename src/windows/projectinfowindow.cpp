@@ -10,6 +10,7 @@
 #include "platform/sheetmodel.h"
 #include "platform/textrules.h"
 #include "platform/twips.h"
+#include "settings/columnmemory.h"
 #include "settings/settingsstore.h"
 #include "settings/versionbox.h"
 #include "windows/exportfile.h"
@@ -95,6 +96,7 @@ ProjectInfoWindow::ProjectInfoWindow(const output::Services& services, const eng
             model->setNumericColumns({3, 4, 5});
         view->setModel(model);
         platform::setUpGridView(view, this, kWidths[i]);
+        settings::fitColumns(view, m_services.settings, u"Kivra_P%1"_s.arg(i + 1));
         if (i == engine::kInfoOther)
             view->verticalHeader()->hide();
         stack->addWidget(view);

@@ -16,7 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QListWidget>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -373,9 +373,16 @@ TEST(CustomListWindow, ListsSavesAndCopiesTheCustomControlsOfTheSample)
     EXPECT_EQ(w->windowTitle(), u"ｶｽﾀﾑｺﾝﾄﾛｰﾙ一覧"_s);
     const QString lines[] = {u"COMCTL32.OCX\t6B7E6392-850A-101B-AFC0-4210102A8DA7}#1.0#0"_s,
                              u"COMDLG32.OCX\tF9043C88-F6F2-101A-A3C9-08002B2F49FB}#1.1#0"_s};
-    ASSERT_EQ(w->list()->count(), 2);
-    EXPECT_EQ(w->list()->item(0)->text(), lines[0]);
-    EXPECT_EQ(w->list()->item(1)->text(), lines[1]);
+    // Two aligned columns: the file, then the class identifier, each shown whole.
+    ASSERT_EQ(w->list()->topLevelItemCount(), 2);
+    EXPECT_EQ(w->list()->headerItem()->text(0), u"ファイル名"_s);
+    EXPECT_EQ(w->list()->headerItem()->text(1), u"クラス識別子"_s);
+    for (int i = 0; i < 2; ++i) {
+        const QTreeWidgetItem* item = w->list()->topLevelItem(i);
+        EXPECT_EQ(item->text(0) + u'\t' + item->text(1), lines[i]);
+        EXPECT_GE(w->list()->columnWidth(1), w->list()->fontMetrics().horizontalAdvance(item->text(1)));
+    }
+    EXPECT_GE(w->list()->viewport()->width(), w->list()->columnWidth(0) + w->list()->columnWidth(1));
 
     o.h.state.save_dir = out.dir();
     action(w, u"mnu_File_save"_s)->trigger(); // cancelled
@@ -409,7 +416,7 @@ TEST(CustomListWindow, AOneCharacterTitleGivesTheFallbackNameAndThreeControlsCop
     o.h.window.openProjectFile(vbp);
     windows::CustomListWindow* w = o.custom();
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(w->list()->count(), 3);
+    ASSERT_EQ(w->list()->topLevelItemCount(), 3);
 
     o.h.state.save_dir = project.dir();
     o.h.ui.saveAnswers.push_back(project.path(u"out.txt"_s));
