@@ -20,7 +20,8 @@ constexpr int kCellPadding = 12;
 } // namespace
 
 GridColumns::GridColumns(QTableView* view, Load load, Save save)
-    : QObject(view), m_view(view), m_load(std::move(load)), m_save(std::move(save))
+    : QObject(view), m_view(view), m_viewport(view->viewport()),
+      m_headerViewport(view->horizontalHeader()->viewport()), m_load(std::move(load)), m_save(std::move(save))
 {
     const int columns = view->model()->columnCount();
     for (int c = 0; c < columns; ++c) {
@@ -29,8 +30,8 @@ GridColumns::GridColumns(QTableView* view, Load load, Save save)
     }
     QHeaderView* header = view->horizontalHeader();
     header->setStretchLastSection(true);
-    header->viewport()->installEventFilter(this);
-    view->viewport()->installEventFilter(this);
+    m_headerViewport->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         // The last column follows the others' widths by itself.
         if (m_dragging && column != lastVisibleColumn())
@@ -39,14 +40,19 @@ GridColumns::GridColumns(QTableView* view, Load load, Save save)
     // A drag resizes a column many times over: the width is written once the user has let go.
     m_saveTimer.setSingleShot(true);
     m_saveTimer.setInterval(300);
-    connect(&m_saveTimer, &QTimer::timeout, this, [this] {
-        for (int column : m_unsaved)
-            if (m_save && m_userWidth[size_t(column)])
-                m_save(column, *m_userWidth[size_t(column)]);
-        m_unsaved.clear();
-    });
+    connect(&m_saveTimer, &QTimer::timeout, this, &GridColumns::saveUserWidths);
     connect(view->model(), &QAbstractItemModel::modelReset, this, &GridColumns::fit);
     fit();
+}
+
+GridColumns::~GridColumns() { saveUserWidths(); }
+
+void GridColumns::saveUserWidths()
+{
+    for (int column : m_unsaved)
+        if (m_save && m_userWidth[size_t(column)])
+            m_save(column, *m_userWidth[size_t(column)]);
+    m_unsaved.clear();
 }
 
 int GridColumns::widthCap() const { return m_view->fontMetrics().height() * 24; }
@@ -90,7 +96,7 @@ void GridColumns::userResized(int column, int width)
 
 bool GridColumns::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->horizontalHeader()->viewport()) {
+    if (watched == m_headerViewport) {
         // Only a width set with the mouse is the user's; the others come from fitting and from
         // the last column's stretching with the window.
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
@@ -99,7 +105,7 @@ bool GridColumns::eventFilter(QObject* watched, QEvent* event)
             m_dragging = false;
         return false;
     }
-    if (watched == m_view->viewport() && event->type() == QEvent::ToolTip) {
+    if (watched == m_viewport && event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = m_view->indexAt(help->pos());
         const QString text = index.data().toString();

@@ -25,6 +25,8 @@ public:
     using Save = std::function<void(int column, int width)>;
 
     GridColumns(QTableView* view, Load load, Save save);
+    /// Writes a width the user has just set, when the window closes before it was written.
+    ~GridColumns() override;
 
     /// Fits the columns to the rows the model holds now.
     void fit();
@@ -36,9 +38,14 @@ protected:
 
 private:
     void userResized(int column, int width);
+    void saveUserWidths();
     int lastVisibleColumn() const;
 
     QTableView* m_view;
+    // Kept apart: while the view is being destroyed its viewports still send events here, and the
+    // view can no longer be asked for them.
+    QWidget* m_viewport;
+    QWidget* m_headerViewport;
     Load m_load;
     Save m_save;
     std::vector<int> m_minimum;
