@@ -39,14 +39,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-cxx="$(command -v clang++ || command -v clang++-14)"
-# The whole build is instrumented (the library with fuzzer-no-link: coverage without a second
-# main); the targets add -fsanitize=fuzzer themselves. Undefined behaviour stops the run, as a
-# crash does, instead of being printed and passed over.
-flags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# The "fuzz" preset: clang, the whole build instrumented (see CMakePresets.json).
 echo "==> Building the fuzz targets in build-fuzz/"
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
-      -DCMAKE_CXX_FLAGS="$flags" -DKIVRA_FUZZ=ON -DKIVRA_BUILD_TESTS=OFF -DKIVRA_BUILD_BENCH=OFF >/dev/null
+cmake --preset fuzz >/dev/null
 cmake --build build-fuzz --target "${TARGETS[@]}" -j "${FUZZ_JOBS:-$(nproc)}"
 
 root="$(pwd)"

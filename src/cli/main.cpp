@@ -5,7 +5,6 @@
 #include "engine/projectreader.h"
 #include "output/projectinfoexport.h"
 #include "output/commentfile.h"
-#include "output/txtfile.h"
 #include "output/controllist.h"
 #include "platform/allocator.h"
 #include "platform/fileerror.h"
@@ -21,7 +20,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <optional>

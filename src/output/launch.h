@@ -11,13 +11,6 @@ class Interaction;
 
 namespace kivra::output {
 
-/// The command line of the launch after a bulk generation: program, blank, options, blank,
-/// then every file in double quotes followed by a blank.
-QString bulkCommandLine(const QString& app_exe, const QString& app_opt, const QStringList& files);
-/// The command line that opens one saved file: program, blank, options, blank, the file in
-/// double quotes, nothing after it.
-QString openCommandLine(const QString& app_exe, const QString& app_opt, const QString& file);
-
 /// Starts the registered program. The program path is one whole (it may hold blanks); the
 /// options are split as a shell splits words; each file is one argument.
 class Launcher

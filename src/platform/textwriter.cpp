@@ -20,15 +20,6 @@ void TextWriter::addLine(QStringView line)
     m_bytes.append("\r\n", 2);
 }
 
-void TextWriter::addCells(const QStringList& cells)
-{
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        if (i > 0)
-            m_bytes.append('\t');
-        CodePage::encodeAppend(cells[i], m_bytes);
-    }
-    m_bytes.append("\r\n", 2);
-}
 
 bool TextWriter::save(const QString& path, QString* error) const { return saveBytes(path, m_bytes, error); }
 

@@ -12,8 +12,6 @@ class TextWriter
 {
 public:
     void addLine(QStringView line);
-    /// One line of cells joined by TAB.
-    void addCells(const QStringList& cells);
     const QByteArray& bytes() const { return m_bytes; }
     QByteArray& bytes() { return m_bytes; }
 

@@ -309,8 +309,6 @@ TEST(PutCmtFile, OpenAfterwardsAsksForARegistrationOrStartsTheRegisteredProgram)
     EXPECT_EQ(ctx.launcher.starts[0].program, u"/opt/My Calc/calc"_s);
     EXPECT_EQ(ctx.launcher.starts[0].arguments,
               (QStringList{u"-x"_s, u"two words"_s, out.path(u"b c.txt"_s)}));
-    EXPECT_EQ(output::openCommandLine(ctx.state.app_exe, ctx.state.app_opt, path),
-              u"/opt/My Calc/calc -x  \"two words\" \""_s + out.path(u"b c.txt"_s) + u'"');
 
     // Automatic saves never open anything.
     output::PutCmtFile(ctx.services, true, u"Form1.frm"_s, QString(), threeByTwo(), false, path);

@@ -98,16 +98,6 @@ TEST(GetSavePath, TheDirectoryIsThePathUpToItsLastSeparator)
     }
 }
 
-TEST(Launch, CommandLinesAreBuiltExactly)
-{
-    const QStringList files = {u"/out/A.txt"_s, u"/out/B.txt"_s};
-    EXPECT_EQ(output::bulkCommandLine(u"/tools/calc"_s, u"/r"_s, files),
-              u"/tools/calc /r \"/out/A.txt\" \"/out/B.txt\" "_s);
-    EXPECT_EQ(output::bulkCommandLine(u"/tools/calc"_s, QString(), files),
-              u"/tools/calc  \"/out/A.txt\" \"/out/B.txt\" "_s);
-    EXPECT_EQ(output::openCommandLine(u"/tools/calc"_s, u"-n"_s, u"/out/A.txt"_s), u"/tools/calc -n \"/out/A.txt\""_s);
-}
-
 TEST(Launch, KeepsTheProgramWholeSplitsOptionsAsAShellAndPassesEachFileAsOneArgument)
 {
     test::RecordingLauncher launcher;

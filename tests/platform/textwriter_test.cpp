@@ -32,9 +32,9 @@ TEST(TextWriter, WritesCodePage932WithCrLfAndTabs)
 {
     TextWriter writer;
     writer.addLine(u"受注管理"_s);
-    writer.addCells({u"ﾌｫｰﾑ"_s, QString(), u"a😀b"_s});
+    writer.addLine(u"ﾌｫｰﾑ\t\ta😀b"_s);
     writer.addLine(QString());
-    writer.addCells({});
+    writer.addLine(QString());
     EXPECT_EQ(writer.bytes().toHex(' '), QByteArray("8e f3 92 8d 8a c7 97 9d 0d 0a "
                                                     "cc ab b0 d1 09 09 61 3f 62 0d 0a "
                                                     "0d 0a "

@@ -52,7 +52,6 @@ QByteArray readBytes(const QString& path)
 
 QString kivradocPath() { return qEnvironmentVariable("KIVRADOC", QStringLiteral(KIVRADOC_PATH)); }
 
-QString fixturesDir() { return qEnvironmentVariable("KIVRA_FIXTURES", QStringLiteral(KIVRA_FIXTURES_DIR)) + u'/'; }
 
 QString samplesDir()
 {

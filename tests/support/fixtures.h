@@ -68,8 +68,6 @@ QByteArray readBytes(const QString& path);
 QByteArray cp932Crlf(const QString& text);
 /// The bundled sample project's directory (with trailing separator).
 QString samplesDir();
-/// The test fixtures' directory (with trailing separator).
-QString fixturesDir();
 /// The batch tool under test.
 QString kivradocPath();
 /// The comment file that the comment window saves for source, dated date.

@@ -1,0 +1,118 @@
+// The whole program's output, byte for byte, against the files kept under tests/golden/: the
+// tree, the control list, the custom-control list, the project information, one comment file and
+// the comment files of every source, for the bundled sample and for a fixture with control arrays
+// (negative and two-digit indexes), nested frames and paths written in another letter case.
+//
+// The project is copied into a temporary directory with fixed modification times, the times are
+// read in UTC and the comment files dated by SOURCE_DATE_EPOCH; the copy's directory shows as
+// "@PROJECT@/" in the kept files. After an intended change of output, write them anew with
+//     KIVRA_UPDATE_GOLDEN=1 ctest --preset default -R Golden
+// and read the diff before committing it.
+
+#include "support/filesnapshot.h"
+#include "support/fixtures.h"
+#include "support/kivradocrun.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivra;
+
+namespace {
+
+struct Project
+{
+    const char* name;   // the folder under tests/golden/
+    QString source;     // the project's folder
+    QString vbp;        // its project file
+    QString oneSource;  // the source of the single comment file, relative to the folder
+};
+
+QList<Project> projects()
+{
+    return {
+        {"sample", test::samplesDir(), u"Sample.vbp"_s, u"frmMain.frm"_s},
+        {"arrays", QStringLiteral(KIVRA_FIXTURES_DIR "/arrays/"), u"Arrays.vbp"_s, u"Forms/Main.frm"_s},
+    };
+}
+
+// Compares bytes with the kept file, or writes the file when asked to renew them.
+void expectGolden(const QString& path, const QByteArray& bytes)
+{
+    if (qEnvironmentVariableIsSet("KIVRA_UPDATE_GOLDEN")) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+        file.write(bytes);
+        return;
+    }
+    ASSERT_TRUE(QFile::exists(path)) << path.toStdString() << " is missing (KIVRA_UPDATE_GOLDEN=1 writes it)";
+    const QByteArray kept = test::readBytes(path);
+    if (kept == bytes)
+        return;
+    // The first line that differs, to see at once what changed.
+    const QList<QByteArray> a = kept.split('\n'), b = bytes.split('\n');
+    qsizetype line = 0;
+    while (line < a.size() && line < b.size() && a[line] == b[line])
+        ++line;
+    ADD_FAILURE() << path.toStdString() << " differs at line " << line + 1 << ":\n  kept: "
+                  << a.value(line).toStdString() << "\n  made: " << b.value(line).toStdString();
+}
+
+class Golden : public ::testing::TestWithParam<Project>
+{
+};
+
+TEST_P(Golden, EveryOutputOfKivradocIsTheKeptOne)
+{
+    const Project& p = GetParam();
+    const QString golden = QStringLiteral(KIVRA_GOLDEN_DIR "/") + QString::fromLatin1(p.name) + u'/';
+    test::EnvGuard utc("TZ", "UTC");
+    test::TempProject work;
+    const QString dir = work.path(u"project/"_s);
+    ASSERT_TRUE(test::copyTreeWithFixedTimes(p.source, dir));
+    const QByteArray dirBytes = QFile::encodeName(dir);
+    // The control list holds the directory upper-cased.
+    const auto kept = [&](QByteArray bytes) {
+        return bytes.replace(dirBytes, "@PROJECT@/").replace(dirBytes.toUpper(), "@PROJECT@/");
+    };
+    test::KivradocOptions options;
+    options.epoch = u"874971000"_s; // 97/09/22
+
+    const struct {
+        QStringList args;
+        QString file;
+    } runs[] = {
+        {{u"tree"_s, dir + p.vbp}, u"tree.txt"_s},
+        {{u"controls"_s, dir + p.vbp}, u"controls.txt"_s},
+        {{u"custom"_s, dir + p.vbp}, u"custom.txt"_s},
+        {{u"info"_s, dir + p.vbp}, u"info.txt"_s},
+        {{u"comment"_s, dir + p.oneSource}, u"comment.txt"_s},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.args.join(u' ').toStdString());
+        const test::KivradocRun r = test::runKivradoc(run.args, options);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        expectGolden(golden + run.file, kept(r.out));
+    }
+
+    const QString out = work.path(u"comments/"_s);
+    const test::KivradocRun r = test::runKivradoc({u"comments"_s, dir + p.vbp, u"-d"_s, out}, options);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    expectGolden(golden + u"comments.txt"_s, QByteArray(r.out).replace(QFile::encodeName(out), "@OUT@/"));
+    const QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
+    if (!qEnvironmentVariableIsSet("KIVRA_UPDATE_GOLDEN")) {
+        EXPECT_EQ(written, QDir(golden + u"comments"_s).entryList(QDir::Files, QDir::Name));
+    }
+    for (const QString& name : written)
+        expectGolden(golden + u"comments/"_s + name, test::readBytes(out + name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, Golden, ::testing::ValuesIn(projects()),
+                         [](const ::testing::TestParamInfo<Project>& info) { return std::string(info.param.name); });
+
+} // namespace
