@@ -51,7 +51,7 @@ int main(int argc, char** argv)
     const QString project = QString::fromLocal8Bit(argv[1]);
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     QTemporaryDir config;
-    kivra::engine::RunState state;
+    kivra::settings::RunState state;
     SilentUser user;
     NoLauncher launcher;
     kivra::settings::SettingsStore settings(user, config.path());

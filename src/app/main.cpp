@@ -1,7 +1,7 @@
 // kivra: the desktop program.
 
 #include "browser/mainwindow.h"
-#include "engine/runstate.h"
+#include "settings/runstate.h"
 #include "platform/allocator.h"
 #include "platform/processlauncher.h"
 #include "platform/qtinteraction.h"
@@ -23,7 +23,7 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(kivra::platform::programIcon());
     kivra::platform::installJapaneseQtTranslation();
 
-    kivra::engine::RunState state;
+    kivra::settings::RunState state;
     kivra::platform::QtInteraction interaction;
     kivra::settings::SettingsStore settings(interaction);
     kivra::platform::ProcessLauncher launcher;

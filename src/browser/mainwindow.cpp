@@ -112,7 +112,7 @@ protected:
 
 } // namespace
 
-MainWindow::MainWindow(engine::RunState& state, settings::SettingsStore& settings, platform::Interaction& interaction,
+MainWindow::MainWindow(settings::RunState& state, settings::SettingsStore& settings, platform::Interaction& interaction,
                        output::Launcher& launcher, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_settings(settings), m_interaction(interaction), m_launcher(launcher)
 {

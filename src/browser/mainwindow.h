@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/projectmodel.h"
-#include "engine/runstate.h"
+#include "settings/runstate.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -44,7 +44,7 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    MainWindow(engine::RunState& state, settings::SettingsStore& settings, platform::Interaction& interaction,
+    MainWindow(settings::RunState& state, settings::SettingsStore& settings, platform::Interaction& interaction,
                output::Launcher& launcher, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -124,7 +124,7 @@ private:
     void showCommentsOf(const QString& filePath);
     void searchControl(QString controlText);
 
-    engine::RunState& m_state;
+    settings::RunState& m_state;
     settings::SettingsStore& m_settings;
     platform::Interaction& m_interaction;
     output::Launcher& m_launcher;

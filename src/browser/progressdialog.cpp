@@ -41,7 +41,7 @@ void MiddleElidedLabel::paintEvent(QPaintEvent*)
     painter.drawText(contentsRect(), int(alignment()), shownText());
 }
 
-ProgressDialog::ProgressDialog(engine::RunState& state, QWidget* mainWindow)
+ProgressDialog::ProgressDialog(settings::RunState& state, QWidget* mainWindow)
     : QDialog(nullptr), m_state(state)
 {
     // No parent: the window that starts a long operation is disabled meanwhile, and a child

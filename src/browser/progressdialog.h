@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/progresssink.h"
-#include "engine/runstate.h"
+#include "settings/runstate.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -32,7 +32,7 @@ class ProgressDialog : public QDialog, public engine::ProgressSink
 {
     Q_OBJECT
 public:
-    ProgressDialog(engine::RunState& state, QWidget* mainWindow);
+    ProgressDialog(settings::RunState& state, QWidget* mainWindow);
 
     /// Shows the file, lets pending events run (a click on the cancel button is handled here)
     /// and repaints at once.
@@ -47,7 +47,7 @@ public:
     QPushButton* cancelButton() const { return m_cmd01; }
 
 private:
-    engine::RunState& m_state;
+    settings::RunState& m_state;
     MiddleElidedLabel* m_lab01;
     QLabel* m_count;
     QProgressBar* m_bar;

@@ -113,7 +113,7 @@ struct Arguments
 
 struct LoadedProject
 {
-    engine::RunState state;
+    engine::ProjectState state;
     engine::ProjectModel model;
 };
 

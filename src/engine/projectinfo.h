@@ -1,7 +1,7 @@
 #pragma once
 
 #include "progresssink.h"
-#include "runstate.h"
+#include "projectstate.h"
 
 #include "platform/keyedtree.h"
 #include "platform/sheet.h"

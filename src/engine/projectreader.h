@@ -1,7 +1,7 @@
 #pragma once
 
 #include "projectmodel.h"
-#include "runstate.h"
+#include "projectstate.h"
 
 #include "platform/textfile.h"
 
@@ -21,7 +21,7 @@ public:
     /// At most this many forms and this many modules are shown; the rest are dropped.
     static constexpr int kMaxFiles = 100;
 
-    ProjectReader(RunState& state, ProgressSink* progress = nullptr) : m_state(state), m_progress(progress) {}
+    ProjectReader(ProjectState& state, ProgressSink* progress = nullptr) : m_state(state), m_progress(progress) {}
 
     /// Loads the project file vbpPath (state.read_dir must hold its directory). The model is
     /// emptied first. Returns false when the project file itself cannot be read; the model then
@@ -54,7 +54,7 @@ private:
                            const QString& kind);
     static void bubbleSort(std::vector<FileEntry>& entries);
 
-    RunState& m_state;
+    ProjectState& m_state;
     ProgressSink* m_progress;
     std::vector<FileEntry> m_forms;
     std::vector<FileEntry> m_modules;

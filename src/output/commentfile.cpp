@@ -64,7 +64,7 @@ QString automaticCommentPath(const QString& save_dir, const QString& fileName)
 CommentSave PutCmtFile(const Services& context, bool automatic, const QString& fileName,
                        const QString& moduleName, const platform::Sheet& grid, bool openAfterwards, QString& path)
 {
-    engine::RunState& state = context.state;
+    settings::RunState& state = context.state;
     QString target;
     if (automatic) {
         target = automaticCommentPath(state.save_dir, fileName);

@@ -13,7 +13,7 @@ bool Launcher::launch(const QString& app_exe, const QString& app_opt, const QStr
     return start(app_exe, QProcess::splitCommand(app_opt) + files);
 }
 
-void openInRegisteredProgram(platform::Interaction& interaction, const engine::RunState& state, Launcher& launcher,
+void openInRegisteredProgram(platform::Interaction& interaction, const settings::RunState& state, Launcher& launcher,
                              const QString& path, const QString& registerFirst)
 {
     if (state.app_exe.isEmpty()) {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "engine/runstate.h"
+#include "settings/runstate.h"
 
 namespace kivra::platform {
 class Interaction;
@@ -28,7 +28,7 @@ public:
 
 /// Opens a written file in the registered program; when none is registered, shows
 /// registerFirst (the windows word it in two ways) and starts nothing.
-void openInRegisteredProgram(platform::Interaction& interaction, const engine::RunState& state, Launcher& launcher,
+void openInRegisteredProgram(platform::Interaction& interaction, const settings::RunState& state, Launcher& launcher,
                              const QString& path, const QString& registerFirst);
 
 } // namespace kivra::output

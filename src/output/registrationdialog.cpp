@@ -29,7 +29,7 @@ const QString kConfirm = u"アプリケーションの登録を行いますか"_
 } // namespace text
 } // namespace
 
-RegistrationDialog::RegistrationDialog(engine::RunState& state, settings::SettingsStore& settings,
+RegistrationDialog::RegistrationDialog(settings::RunState& state, settings::SettingsStore& settings,
                                        platform::Interaction& interaction, QWidget* mainWindow)
     : QDialog(mainWindow), m_state(state), m_settings(settings), m_interaction(interaction)
 {

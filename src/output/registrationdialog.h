@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runstate.h"
+#include "settings/runstate.h"
 
 #include <QDialog>
 
@@ -21,7 +21,7 @@ class RegistrationDialog : public QDialog
 {
     Q_OBJECT
 public:
-    RegistrationDialog(engine::RunState& state, settings::SettingsStore& settings, platform::Interaction& interaction,
+    RegistrationDialog(settings::RunState& state, settings::SettingsStore& settings, platform::Interaction& interaction,
                        QWidget* mainWindow);
 
     QLineEdit* programField() const { return m_txt01; }
@@ -34,7 +34,7 @@ public:
     void cmd01_Click();
 
 private:
-    engine::RunState& m_state;
+    settings::RunState& m_state;
     settings::SettingsStore& m_settings;
     platform::Interaction& m_interaction;
     QLineEdit* m_txt01;

@@ -20,7 +20,7 @@ QString directoryFromChoice(const QString& fullName)
     return at >= 0 ? native.left(at + 1) : platform::homeDirectory();
 }
 
-void GetSavePath(platform::Interaction& interaction, engine::RunState& state, const QString& defaultName,
+void GetSavePath(platform::Interaction& interaction, settings::RunState& state, const QString& defaultName,
                  QString& path, bool& ok)
 {
     ok = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runstate.h"
+#include "settings/runstate.h"
 
 #include <QString>
 
@@ -21,7 +21,7 @@ QString directoryFromChoice(const QString& fullName);
 /// Asks for the path of a text file to write, proposing save_dir + defaultName. On a choice,
 /// ok is true, path holds it and save_dir becomes its directory for this run (the settings file
 /// is not written). On cancel, ok is false and path is empty.
-void GetSavePath(platform::Interaction& interaction, engine::RunState& state, const QString& defaultName,
+void GetSavePath(platform::Interaction& interaction, settings::RunState& state, const QString& defaultName,
                  QString& path, bool& ok);
 
 } // namespace kivra::output

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runstate.h"
+#include "settings/runstate.h"
 
 namespace kivra::platform {
 class Interaction;
@@ -16,7 +16,7 @@ class Launcher;
 /// What the windows share: the run-time state, the settings file, the user, the launcher.
 struct Services
 {
-    engine::RunState& state;
+    settings::RunState& state;
     settings::SettingsStore& settings;
     platform::Interaction& interaction;
     Launcher& launcher;

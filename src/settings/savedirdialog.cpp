@@ -28,7 +28,7 @@ const QString kCancel = u"キャンセル"_s;
 constexpr int kLabelLimit = 256;
 } // namespace
 
-SaveDirDialog::SaveDirDialog(engine::RunState& state, QWidget* mainWindow)
+SaveDirDialog::SaveDirDialog(settings::RunState& state, QWidget* mainWindow)
     : QDialog(mainWindow), m_state(state)
 {
     setObjectName(u"Kivra_D"_s);

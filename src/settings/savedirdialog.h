@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runstate.h"
+#include "settings/runstate.h"
 
 #include <QDialog>
 
@@ -19,7 +19,7 @@ class SaveDirDialog : public QDialog
 {
     Q_OBJECT
 public:
-    SaveDirDialog(engine::RunState& state, QWidget* mainWindow);
+    SaveDirDialog(settings::RunState& state, QWidget* mainWindow);
 
     QLabel* directoryLabel() const { return m_lab01; }
     QPushButton* okButton() const { return m_cmd01; }
@@ -40,7 +40,7 @@ private:
     void showDirectory(const QString& path, bool userChange);
     void drv01_Change(int index);
 
-    engine::RunState& m_state;
+    settings::RunState& m_state;
     QFileSystemModel* m_fs;
     QComboBox* m_drv01;
     QTreeView* m_dir01;

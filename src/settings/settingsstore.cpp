@@ -145,7 +145,7 @@ void SettingsStore::storeColumnWidth(const QString& grid, int column, int width)
     PutIniFile(QString::fromUtf16(kIniName), kColumnsSection, columnKey(grid, column), QString::number(width));
 }
 
-int SettingsStore::readStartup(engine::RunState& state)
+int SettingsStore::readStartup(settings::RunState& state)
 {
     const QString ini = QString::fromUtf16(kIniName);
     const QString section = u"QTM_FORM"_s;

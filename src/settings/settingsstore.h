@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runstate.h"
+#include "settings/runstate.h"
 
 #include <QString>
 
@@ -47,7 +47,7 @@ public:
     void storeColumnWidth(const QString& grid, int column, int width);
 
     /// The start-up reading of all six settings into state; returns the view mode to apply.
-    int readStartup(engine::RunState& state);
+    int readStartup(settings::RunState& state);
 
     QString filePath(const QString& fileName) const;
 

@@ -1,6 +1,6 @@
 #include "versionbox.h"
 
-#include "engine/runstate.h"
+#include "settings/runstate.h"
 #include "output/launch.h"
 #include "platform/interaction.h"
 #include "platform/menuentry.h"
@@ -90,7 +90,7 @@ VersionBox::VersionBox(QWidget* parent) : QDialog(parent)
 }
 
 void addHelpMenu(QMainWindow* window, output::Launcher& launcher, platform::Interaction& interaction,
-                 const engine::RunState& state, const QString& menuName, const QString& helpName,
+                 const settings::RunState& state, const QString& menuName, const QString& helpName,
                  const QString& versionName)
 {
     QMenu* help = window->menuBar()->addMenu(u"ﾍﾙﾌﾟ(&H)"_s);

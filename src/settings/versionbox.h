@@ -5,9 +5,6 @@
 class QLabel;
 class QMainWindow;
 
-namespace kivra::engine {
-struct RunState;
-}
 namespace kivra::output {
 class Launcher;
 }
@@ -16,6 +13,8 @@ class Interaction;
 }
 
 namespace kivra::settings {
+
+struct RunState;
 
 /// "ﾊﾞｰｼﾞｮﾝ情報": the program's name, version and rights notice, centred on the screen.
 class VersionBox : public QDialog
@@ -36,7 +35,7 @@ private:
 /// version box. The names are the menu's and its entries' object names (each window has its
 /// own); an empty menu name leaves it unnamed.
 void addHelpMenu(QMainWindow* window, output::Launcher& launcher, platform::Interaction& interaction,
-                 const engine::RunState& state, const QString& menuName, const QString& helpName,
+                 const settings::RunState& state, const QString& menuName, const QString& helpName,
                  const QString& versionName);
 
 } // namespace kivra::settings

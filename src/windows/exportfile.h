@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/runstate.h"
+#include "settings/runstate.h"
 #include "output/savepath.h"
 #include "output/textexport.h"
 #include "platform/busyguard.h"
@@ -18,7 +18,7 @@ namespace kivra::windows {
 /// write(writer) fills the file, written with the hourglass over window; a failure is told to
 /// the user. Returns the written path, or nothing when cancelled or failed.
 template <typename Write>
-std::optional<QString> exportTextFile(QWidget* window, platform::Interaction& interaction, engine::RunState& state,
+std::optional<QString> exportTextFile(QWidget* window, platform::Interaction& interaction, settings::RunState& state,
                                       const QString& defaultName, Write write)
 {
     QString path;

@@ -141,7 +141,7 @@ QAction* action(QWidget* window, const char16_t* name)
 /// A comment window of its own, with a stand-in for the main window.
 struct Standalone {
     QTemporaryDir config;
-    engine::RunState state;
+    settings::RunState state;
     test::ScriptedInteraction ui;
     settings::SettingsStore store{ui, config.path()};
     test::RecordingLauncher launcher;

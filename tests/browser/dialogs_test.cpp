@@ -26,7 +26,7 @@ TEST(SaveDirDialog, OkTakesTheSelectedDirectoryWithItsSeparatorCancelKeepsSaveDi
 {
     test::TempProject tmp;
     QDir().mkpath(tmp.path(u"out/sub"_s));
-    engine::RunState state;
+    settings::RunState state;
     state.save_dir = tmp.path(u"out/"_s);
     {
         settings::SaveDirDialog dialog(state, nullptr);
@@ -61,7 +61,7 @@ TEST(SaveDirDialog, OpensWithSaveDirSelectedInViewAndNamed)
         QDir().mkpath(tmp.path(u"s%1"_s.arg(i, 2, 10, QChar(u'0'))));
     const QString deep = tmp.path(u"z/deep/er/still"_s);
     QDir().mkpath(deep);
-    engine::RunState state;
+    settings::RunState state;
     state.save_dir = deep + u'/';
     settings::SaveDirDialog dialog(state, nullptr);
     EXPECT_EQ(dialog.directoryLabel()->text(), deep);
@@ -87,7 +87,7 @@ TEST(SaveDirDialog, OpensWithSaveDirSelectedInViewAndNamed)
 
 TEST(SaveDirDialog, AMissingSaveDirLeavesTheListOnTheCurrentDirectory)
 {
-    engine::RunState state;
+    settings::RunState state;
     state.save_dir = u"/no/such/dir/"_s;
     settings::SaveDirDialog dialog(state, nullptr);
     EXPECT_EQ(dialog.selectedDirectory(), QDir::currentPath());

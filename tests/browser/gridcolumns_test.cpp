@@ -99,7 +99,7 @@ TEST(GridColumns, FittedToTheirTextBoundedWithTooltipsAndTheUsersWidthsKept)
     h.window.openProjectFile(vbp); // a load does not fit a column the user has set
     EXPECT_EQ(grid->columnWidth(0), chosen);
 
-    engine::RunState state;
+    settings::RunState state;
     browser::MainWindow next(state, h.store, h.ui, h.launcher);
     next.resize(900, 500);
     next.openProjectFile(vbp);

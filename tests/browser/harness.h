@@ -23,7 +23,7 @@ namespace kivra::test {
 struct Harness
 {
     QTemporaryDir config;
-    engine::RunState state;
+    settings::RunState state;
     ScriptedInteraction ui;
     settings::SettingsStore store{ui, config.path()};
     RecordingLauncher launcher;

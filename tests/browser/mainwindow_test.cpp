@@ -92,7 +92,7 @@ TEST(MainWindow, AProjectInAFolderWithLineBreaksLoadsAndTheSettingsFileKeepsItsL
     test::Harness h;
     {
         // An earlier run left a good directory; this start writes back what it reads.
-        engine::RunState earlier;
+        settings::RunState earlier;
         ASSERT_TRUE(h.store.PutIniFile(u"Kivra.ini"_s, u"QTM_FORM"_s, u"RD"_s, u"/good/"_s));
         h.store.readStartup(earlier);
     }
@@ -113,7 +113,7 @@ TEST(MainWindow, AProjectInAFolderWithLineBreaksLoadsAndTheSettingsFileKeepsItsL
     EXPECT_EQ(test::readBytes(ini), before);
 
     // The next start falls back to the last directory that could be stored.
-    engine::RunState next;
+    settings::RunState next;
     h.store.readStartup(next);
     EXPECT_EQ(next.read_dir, u"/good/"_s);
     EXPECT_EQ(next.app_exe, QString());
@@ -233,7 +233,7 @@ TEST(ProgressWindow, CountsTheFormsAndKeepsTheFileNameOfALongPathInSight)
     h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
     EXPECT_EQ(counts, (QStringList{u"1 / 3 1/3"_s, u"2 / 3 2/3"_s, u"3 / 3 3/3"_s}));
 
-    engine::RunState state;
+    settings::RunState state;
     browser::ProgressDialog progress(state, nullptr);
     QString path = u"/srv/share/"_s;
     for (int i = 0; i < 30; ++i)

@@ -59,7 +59,7 @@ TEST(FormReader, FrameWithCheckBoxAndArrayElementRowByRow)
                                        "      Index = 0\n"
                                        "   End\n"
                                        "End\n"_s);
-    engine::RunState state;
+    engine::ProjectState state;
     state.read_dir = project.dir();
     engine::ProjectModel model;
     engine::ProjectReader reader(state);

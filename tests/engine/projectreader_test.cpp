@@ -51,7 +51,7 @@ protected:
     QString rootText() const { return model.tree.node(model.tree.find(u"root"_s)).text; }
 
     TempProject project;
-    engine::RunState state;
+    engine::ProjectState state;
     engine::ProjectModel model;
     RecordingProgress progress;
     QStringList warnings;

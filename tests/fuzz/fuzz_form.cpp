@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Project project;
     const QString form = project.dir.write(u"Form1.frm"_s, data, size);
 
-    engine::RunState state;
+    engine::ProjectState state;
     state.read_dir = project.dir.dir();
     engine::ProjectModel model;
     engine::ProjectReader reader(state);

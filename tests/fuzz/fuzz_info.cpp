@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString module = project.dir.write(u"Module1.bas"_s, data, size);
 
     // As the information command loads a project: the files only, not the controls.
-    engine::RunState state;
+    engine::ProjectState state;
     state.read_dir = project.dir.dir();
     engine::ProjectModel model;
     engine::ProjectReader reader(state);

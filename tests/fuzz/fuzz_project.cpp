@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const Project project;
     project.dir.write(u"Project.vbp"_s, data, size);
 
-    engine::RunState state;
+    engine::ProjectState state;
     state.read_dir = project.dir.dir();
     engine::ProjectModel model;
     engine::ProjectReader reader(state);

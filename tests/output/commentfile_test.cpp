@@ -60,7 +60,7 @@ QByteArray threeByTwoFile(const QString& fileName, const QString& moduleName, co
 /// A user, a settings file of its own and a launcher around one run-time state.
 struct Context {
     QTemporaryDir config;
-    engine::RunState state;
+    settings::RunState state;
     test::ScriptedInteraction ui;
     settings::SettingsStore store{ui, config.path()};
     test::RecordingLauncher launcher;

@@ -1,6 +1,6 @@
 // Export titles, line joining, the save dialog's directory rule and the launch command lines.
 
-#include "engine/runstate.h"
+#include "settings/runstate.h"
 #include "output/controllist.h"
 #include "output/launch.h"
 #include "output/savepath.h"
@@ -57,7 +57,7 @@ TEST(ControlList, WritesTitleHeaderAndRowsAndDropsTabsBeforeLeadingEmptyCells)
 TEST(GetSavePath, ProposesSaveDirPlusDefaultNameAndTakesTheChosenDirectory)
 {
     test::ScriptedInteraction ui;
-    engine::RunState state;
+    settings::RunState state;
     state.save_dir = u"/tmp/"_s;
     ui.saveAnswers.push_back(u"/tmp/x/a.txt"_s);
     QString path;

@@ -177,7 +177,7 @@ TEST(CustomList, TheClassIdentifierLineOfAProjectFile)
     test::TempProject project;
     const QString vbp = project.writeCp932(
         u"P.vbp"_s, u"Object={6B7E6392-850A-101B-AFC0-4210102A8DA7}#1.0#0; SAMPLE.OCX\nTitle=\"A\"\n"_s);
-    engine::RunState state;
+    engine::ProjectState state;
     state.read_dir = project.dir();
     engine::ProjectModel model;
     engine::ProjectReader reader(state);

@@ -219,7 +219,7 @@ int treeDepth(const platform::KeyedTree& tree)
 
 struct Loaded
 {
-    engine::RunState state;
+    engine::ProjectState state;
     engine::ProjectModel model;
     QStringList warnings;
     bool ok = false;
@@ -297,7 +297,7 @@ void expectIniUntouchedAndMessages(const TempProject& p, const QString& iniPath,
               (QStringList{u"Iniファイルの読み込みに失敗しました"_s, u"Iniﾌｧｲﾙの書き込みに失敗しました。"_s}));
 
     // The start-up reading still fills every value (defaults where nothing could be read).
-    engine::RunState state;
+    settings::RunState state;
     user.messages.clear();
     store.readStartup(state);
     EXPECT_EQ(user.messages.size(), 6u);

@@ -76,7 +76,7 @@ protected:
     TempProject config;
     QString configDir;
     ScriptedInteraction user;
-    engine::RunState state;
+    settings::RunState state;
 
 private:
     QByteArray m_savedHome;
@@ -109,7 +109,7 @@ TEST_F(SettingsStoreTest, FirstStartWritesAllSixKeysWithTheirDefaults)
     EXPECT_TRUE(crlfOnly(bytes)) << bytes.toStdString();
 
     // A second start reads what the first one wrote and changes nothing.
-    engine::RunState again;
+    settings::RunState again;
     settings::SettingsStore store(user, configDir);
     EXPECT_EQ(store.readStartup(again), 3);
     EXPECT_EQ(again.read_dir, homeDir);
@@ -363,7 +363,7 @@ TEST_F(SettingsStoreTest, AFileWithStrayLinesFromALineBreakStillLoads)
     EXPECT_EQ(state.app_exe, QString());         // no such file
     EXPECT_TRUE(user.messages.empty());
     const QByteArray once = readBytes(iniPath());
-    engine::RunState again;
+    settings::RunState again;
     settings::SettingsStore store(user, configDir);
     store.readStartup(again);
     EXPECT_EQ(readBytes(iniPath()), once);

@@ -28,17 +28,11 @@ struct ProjectValues
     std::int16_t cstm_last = -1;
 };
 
-/// The run-time state shared by the windows: one object owned by the application.
-struct RunState
+/// What a project load works with: the project's directory (the files a project file names are
+/// found from it), the flag that stops the load between two forms, and the project's values.
+struct ProjectState
 {
     QString read_dir;
-    QString save_dir;
-    QString cur_file;
-    QString app_exe;
-    QString app_opt;
-    std::int16_t proj_mode = 1;
-    QString help_file;
-    bool dir_ok = false;
     bool cancel_flg = false;
     ProjectValues project;
 };

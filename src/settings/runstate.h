@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/projectstate.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace kivra::settings {
+
+/// The run-time state shared by the windows: one object owned by the application. The part a
+/// project load works with is the engine's; the rest is the windows' own.
+struct RunState : engine::ProjectState
+{
+    QString save_dir;
+    QString cur_file;
+    QString app_exe;
+    QString app_opt;
+    std::int16_t proj_mode = 1;
+    QString help_file;
+    bool dir_ok = false;
+};
+
+} // namespace kivra::settings
