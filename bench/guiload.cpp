@@ -32,7 +32,7 @@ public:
     std::optional<QString> saveFileName(const kivra::platform::FileDialogRequest&) override { return std::nullopt; }
 };
 
-class NoLauncher : public kivra::output::Launcher
+class NoLauncher : public kivra::platform::Launcher
 {
 public:
     bool start(const QString&, const QStringList&) override { return false; }

@@ -113,7 +113,7 @@ protected:
 } // namespace
 
 MainWindow::MainWindow(settings::RunState& state, settings::SettingsStore& settings, platform::Interaction& interaction,
-                       output::Launcher& launcher, QWidget* parent)
+                       platform::Launcher& launcher, QWidget* parent)
     : QMainWindow(parent), m_state(state), m_settings(settings), m_interaction(interaction), m_launcher(launcher)
 {
     setObjectName(u"Kivra_B"_s);

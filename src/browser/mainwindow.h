@@ -20,14 +20,12 @@ class QTableView;
 
 namespace kivra::platform {
 class Interaction;
+class Launcher;
 class SheetModel;
 class TreeModel;
 } // namespace kivra::platform
 namespace kivra::settings {
 class SettingsStore;
-}
-namespace kivra::output {
-class Launcher;
 }
 namespace kivra::windows {
 class CommentWindow;
@@ -45,7 +43,7 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     MainWindow(settings::RunState& state, settings::SettingsStore& settings, platform::Interaction& interaction,
-               output::Launcher& launcher, QWidget* parent = nullptr);
+               platform::Launcher& launcher, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     /// Start-up: place the window, find the help file, read the settings, apply the stored view
@@ -127,7 +125,7 @@ private:
     settings::RunState& m_state;
     settings::SettingsStore& m_settings;
     platform::Interaction& m_interaction;
-    output::Launcher& m_launcher;
+    platform::Launcher& m_launcher;
     engine::ProjectModel m_model;
     platform::TreeModel* m_treeModel = nullptr;
     platform::SheetModel* m_gridModel = nullptr;

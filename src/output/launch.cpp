@@ -2,18 +2,10 @@
 
 #include "platform/interaction.h"
 
-#include <QProcess>
-
-using namespace Qt::Literals::StringLiterals;
-
 namespace kivra::output {
 
-bool Launcher::launch(const QString& app_exe, const QString& app_opt, const QStringList& files)
-{
-    return start(app_exe, QProcess::splitCommand(app_opt) + files);
-}
-
-void openInRegisteredProgram(platform::Interaction& interaction, const settings::RunState& state, Launcher& launcher,
+void openInRegisteredProgram(platform::Interaction& interaction, const settings::RunState& state,
+                             platform::Launcher& launcher,
                              const QString& path, const QString& registerFirst)
 {
     if (state.app_exe.isEmpty()) {

@@ -4,6 +4,7 @@
 
 namespace kivra::platform {
 class Interaction;
+class Launcher;
 }
 namespace kivra::settings {
 class SettingsStore;
@@ -11,15 +12,13 @@ class SettingsStore;
 
 namespace kivra::output {
 
-class Launcher;
-
 /// What the windows share: the run-time state, the settings file, the user, the launcher.
 struct Services
 {
     settings::RunState& state;
     settings::SettingsStore& settings;
     platform::Interaction& interaction;
-    Launcher& launcher;
+    platform::Launcher& launcher;
 };
 
 } // namespace kivra::output

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "output/launch.h"
+#include "launcher.h"
 
 namespace kivra::platform {
 
 /// The real launcher: a detached process, and the desktop's viewer for documents.
-class ProcessLauncher : public output::Launcher
+class ProcessLauncher : public Launcher
 {
 public:
     bool start(const QString& program, const QStringList& arguments) override;

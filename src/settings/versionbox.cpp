@@ -89,7 +89,7 @@ VersionBox::VersionBox(QWidget* parent) : QDialog(parent)
     }
 }
 
-void addHelpMenu(QMainWindow* window, output::Launcher& launcher, platform::Interaction& interaction,
+void addHelpMenu(QMainWindow* window, platform::Launcher& launcher, platform::Interaction& interaction,
                  const settings::RunState& state, const QString& menuName, const QString& helpName,
                  const QString& versionName)
 {

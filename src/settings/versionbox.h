@@ -5,11 +5,9 @@
 class QLabel;
 class QMainWindow;
 
-namespace kivra::output {
-class Launcher;
-}
 namespace kivra::platform {
 class Interaction;
+class Launcher;
 }
 
 namespace kivra::settings {
@@ -34,7 +32,7 @@ private:
 /// in the desktop's viewer, and tells the user when that fails; "ﾊﾞｰｼﾞｮﾝ情報(&A)" shows the
 /// version box. The names are the menu's and its entries' object names (each window has its
 /// own); an empty menu name leaves it unnamed.
-void addHelpMenu(QMainWindow* window, output::Launcher& launcher, platform::Interaction& interaction,
+void addHelpMenu(QMainWindow* window, platform::Launcher& launcher, platform::Interaction& interaction,
                  const settings::RunState& state, const QString& menuName, const QString& helpName,
                  const QString& versionName);
 

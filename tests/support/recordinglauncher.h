@@ -9,7 +9,7 @@
 namespace kivra::test {
 
 /// A launcher that starts nothing and remembers what it was asked to start.
-class RecordingLauncher : public output::Launcher
+class RecordingLauncher : public platform::Launcher
 {
 public:
     struct Start
