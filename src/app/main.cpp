@@ -3,10 +3,10 @@
 #include "browser/mainwindow.h"
 #include "settings/runstate.h"
 #include "platform/allocator.h"
-#include "platform/processlauncher.h"
-#include "platform/qtinteraction.h"
-#include "platform/translation.h"
-#include "platform/treeicons.h"
+#include "widgets/processlauncher.h"
+#include "widgets/qtinteraction.h"
+#include "widgets/translation.h"
+#include "widgets/treeicons.h"
 #include "settings/settingsstore.h"
 
 #include <QApplication>
@@ -20,13 +20,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Kivra"_s);
     QApplication::setApplicationVersion(QStringLiteral(KIVRA_VERSION_TEXT));
-    QApplication::setWindowIcon(kivra::platform::programIcon());
-    kivra::platform::installJapaneseQtTranslation();
+    QApplication::setWindowIcon(kivra::widgets::programIcon());
+    kivra::widgets::installJapaneseQtTranslation();
 
     kivra::settings::RunState state;
-    kivra::platform::QtInteraction interaction;
+    kivra::widgets::QtInteraction interaction;
     kivra::settings::SettingsStore settings(interaction);
-    kivra::platform::ProcessLauncher launcher;
+    kivra::widgets::ProcessLauncher launcher;
     kivra::browser::MainWindow window(state, settings, interaction, launcher);
     interaction.setParent(&window);
 

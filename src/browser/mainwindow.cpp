@@ -1,28 +1,28 @@
 #include "mainwindow.h"
 
 #include "controltreeview.h"
-#include "progressdialog.h"
+#include "dialogs/progressdialog.h"
 
 #include "engine/projectreader.h"
 #include "platform/fileerror.h"
 #include "output/controllist.h"
 #include "output/launch.h"
-#include "output/registrationdialog.h"
+#include "dialogs/registrationdialog.h"
 #include "output/savepath.h"
-#include "platform/busyguard.h"
-#include "platform/menuentry.h"
+#include "widgets/busyguard.h"
+#include "widgets/menuentry.h"
 #include "platform/interaction.h"
 #include "platform/paths.h"
-#include "platform/sheetmodel.h"
+#include "widgets/sheetmodel.h"
 #include "platform/textrules.h"
 #include "platform/textwriter.h"
-#include "platform/treeicons.h"
-#include "platform/treemodel.h"
-#include "platform/twips.h"
+#include "widgets/treeicons.h"
+#include "widgets/treemodel.h"
+#include "widgets/twips.h"
 #include "settings/settingsstore.h"
-#include "settings/columnmemory.h"
-#include "settings/savedirdialog.h"
-#include "settings/versionbox.h"
+#include "dialogs/columnmemory.h"
+#include "dialogs/savedirdialog.h"
+#include "dialogs/versionbox.h"
 #include "windows/commentwindow.h"
 #include "windows/customlistwindow.h"
 #include "windows/projectinfowindow.h"
@@ -156,19 +156,19 @@ windows::CommentWindow* MainWindow::commentWindow()
 int MainWindow::stripHeight(int mode) const
 {
     // Never lower than the buttons' text needs, whatever the screen's resolution.
-    const int row = platform::buttonRowHeight(this, kButtonHeight);
+    const int row = widgets::buttonRowHeight(this, kButtonHeight);
     if (mode != 0)
-        return qMax(platform::twipsToPixelsY(this, kStripTree), row);
-    return qMax(platform::twipsToPixelsY(this, kStripGrid), row + m_cmb01->sizeHint().height() + 2);
+        return qMax(widgets::twipsToPixelsY(this, kStripTree), row);
+    return qMax(widgets::twipsToPixelsY(this, kStripGrid), row + m_cmb01->sizeHint().height() + 2);
 }
 
 void MainWindow::buildToolbar()
 {
     m_picture0 = new QWidget(this);
     m_picture0->setObjectName(u"Picture0"_s);
-    const int row = platform::buttonRowHeight(this, kButtonHeight);
+    const int row = widgets::buttonRowHeight(this, kButtonHeight);
     auto place = [&](QPushButton* button, int i) {
-        platform::placeToolButton(button, this, kButtonLeft[i], kButtonWidth, row);
+        widgets::placeToolButton(button, this, kButtonLeft[i], kButtonWidth, row);
     };
     for (int i = 0; i < 4; ++i) {
         m_cmd01[size_t(i)] = new QPushButton(text::kViewButtons[i], m_picture0);
@@ -183,7 +183,7 @@ void MainWindow::buildToolbar()
     }
     m_cmb01 = new QComboBox(m_picture0);
     m_cmb01->setObjectName(u"cmb01"_s);
-    m_cmb01->setGeometry(0, row + 1, platform::twipsToPixelsX(this, 3855), m_cmb01->sizeHint().height());
+    m_cmb01->setGeometry(0, row + 1, widgets::twipsToPixelsX(this, 3855), m_cmb01->sizeHint().height());
     connect(m_cmb01, &QComboBox::activated, this, &MainWindow::cmb01_Click);
 }
 
@@ -195,18 +195,18 @@ void MainWindow::buildClientArea()
 
     m_tre01 = new ControlTreeView(area);
     m_tre01->setObjectName(u"tre01"_s);
-    m_treeModel = new platform::TreeModel(m_model.tree, this);
-    m_treeModel->setImages(platform::treeIcons());
+    m_treeModel = new widgets::TreeModel(m_model.tree, this);
+    m_treeModel->setImages(widgets::treeIcons());
     m_tre01->setModel(m_treeModel);
     m_tre01->installEventFilter(this);
 
     m_vaSpread1 = new QTableView(area);
     m_vaSpread1->setObjectName(u"vaSpread1"_s);
-    m_gridModel = new platform::SheetModel(m_model.grid, text::kGridHeaders, this);
+    m_gridModel = new widgets::SheetModel(m_model.grid, text::kGridHeaders, this);
     m_vaSpread1->setModel(m_gridModel);
     m_vaSpread1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    platform::setUpGridView(m_vaSpread1, this, kColumnWidths);
-    settings::fitColumns(m_vaSpread1, m_settings, u"Kivra_B"_s);
+    widgets::setUpGridView(m_vaSpread1, this, kColumnWidths);
+    dialogs::fitColumns(m_vaSpread1, m_settings, u"Kivra_B"_s);
     area->onResize = [this] { layoutClientArea(); };
 }
 
@@ -224,7 +224,7 @@ void MainWindow::buildMenus()
 {
     auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
                       std::function<void()> action) {
-        return platform::addMenuEntry(menu, name, caption, key, this, action);
+        return widgets::addMenuEntry(menu, name, caption, key, this, action);
     };
     QMenu* file = menuBar()->addMenu(text::kMenuFile);
     file->setObjectName(u"menu_file"_s);
@@ -257,7 +257,7 @@ void MainWindow::buildMenus()
     opt->setObjectName(u"menu_opt"_s);
     add(opt, u"menu_opt_spd"_s, text::kRegister, {}, [this] { menu_opt_spd(); });
 
-    settings::addHelpMenu(this, m_launcher, m_interaction, m_state, u"menu_Help"_s, u"menu_Help_Help"_s, u"menu_Help_Version"_s);
+    dialogs::addHelpMenu(this, m_launcher, m_interaction, m_state, u"menu_Help"_s, u"menu_Help_Help"_s, u"menu_Help_Version"_s);
 }
 
 void MainWindow::startUp(const QString& projectFile)
@@ -310,7 +310,7 @@ void MainWindow::openProjectFile(const QString& path)
 void MainWindow::loadProject(const QString& vbpPath)
 {
     QDir::setCurrent(m_state.read_dir);
-    platform::BusyGuard busy(this);
+    widgets::BusyGuard busy(this);
     // Empty the views once; they are filled once again when the load is done.
     m_model.clear();
     m_treeModel->reset();
@@ -319,7 +319,7 @@ void MainWindow::loadProject(const QString& vbpPath)
     m_notice->clear();
     m_unreadable.clear();
     show();
-    ProgressDialog progress(m_state, this);
+    dialogs::ProgressDialog progress(m_state, this);
     m_settings.PutIniFile(QString::fromUtf16(settings::SettingsStore::kIniName), u"QTM_FORM"_s, u"RD"_s,
                           m_state.read_dir);
 
@@ -425,7 +425,7 @@ void MainWindow::menu_file_excel()
 
 void MainWindow::menu_opt_spd()
 {
-    output::RegistrationDialog dialog(m_state, m_settings, m_interaction, this);
+    dialogs::RegistrationDialog dialog(m_state, m_settings, m_interaction, this);
     dialog.exec();
 }
 
@@ -534,7 +534,7 @@ void MainWindow::menu_view_comment()
 void MainWindow::menu_file_cmtall()
 {
     {
-        settings::SaveDirDialog dialog(m_state, this);
+        dialogs::SaveDirDialog dialog(m_state, this);
         dialog.exec();
     }
     if (!m_state.dir_ok)
@@ -543,7 +543,7 @@ void MainWindow::menu_file_cmtall()
     if (!settings::SettingsStore::canStore(m_state.save_dir))
         m_settings.sayCannotStore(settings::SettingsStore::Chosen::SaveDir);
     QDir::setCurrent(m_state.save_dir);
-    platform::BusyGuard busy(this);
+    widgets::BusyGuard busy(this);
     const platform::KeyedTree& tree = m_model.tree;
     const int root = tree.find(engine::ProjectModel::kRootKey);
     if (root == platform::KeyedTree::kNone || tree.node(root).children.empty())
@@ -551,7 +551,7 @@ void MainWindow::menu_file_cmtall()
 
     // At most 1002 files, as many as the command line was ever given.
     constexpr size_t kMaxFiles = 1002;
-    ProgressDialog progress(m_state, this);
+    dialogs::ProgressDialog progress(m_state, this);
     QStringList written;
     QStringList failures;
     windows::CommentWindow* comments = commentWindow();

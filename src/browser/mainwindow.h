@@ -21,9 +21,11 @@ class QTableView;
 namespace kivra::platform {
 class Interaction;
 class Launcher;
+} // namespace kivra::platform
+namespace kivra::widgets {
 class SheetModel;
 class TreeModel;
-} // namespace kivra::platform
+} // namespace kivra::widgets
 namespace kivra::settings {
 class SettingsStore;
 }
@@ -127,8 +129,8 @@ private:
     platform::Interaction& m_interaction;
     platform::Launcher& m_launcher;
     engine::ProjectModel m_model;
-    platform::TreeModel* m_treeModel = nullptr;
-    platform::SheetModel* m_gridModel = nullptr;
+    widgets::TreeModel* m_treeModel = nullptr;
+    widgets::SheetModel* m_gridModel = nullptr;
 
     QWidget* m_picture0 = nullptr;
     QWidget* m_picture1 = nullptr;

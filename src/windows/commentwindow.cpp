@@ -1,13 +1,13 @@
 #include "commentwindow.h"
 
 #include "output/launch.h"
-#include "platform/busyguard.h"
-#include "platform/menuentry.h"
-#include "platform/sheetmodel.h"
+#include "widgets/busyguard.h"
+#include "widgets/menuentry.h"
+#include "widgets/sheetmodel.h"
 #include "platform/textrules.h"
-#include "platform/twips.h"
-#include "settings/columnmemory.h"
-#include "settings/versionbox.h"
+#include "widgets/twips.h"
+#include "dialogs/columnmemory.h"
+#include "dialogs/versionbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -63,7 +63,7 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
-        if (index.data(platform::SheetModel::SeparatorRole).toBool()) {
+        if (index.data(widgets::SheetModel::SeparatorRole).toBool()) {
             painter->save();
             painter->setPen(QPen(Qt::black, 1));
             painter->drawLine(option.rect.topLeft(), option.rect.topRight());
@@ -88,7 +88,7 @@ CommentWindow::CommentWindow(const output::Services& services, QWidget* mainWind
 
     auto* picture0 = new QWidget(central);
     picture0->setObjectName(u"Picture0"_s);
-    picture0->setFixedHeight(qMax(platform::twipsToPixelsY(this, 400), fontMetrics().height() + 8));
+    picture0->setFixedHeight(qMax(widgets::twipsToPixelsY(this, 400), fontMetrics().height() + 8));
     auto* strip = new QHBoxLayout(picture0);
     strip->setContentsMargins(6, 0, 6, 0);
     auto* label0 = new QLabel(text::kFileName, picture0);
@@ -111,7 +111,7 @@ CommentWindow::CommentWindow(const output::Services& services, QWidget* mainWind
 
     m_vaSpread1 = new QTableView(central);
     m_vaSpread1->setObjectName(u"vaSpread1"_s);
-    m_model = new platform::SheetModel(m_list.rows, text::headers(), this);
+    m_model = new widgets::SheetModel(m_list.rows, text::headers(), this);
     m_model->setEditable(true);
     m_model->setSeparatorColor(kSeparatorColor);
     std::vector<QColor> colors(engine::kCommentColumns, kTextColor);
@@ -125,15 +125,15 @@ CommentWindow::CommentWindow(const output::Services& services, QWidget* mainWind
     std::vector<double> widths(engine::kCommentColumns, 7);
     widths[engine::kCmtFile] = widths[engine::kCmtProc] = 0;
     widths[engine::kCmtNum] = 3.37;
-    platform::setUpGridView(m_vaSpread1, this, widths);
-    settings::fitColumns(m_vaSpread1, m_services.settings, u"Kivra_C"_s);
+    widgets::setUpGridView(m_vaSpread1, this, widths);
+    dialogs::fitColumns(m_vaSpread1, m_services.settings, u"Kivra_C"_s);
     m_vaSpread1->installEventFilter(this);
 
     layout->addWidget(picture0);
     layout->addWidget(m_vaSpread1, 1);
     setCentralWidget(central);
     buildMenus();
-    resize(platform::twipsToPixelsX(this, 6915), platform::twipsToPixelsY(this, 4875) + menuBar()->sizeHint().height());
+    resize(widgets::twipsToPixelsX(this, 6915), widgets::twipsToPixelsY(this, 4875) + menuBar()->sizeHint().height());
 }
 
 CommentWindow::~CommentWindow() = default;
@@ -142,7 +142,7 @@ void CommentWindow::buildMenus()
 {
     auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
                       void (CommentWindow::*slot)()) {
-        return platform::addMenuEntry(menu, name, caption, key, this, slot);
+        return widgets::addMenuEntry(menu, name, caption, key, this, slot);
     };
     QMenu* file = menuBar()->addMenu(text::kMenuFile);
     add(file, u"mnu_File_Save"_s, text::kSave, QKeySequence(u"Ctrl+S"_s), &CommentWindow::mnu_File_Save);
@@ -161,7 +161,7 @@ void CommentWindow::buildMenus()
     add(edit, u"mnu_Edit_HardCopy"_s, text::kHardCopy, QKeySequence(u"Ctrl+Insert"_s),
         &CommentWindow::mnu_Edit_HardCopy);
 
-    settings::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, QString(), u"menu_Help_Help"_s,
+    dialogs::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, QString(), u"menu_Help_Help"_s,
                           u"Menu_Help_Ver"_s);
 }
 
@@ -170,7 +170,7 @@ void CommentWindow::load()
     if (m_loaded)
         return;
     m_loaded = true;
-    platform::placeBeside(this, m_mainWindow, 2000, 2000);
+    widgets::placeBeside(this, m_mainWindow, 2000, 2000);
 }
 
 void CommentWindow::unload()
@@ -197,7 +197,7 @@ output::CommentSave CommentWindow::Kiv_Comment(bool auto_save, QString& a_fpath)
     load();
     output::CommentSave saved;
     {
-        platform::BusyGuard busy(this);
+        widgets::BusyGuard busy(this);
         show();
         m_list = engine::CommentExtractor::extract(m_services.state.cur_file);
         m_model->reset(m_list.rows);

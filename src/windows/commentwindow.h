@@ -9,7 +9,7 @@
 class QLabel;
 class QTableView;
 
-namespace kivra::platform {
+namespace kivra::widgets {
 class SheetModel;
 }
 
@@ -58,7 +58,7 @@ private:
     output::Services m_services;
     QWidget* m_mainWindow;
     engine::CommentList m_list;
-    platform::SheetModel* m_model;
+    widgets::SheetModel* m_model;
     QLabel* m_labFilename;
     QLabel* m_labFormname;
     QTableView* m_vaSpread1;

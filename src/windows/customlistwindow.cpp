@@ -3,9 +3,9 @@
 #include "output/controllist.h"
 #include "output/launch.h"
 #include "output/projectinfoexport.h"
-#include "platform/menuentry.h"
-#include "platform/twips.h"
-#include "settings/versionbox.h"
+#include "widgets/menuentry.h"
+#include "widgets/twips.h"
+#include "dialogs/versionbox.h"
 #include "windows/exportfile.h"
 
 #include <QAction>
@@ -56,7 +56,7 @@ CustomListWindow::CustomListWindow(const output::Services& services, const engin
     m_lst01->resizeColumnToContents(1);
 
     auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
-                      std::function<void()> action) { platform::addMenuEntry(menu, name, caption, key, this, action); };
+                      std::function<void()> action) { widgets::addMenuEntry(menu, name, caption, key, this, action); };
     QMenu* file = menuBar()->addMenu(text::kMenuFile);
     file->setObjectName(u"mnu_File"_s);
     add(file, u"mnu_File_save"_s, text::kSave, {}, [this] { mnu_File_save(); });
@@ -67,12 +67,12 @@ CustomListWindow::CustomListWindow(const output::Services& services, const engin
     QMenu* edit = menuBar()->addMenu(text::kMenuEdit);
     edit->setObjectName(u"mnu_edit"_s);
     add(edit, u"mnu_edit_Copy"_s, text::kCopy, {}, [this] { mnu_edit_Copy(); });
-    settings::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, u"mnu_help"_s, u"menu_Help_Help"_s,
+    dialogs::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, u"mnu_help"_s, u"menu_Help_Help"_s,
                           u"mnu_help_ver"_s);
     // Wide enough for both columns, so that no identifier is cut.
     const int wanted = m_lst01->columnWidth(0) + m_lst01->columnWidth(1) + 4 * m_lst01->frameWidth() + 24;
     resize(std::max(480, wanted), 260);
-    platform::placeBeside(this, mainWindow, 900, 1200);
+    widgets::placeBeside(this, mainWindow, 900, 1200);
 }
 
 void CustomListWindow::mnu_File_save()

@@ -3,7 +3,7 @@
 #include "settings/runstate.h"
 #include "output/savepath.h"
 #include "output/textexport.h"
-#include "platform/busyguard.h"
+#include "widgets/busyguard.h"
 #include "platform/interaction.h"
 #include "platform/textwriter.h"
 
@@ -26,7 +26,7 @@ std::optional<QString> exportTextFile(QWidget* window, platform::Interaction& in
     output::GetSavePath(interaction, state, defaultName, path, ok);
     if (!ok)
         return std::nullopt;
-    platform::BusyGuard busy(window);
+    widgets::BusyGuard busy(window);
     platform::TextWriter writer;
     write(writer);
     if (!output::writeTextFile(interaction, writer, path))

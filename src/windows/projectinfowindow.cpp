@@ -1,18 +1,18 @@
 #include "projectinfowindow.h"
 
-#include "browser/progressdialog.h"
+#include "dialogs/progressdialog.h"
 #include "output/controllist.h"
 #include "output/launch.h"
 #include "output/projectinfoexport.h"
-#include "platform/busyguard.h"
-#include "platform/menuentry.h"
+#include "widgets/busyguard.h"
+#include "widgets/menuentry.h"
 #include "platform/interaction.h"
-#include "platform/sheetmodel.h"
+#include "widgets/sheetmodel.h"
 #include "platform/textrules.h"
-#include "platform/twips.h"
-#include "settings/columnmemory.h"
+#include "widgets/twips.h"
+#include "dialogs/columnmemory.h"
 #include "settings/settingsstore.h"
-#include "settings/versionbox.h"
+#include "dialogs/versionbox.h"
 #include "windows/exportfile.h"
 
 #include <QAction>
@@ -71,17 +71,17 @@ ProjectInfoWindow::ProjectInfoWindow(const output::Services& services, const eng
 
     m_picture0 = new QWidget(central);
     m_picture0->setObjectName(u"Picture0"_s);
-    const int row = platform::buttonRowHeight(this, 255);
+    const int row = widgets::buttonRowHeight(this, 255);
     for (int i = 0; i < engine::kInfoLists; ++i) {
         auto* button = new QPushButton(text::kButtons[i], m_picture0);
         button->setObjectName(u"cmd01_%1"_s.arg(i));
-        platform::placeToolButton(button, this, kButtonLeft[i], 1095, row);
+        widgets::placeToolButton(button, this, kButtonLeft[i], 1095, row);
         connect(button, &QPushButton::clicked, this, [this, i] { switchList(i); });
         m_cmd01[size_t(i)] = button;
     }
     m_cmb01 = new QComboBox(m_picture0);
     m_cmb01->setObjectName(u"cmb01"_s);
-    m_cmb01->setGeometry(0, qMax(platform::twipsToPixelsY(this, 360), row + 1), platform::twipsToPixelsX(this, 3855),
+    m_cmb01->setGeometry(0, qMax(widgets::twipsToPixelsY(this, 360), row + 1), widgets::twipsToPixelsX(this, 3855),
                          m_cmb01->sizeHint().height());
     connect(m_cmb01, &QComboBox::activated, this, &ProjectInfoWindow::cmb01_Click);
 
@@ -91,12 +91,12 @@ ProjectInfoWindow::ProjectInfoWindow(const output::Services& services, const eng
     for (int i = 0; i < engine::kInfoLists; ++i) {
         auto* view = new QTableView(picture1);
         view->setObjectName(u"vaSpread%1"_s.arg(i + 1));
-        auto* model = new platform::SheetModel(m_info.lists[size_t(i)], engine::ProjectInfo::headers(i), this);
+        auto* model = new widgets::SheetModel(m_info.lists[size_t(i)], engine::ProjectInfo::headers(i), this);
         if (i == engine::kInfoFiles)
             model->setNumericColumns({3, 4, 5});
         view->setModel(model);
-        platform::setUpGridView(view, this, kWidths[i]);
-        settings::fitColumns(view, m_services.settings, u"Kivra_P%1"_s.arg(i + 1));
+        widgets::setUpGridView(view, this, kWidths[i]);
+        dialogs::fitColumns(view, m_services.settings, u"Kivra_P%1"_s.arg(i + 1));
         if (i == engine::kInfoOther)
             view->verticalHeader()->hide();
         stack->addWidget(view);
@@ -109,7 +109,7 @@ ProjectInfoWindow::ProjectInfoWindow(const output::Services& services, const eng
 
     auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
                       std::function<void()> action) {
-        return platform::addMenuEntry(menu, name, caption, key, this, action);
+        return widgets::addMenuEntry(menu, name, caption, key, this, action);
     };
     QMenu* file = menuBar()->addMenu(text::kMenuFile);
     add(file, u"mnu_file_save"_s, text::kSave, QKeySequence(u"Ctrl+S"_s), [this] { mnu_file_save(); });
@@ -124,18 +124,18 @@ ProjectInfoWindow::ProjectInfoWindow(const output::Services& services, const eng
                                        QKeySequence(u"Ctrl+F%1"_s.arg(i + 1)), [this, i] { switchList(i); });
         m_viewActions[size_t(i)]->setCheckable(true);
     }
-    settings::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, QString(), u"menu_help_help"_s,
+    dialogs::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, QString(), u"menu_help_help"_s,
                           u"mnu_help_Ver"_s);
-    resize(platform::twipsToPixelsX(this, 7590), platform::twipsToPixelsY(this, 5175) + menuBar()->sizeHint().height());
+    resize(widgets::twipsToPixelsX(this, 7590), widgets::twipsToPixelsY(this, 5175) + menuBar()->sizeHint().height());
 }
 
 ProjectInfoWindow::~ProjectInfoWindow() = default;
 
 int ProjectInfoWindow::stripHeight(int list) const
 {
-    const int row = platform::buttonRowHeight(this, 255);
+    const int row = widgets::buttonRowHeight(this, 255);
     if (list > 0 && list < 5)
-        return qMax(platform::twipsToPixelsY(this, 615), m_cmb01->geometry().bottom() + 2);
+        return qMax(widgets::twipsToPixelsY(this, 615), m_cmb01->geometry().bottom() + 2);
     return row;
 }
 
@@ -161,18 +161,18 @@ void ProjectInfoWindow::switchList(int i)
 
 void ProjectInfoWindow::load()
 {
-    platform::placeBeside(this, m_mainWindow, 1000, 2000);
+    widgets::placeBeside(this, m_mainWindow, 1000, 2000);
     // A stored list number out of range shows the public procedures without storing anything.
     const int mode = m_services.state.proj_mode;
     showList(mode >= 0 && mode < engine::kInfoLists ? mode : engine::kInfoProcedures);
 
     bool analysed = false;
     {
-        platform::BusyGuard busy(this);
-        browser::ProgressDialog progress(m_services.state, m_mainWindow);
+        widgets::BusyGuard busy(this);
+        dialogs::ProgressDialog progress(m_services.state, m_mainWindow);
         progress.setCancelEnabled(false);
         analysed = engine::ProjectInfoAnalyzer::analyze(m_project.tree, m_services.state.project, m_info, &progress);
-        for (platform::SheetModel* model : m_models)
+        for (widgets::SheetModel* model : m_models)
             model->reset();
         m_cmb01->clear();
         m_cmb01->addItems(m_info.fileBox);

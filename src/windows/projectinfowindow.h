@@ -14,7 +14,7 @@ class QComboBox;
 class QPushButton;
 class QTableView;
 
-namespace kivra::platform {
+namespace kivra::widgets {
 class SheetModel;
 }
 
@@ -52,7 +52,7 @@ private:
     const engine::ProjectModel& m_project;
     QWidget* m_mainWindow;
     engine::ProjectInfo m_info;
-    std::array<platform::SheetModel*, engine::kInfoLists> m_models{};
+    std::array<widgets::SheetModel*, engine::kInfoLists> m_models{};
     std::array<QTableView*, engine::kInfoLists> m_grids{};
     std::array<QPushButton*, engine::kInfoLists> m_cmd01{};
     std::array<QAction*, engine::kInfoLists> m_viewActions{};

@@ -1,11 +1,11 @@
 // The main window's commands: view modes, start-up settings, the control-list export, the
 // registration, help and version entries, and the entries that need a loaded project.
 
-#include "browser/harness.h"
-#include "output/registrationdialog.h"
+#include "support/harness.h"
+#include "dialogs/registrationdialog.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
-#include "settings/versionbox.h"
+#include "dialogs/versionbox.h"
 #include "windows/customlistwindow.h"
 #include "windows/projectinfowindow.h"
 
@@ -213,7 +213,7 @@ TEST(Registration, YesStoresTrimmedValuesNoKeepsTheDialogCancelChangesNothing)
     h.state.app_exe = u"/old/prog"_s;
     // No: the dialog stays open with the texts entered; then Yes stores them trimmed.
     h.ui.answers = {platform::MessageAnswer::No, platform::MessageAnswer::Yes};
-    onNextDialog<output::RegistrationDialog>([&](output::RegistrationDialog* d) {
+    onNextDialog<dialogs::RegistrationDialog>([&](dialogs::RegistrationDialog* d) {
         EXPECT_EQ(d->programField()->text(), u"/old/prog"_s);
         d->programField()->setText(u"  /opt/My Calc/calc  "_s);
         d->optionsField()->setText(u" --view "_s);
@@ -233,7 +233,7 @@ TEST(Registration, YesStoresTrimmedValuesNoKeepsTheDialogCancelChangesNothing)
     EXPECT_EQ(stored(h, u"APPOPT"_s), u"--view"_s);
 
     // Cancel, and a browse that is cancelled, change nothing.
-    onNextDialog<output::RegistrationDialog>([&](output::RegistrationDialog* d) {
+    onNextDialog<dialogs::RegistrationDialog>([&](dialogs::RegistrationDialog* d) {
         d->programField()->setText(u"/other"_s);
         d->browseButton()->click();
         EXPECT_EQ(d->programField()->text(), u"/other"_s);
@@ -246,7 +246,7 @@ TEST(Registration, YesStoresTrimmedValuesNoKeepsTheDialogCancelChangesNothing)
 
     // A browse that chooses a file fills the program field.
     h.ui.openAnswers.push_back(u"/usr/bin/gnumeric"_s);
-    onNextDialog<output::RegistrationDialog>([&](output::RegistrationDialog* d) {
+    onNextDialog<dialogs::RegistrationDialog>([&](dialogs::RegistrationDialog* d) {
         d->browseButton()->click();
         EXPECT_EQ(d->programField()->text(), u"/usr/bin/gnumeric"_s);
         d->cancelButton()->click();
@@ -265,7 +265,7 @@ TEST(Registration, ValuesWithALineBreakAreUsedForThisRunButNotStored)
     const QString options = u"-r\r\nRD=/srv/"_s;
     h.ui.openAnswers.push_back(program);
     h.ui.answers = {platform::MessageAnswer::Yes};
-    onNextDialog<output::RegistrationDialog>([&](output::RegistrationDialog* d) {
+    onNextDialog<dialogs::RegistrationDialog>([&](dialogs::RegistrationDialog* d) {
         d->browseButton()->click();
         d->optionsField()->setText(options);
         d->registerButton()->click();
@@ -289,7 +289,7 @@ TEST(Registration, ValuesWithALineBreakAreUsedForThisRunButNotStored)
 TEST(VersionBox, ShowsTheBuildsVersion)
 {
     test::Harness h;
-    onNextDialog<settings::VersionBox>([](settings::VersionBox* box) {
+    onNextDialog<dialogs::VersionBox>([](dialogs::VersionBox* box) {
         EXPECT_EQ(box->versionLabel()->text(), u"Version "_s + QStringLiteral(KIVRA_VERSION_TEXT));
         EXPECT_EQ(box->windowTitle(), u"ﾊﾞｰｼﾞｮﾝ情報"_s);
         box->accept();

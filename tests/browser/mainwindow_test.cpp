@@ -1,9 +1,9 @@
 // The main window end to end: start-up, the open-project command, the views it fills.
 
-#include "browser/harness.h"
-#include "browser/progressdialog.h"
-#include "platform/sheetmodel.h"
-#include "platform/treemodel.h"
+#include "support/harness.h"
+#include "dialogs/progressdialog.h"
+#include "widgets/sheetmodel.h"
+#include "widgets/treemodel.h"
 #include "settings/settingsstore.h"
 #include "support/filesnapshot.h"
 #include "support/fixtures.h"
@@ -28,10 +28,10 @@ using namespace kivra;
 namespace {
 
 // The progress window while the load is at a form, or nothing.
-browser::ProgressDialog* progressAtAForm()
+dialogs::ProgressDialog* progressAtAForm()
 {
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        auto* progress = qobject_cast<browser::ProgressDialog*>(w);
+        auto* progress = qobject_cast<dialogs::ProgressDialog*>(w);
         if (progress && progress->isVisible() && progress->fileLabel()->text().endsWith(u".frm"_s))
             return progress;
     }
@@ -163,7 +163,7 @@ TEST(MainWindow, CancelInTheProgressWindowEmptiesTheTreeAndKeepsTheRowsGathered)
     QTimer clicker;
     clicker.setInterval(0);
     QObject::connect(&clicker, &QTimer::timeout, [&] {
-        if (browser::ProgressDialog* progress = progressAtAForm()) {
+        if (dialogs::ProgressDialog* progress = progressAtAForm()) {
             EXPECT_TRUE(progress->cancelButton()->isEnabled());
             progress->cancelButton()->click();
             clicker.stop();
@@ -221,7 +221,7 @@ TEST(ProgressWindow, CountsTheFormsAndKeepsTheFileNameOfALongPathInSight)
     QTimer watcher;
     watcher.setInterval(0);
     QObject::connect(&watcher, &QTimer::timeout, [&] {
-        if (browser::ProgressDialog* progress = progressAtAForm()) {
+        if (dialogs::ProgressDialog* progress = progressAtAForm()) {
             const QString seen = progress->countLabel()->text() + u' ' +
                                  QString::number(progress->progressBar()->value()) + u'/' +
                                  QString::number(progress->progressBar()->maximum());
@@ -234,7 +234,7 @@ TEST(ProgressWindow, CountsTheFormsAndKeepsTheFileNameOfALongPathInSight)
     EXPECT_EQ(counts, (QStringList{u"1 / 3 1/3"_s, u"2 / 3 2/3"_s, u"3 / 3 3/3"_s}));
 
     settings::RunState state;
-    browser::ProgressDialog progress(state, nullptr);
+    dialogs::ProgressDialog progress(state, nullptr);
     QString path = u"/srv/share/"_s;
     for (int i = 0; i < 30; ++i)
         path += u"受注管理システム第%1版/"_s.arg(i);

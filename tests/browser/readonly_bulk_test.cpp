@@ -2,8 +2,8 @@
 // of the sample project, writable and read-only, every file stays byte for byte and time for
 // time as it was, and nothing new appears in it; the comment files go where the user said.
 
-#include "browser/harness.h"
-#include "settings/savedirdialog.h"
+#include "support/harness.h"
+#include "dialogs/savedirdialog.h"
 #include "support/filesnapshot.h"
 
 #include <QAction>
@@ -27,7 +27,7 @@ QStringList generateAll(const QString& project, const QString& out)
     h.state.app_exe = u"/usr/bin/sheet"_s;
     h.window.show();
     h.window.openProjectFile(project + u"Sample.vbp"_s);
-    test::onNextDialog<settings::SaveDirDialog>([dir = out.chopped(1)](settings::SaveDirDialog* d) {
+    test::onNextDialog<dialogs::SaveDirDialog>([dir = out.chopped(1)](dialogs::SaveDirDialog* d) {
         d->selectDirectory(dir);
         d->okButton()->click();
     });

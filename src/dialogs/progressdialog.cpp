@@ -1,0 +1,108 @@
+#include "progressdialog.h"
+
+#include "widgets/treeicons.h"
+#include "widgets/twips.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::dialogs {
+
+namespace {
+const QString kCaption = u"途中経過"_s;
+const QString kAnalysing = u"を解析しています。"_s;
+const QString kCancel = u"中止"_s;
+} // namespace
+
+QString MiddleElidedLabel::shownText() const
+{
+    return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+}
+
+QSize MiddleElidedLabel::minimumSizeHint() const
+{
+    // Any width will do: the text is cut to fit.
+    return {0, QLabel::minimumSizeHint().height()};
+}
+
+void MiddleElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawText(contentsRect(), int(alignment()), shownText());
+}
+
+ProgressDialog::ProgressDialog(settings::RunState& state, QWidget* mainWindow)
+    : QDialog(nullptr), m_state(state)
+{
+    // No parent: the window that starts a long operation is disabled meanwhile, and a child
+    // window would be disabled with it, cancel button and all.
+    setObjectName(u"Kivra_M"_s);
+    setWindowTitle(kCaption);
+    setModal(false);
+    auto* image = new QLabel(this);
+    image->setObjectName(u"Image1"_s);
+    image->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(32, 32));
+    m_lab01 = new MiddleElidedLabel(this);
+    m_lab01->setObjectName(u"lab01"_s);
+    // Wide enough for a usual project path; a longer one is cut in the middle.
+    m_lab01->setMinimumWidth(480);
+    auto* lab02 = new QLabel(kAnalysing, this);
+    lab02->setObjectName(u"lab02"_s);
+    m_cmd01 = new QPushButton(kCancel, this);
+    m_cmd01->setObjectName(u"cmd01"_s);
+    connect(m_cmd01, &QPushButton::clicked, this, [this] { m_state.cancel_flg = true; });
+
+    m_count = new QLabel(this);
+    m_count->setObjectName(u"count"_s);
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(u"bar"_s);
+    m_bar->setTextVisible(false);
+    m_bar->setRange(0, 1);
+    m_bar->setValue(0);
+
+    auto* text = new QVBoxLayout;
+    text->addWidget(m_lab01);
+    text->addWidget(lab02);
+    auto* count = new QHBoxLayout;
+    count->addWidget(m_bar, 1);
+    count->addWidget(m_count);
+    text->addLayout(count);
+    auto* top = new QHBoxLayout;
+    top->addWidget(image, 0, Qt::AlignTop);
+    top->addLayout(text, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_cmd01, 0, Qt::AlignHCenter);
+    adjustSize();
+    widgets::placeBeside(this, mainWindow, 900, 1200);
+}
+
+void ProgressDialog::setCount(int current, int total)
+{
+    m_count->setText(total > 0 ? u"%1 / %2"_s.arg(current).arg(total) : QString());
+    m_bar->setRange(0, std::max(total, 1));
+    m_bar->setValue(std::clamp(current, 0, std::max(total, 1)));
+}
+
+void ProgressDialog::setFile(const QString& file)
+{
+    m_lab01->setText(file);
+    m_lab01->setToolTip(file);
+    QCoreApplication::processEvents();
+    show();
+    repaint();
+}
+
+void ProgressDialog::setCancelEnabled(bool enabled) { m_cmd01->setEnabled(enabled); }
+
+} // namespace kivra::dialogs

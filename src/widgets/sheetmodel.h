@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/sheet.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+
+#include <span>
+#include <vector>
+
+class QTableView;
+class QWidget;
+
+namespace kivra::widgets {
+
+/// Sets a grid view up as every window shows its lists: one text line per row, rows as high as
+/// metricsFrom's font needs, and the first columns as wide as the given numbers of characters
+/// (0 hides a column).
+void setUpGridView(QTableView* view, const QWidget* metricsFrom, std::span<const double> widthsInCharacters);
+
+/// Shows a Sheet as a grid with column headers and row numbers from 1.
+class SheetModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit SheetModel(platform::Sheet& sheet, QStringList headers = {}, QObject* parent = nullptr)
+        : QAbstractTableModel(parent), m_sheet(&sheet), m_headers(std::move(headers))
+    {
+    }
+
+    void reset(platform::Sheet& sheet);
+    void reset() { reset(*m_sheet); }
+    /// Columns whose cells hold integers: shown right-aligned.
+    void setNumericColumns(std::vector<int> columns) { m_numeric = std::move(columns); }
+    void setEditable(bool editable) { m_editable = editable; }
+    /// Background of separator rows; invalid for none.
+    void setSeparatorColor(const QColor& color) { m_separatorColor = color; }
+    /// Background of each column; an invalid colour leaves the view's own.
+    void setColumnColors(std::vector<QColor> colors) { m_columnColors = std::move(colors); }
+
+    /// Role that tells whether a row is a separator row.
+    static constexpr int SeparatorRole = Qt::UserRole + 10;
+
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    platform::Sheet* m_sheet;
+    QStringList m_headers;
+    std::vector<int> m_numeric;
+    bool m_editable = false;
+    QColor m_separatorColor;
+    std::vector<QColor> m_columnColors;
+};
+
+} // namespace kivra::widgets

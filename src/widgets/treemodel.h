@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/keyedtree.h"
+
+#include <QAbstractItemModel>
+#include <QIcon>
+
+#include <vector>
+
+namespace kivra::widgets {
+
+/// Shows a KeyedTree. The tree is owned elsewhere; call reset() after it has changed.
+class TreeModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    explicit TreeModel(const platform::KeyedTree& tree, QObject* parent = nullptr) : QAbstractItemModel(parent), m_tree(&tree) {}
+
+    /// Pictures by image number (index 0 is picture 1).
+    void setImages(std::vector<QIcon> images) { m_images = std::move(images); }
+    void reset(const platform::KeyedTree& tree);
+    void reset() { reset(*m_tree); }
+
+    QModelIndex indexOfNode(int node) const;
+    int nodeOf(const QModelIndex& index) const;
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+    static constexpr int KeyRole = Qt::UserRole + 1;
+
+private:
+    const platform::KeyedTree* m_tree;
+    std::vector<QIcon> m_images;
+};
+
+} // namespace kivra::widgets
