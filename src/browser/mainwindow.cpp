@@ -57,12 +57,8 @@ namespace {
 namespace text {
 const QString kDesignCaption = u"Tesvik"_s;
 const QString kOpenFilter = u"ﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙ(*.vbp)|*.vbp"_s;
-const QString kMenuFile = u"ﾌｧｲﾙ(&F)"_s;
 const QString kOpen = u"ﾌﾟﾛｼﾞｪｸﾄを開く(&O)"_s;
-const QString kSave = u"ﾃｷｽﾄﾌｧｲﾙに保存(&S)"_s;
-const QString kSaveOpen = u"ﾃｷｽﾄﾌｧｲﾙに保存した後、開く(&E)"_s;
 const QString kCommentAll = u"ｺﾒﾝﾄﾌｧｲﾙ一括生成(&A)"_s;
-const QString kEnd = u"終了(&X)"_s;
 const QString kMenuView = u"表示(&V)"_s;
 const QString kComment = u"ｺﾒﾝﾄ(&R)"_s;
 const QString kProjectInfo = u"ﾌﾟﾛｼﾞｪｸﾄ情報(&P)"_s;
@@ -222,22 +218,17 @@ void MainWindow::layoutClientArea()
 
 void MainWindow::buildMenus()
 {
-    auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
-                      std::function<void()> action) {
-        return widgets::addMenuEntry(menu, name, caption, key, this, action);
-    };
-    QMenu* file = menuBar()->addMenu(text::kMenuFile);
-    file->setObjectName(u"menu_file"_s);
+    widgets::MenuBuilder add(this);
+    QMenu* file = add.menu(widgets::fileMenu::kMenu, u"menu_file"_s);
     add(file, u"menu_file_open"_s, text::kOpen, QKeySequence(u"Ctrl+O"_s), [this] { menu_file_open(); });
-    add(file, u"menu_file_Save"_s, text::kSave, QKeySequence(u"Ctrl+S"_s), [this] { menu_file_Save(); });
-    add(file, u"menu_file_excel"_s, text::kSaveOpen, {}, [this] { menu_file_excel(); });
+    add(file, u"menu_file_Save"_s, widgets::fileMenu::kSave, QKeySequence(u"Ctrl+S"_s), [this] { menu_file_Save(); });
+    add(file, u"menu_file_excel"_s, widgets::fileMenu::kSaveOpen, {}, [this] { menu_file_excel(); });
     file->addSeparator();
     add(file, u"menu_file_cmtall"_s, text::kCommentAll, {}, [this] { menu_file_cmtall(); });
     file->addSeparator();
-    add(file, u"menu_file_end"_s, text::kEnd, QKeySequence(u"Ctrl+X"_s), [this] { endProgram(); });
+    add(file, u"menu_file_end"_s, widgets::fileMenu::kEnd, QKeySequence(u"Ctrl+X"_s), [this] { endProgram(); });
 
-    QMenu* view = menuBar()->addMenu(text::kMenuView);
-    view->setObjectName(u"menu_view"_s);
+    QMenu* view = add.menu(text::kMenuView, u"menu_view"_s);
     add(view, u"menu_view_comment"_s, text::kComment, QKeySequence(u"Ctrl+F5"_s), [this] { menu_view_comment(); });
     add(view, u"menu_view_modu"_s, text::kProjectInfo, QKeySequence(u"Ctrl+F6"_s), [this] { menu_view_modu(); });
     add(view, u"menu_view_custom"_s, text::kCustom, QKeySequence(u"Ctrl+F7"_s), [this] { menu_view_custom(); });
@@ -253,8 +244,7 @@ void MainWindow::buildMenus()
     connect(m_cmd02[1], &QPushButton::clicked, this, &MainWindow::menu_view_modu);
     connect(m_cmd02[2], &QPushButton::clicked, this, &MainWindow::menu_view_custom);
 
-    QMenu* opt = menuBar()->addMenu(text::kMenuOptions);
-    opt->setObjectName(u"menu_opt"_s);
+    QMenu* opt = add.menu(text::kMenuOptions, u"menu_opt"_s);
     add(opt, u"menu_opt_spd"_s, text::kRegister, {}, [this] { menu_opt_spd(); });
 
     dialogs::addHelpMenu(this, m_launcher, m_interaction, m_state, u"menu_Help"_s, u"menu_Help_Help"_s, u"menu_Help_Version"_s);
@@ -320,8 +310,7 @@ void MainWindow::loadProject(const QString& vbpPath)
     m_unreadable.clear();
     show();
     dialogs::ProgressDialog progress(m_state, this);
-    m_settings.PutIniFile(QString::fromUtf16(settings::SettingsStore::kIniName), u"QTM_FORM"_s, u"RD"_s,
-                          m_state.read_dir);
+    m_settings.put(settings::SettingsStore::Setting::ReadDir, m_state.read_dir);
 
     engine::ProjectModel loaded;
     engine::ProjectReader reader(m_state, &progress);
@@ -384,8 +373,7 @@ void MainWindow::applyViewMode(int mode)
 
 void MainWindow::setViewMode(int mode)
 {
-    m_settings.PutIniFile(QString::fromUtf16(settings::SettingsStore::kIniName), u"QTM_FORM"_s, u"TerrMode"_s,
-                          QString::number(mode));
+    m_settings.put(settings::SettingsStore::Setting::TerrMode, QString::number(mode));
     applyViewMode(mode);
 }
 
@@ -394,15 +382,8 @@ void MainWindow::cmb01_Click(int index)
     if (index < 0)
         return;
     const QString f = platform::upperText(platform::trimmedView(m_cmb01->itemText(index)));
-    const platform::Sheet& grid = m_model.grid;
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        if (platform::upperText(grid.cell(r, engine::kColFile)) == f) {
-            const QModelIndex cell = m_gridModel->index(r, engine::kColFile);
-            m_vaSpread1->setCurrentIndex(cell);
-            m_vaSpread1->scrollTo(cell, QAbstractItemView::PositionAtTop);
-            return;
-        }
-    }
+    widgets::showFirstRow(m_vaSpread1, m_model.grid, engine::kColFile, engine::kColFile,
+                          [&](const QString& file) { return platform::upperText(file) == f; });
 }
 
 std::optional<QString> MainWindow::saveControlList()
@@ -443,9 +424,7 @@ void MainWindow::menu_view_modu()
                                                        m_model, this);
         m_projectInfo->load();
     }
-    m_projectInfo->show();
-    m_projectInfo->raise();
-    m_projectInfo->activateWindow();
+    widgets::bringToFront(m_projectInfo);
 }
 
 void MainWindow::menu_view_custom()
@@ -455,9 +434,7 @@ void MainWindow::menu_view_custom()
     if (!m_customList)
         m_customList = new windows::CustomListWindow(output::Services{m_state, m_settings, m_interaction, m_launcher},
                                                      m_model, this);
-    m_customList->show();
-    m_customList->raise();
-    m_customList->activateWindow();
+    widgets::bringToFront(m_customList);
 }
 
 void MainWindow::showCommentsOf(const QString& filePath)
@@ -471,9 +448,7 @@ void MainWindow::showCommentsOf(const QString& filePath)
         QString scratch;
         comments->Kiv_Comment(false, scratch);
     }
-    comments->show();
-    comments->raise();
-    comments->activateWindow();
+    widgets::bringToFront(comments);
 }
 
 void MainWindow::searchControl(QString c)
@@ -541,7 +516,7 @@ void MainWindow::menu_file_cmtall()
         return;
     // Said once here, not once for every comment file that stores the directory.
     if (!settings::SettingsStore::canStore(m_state.save_dir))
-        m_settings.sayCannotStore(settings::SettingsStore::Chosen::SaveDir);
+        m_settings.sayCannotStore(settings::SettingsStore::Setting::SaveDir);
     QDir::setCurrent(m_state.save_dir);
     widgets::BusyGuard busy(this);
     const platform::KeyedTree& tree = m_model.tree;
@@ -590,9 +565,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_tre01 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab && m_commentWindow &&
         !platform::trimText(m_commentWindow->fileLabel()).isEmpty()) {
-        m_commentWindow->show();
-        m_commentWindow->raise();
-        m_commentWindow->activateWindow();
+        widgets::bringToFront(m_commentWindow.get());
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

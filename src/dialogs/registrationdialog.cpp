@@ -86,11 +86,11 @@ void RegistrationDialog::cmd01_Click()
     if (m_interaction.message(text::kConfirm, text::kCaption, platform::MessageIcon::Question,
                               platform::MessageButtons::YesNo) != platform::MessageAnswer::Yes)
         return;
-    using Chosen = settings::SettingsStore::Chosen;
+    using Setting = settings::SettingsStore::Setting;
     m_state.app_exe = platform::trimText(m_txt01->text());
-    m_settings.PutChosenValue(Chosen::Program, m_state.app_exe);
+    m_settings.PutChosenValue(Setting::AppExe, m_state.app_exe);
     m_state.app_opt = platform::trimText(m_txt02->text());
-    m_settings.PutChosenValue(Chosen::Options, m_state.app_opt);
+    m_settings.PutChosenValue(Setting::AppOpt, m_state.app_opt);
     accept();
 }
 

@@ -1,6 +1,7 @@
 #include "commentextractor.h"
 
 #include "platform/codepage.h"
+#include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/textrules.h"
 
@@ -241,8 +242,7 @@ private:
 
 QString CommentExtractor::fileLabel(const QString& cur_file)
 {
-    const qsizetype p = std::max(cur_file.lastIndexOf(QDir::separator()), cur_file.lastIndexOf(u'\\'));
-    return cur_file.mid(p + 1);
+    return cur_file.mid(platform::writtenFileNameStart(cur_file));
 }
 
 CommentList CommentExtractor::extractText(const QString& fileName, QStringView text)

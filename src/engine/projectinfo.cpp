@@ -16,8 +16,6 @@ namespace kivra::engine {
 
 namespace {
 
-enum FileColumn { kPath = 0, kName, kDate, kSize, kSteps, kProcs };
-
 // The part of text before and after its first sep, both trimmed; false when sep stands first
 // or nowhere.
 bool cutAt(QStringView text, QStringView sep, QString& before, QStringView& after)
@@ -129,8 +127,8 @@ private:
         const qsizetype paren = r.indexOf(u'(');
         Sheet& sheet = m_info.lists[kInfoProcedures];
         const int row = newRow(kInfoProcedures);
-        sheet.setCell(row, 2, kind);
-        sheet.setCell(row, 3, (paren < 0 ? r : r.first(paren)).toString());
+        sheet.setCell(row, kProcColKind, kind);
+        sheet.setCell(row, kProcColName, (paren < 0 ? r : r.first(paren)).toString());
     }
 
     // A constant is cut at its first "=", a variable at its first "As" (in exactly that case).
@@ -142,10 +140,10 @@ private:
         QString name;
         QStringView v;
         if (cutAt(r, separator, name, v)) {
-            sheet.setCell(row, 2, name);
-            valueAndComment(v, sheet, row, 3);
+            sheet.setCell(row, kDeclColName, name);
+            valueAndComment(v, sheet, row, kDeclColValue);
         } else {
-            sheet.setCell(row, 2, r.toString());
+            sheet.setCell(row, kDeclColName, r.toString());
         }
     }
 
@@ -157,10 +155,10 @@ private:
         QString typeName;
         QStringView comment;
         if (cutAt(r, u"'", typeName, comment))
-            sheet.setCell(row, 5, comment.toString());
+            sheet.setCell(row, kTypeColComment, comment.toString());
         else
             typeName = r.toString();
-        sheet.setCell(row, 2, typeName);
+        sheet.setCell(row, kTypeColName, typeName);
 
         // Member lines are never classified: a block without its end takes the rest of the file.
         QStringView raw;
@@ -172,14 +170,14 @@ private:
             if (startsWithUpper(t, u"' ") || startsWithUpper(t, u"REM "))
                 continue;
             const int member = newRow(kInfoTypes);
-            sheet.setCell(member, 2, typeName);
+            sheet.setCell(member, kTypeColName, typeName);
             QString name;
             QStringView v;
             if (cutAt(t, u"As", name, v)) {
-                sheet.setCell(member, 3, name);
-                valueAndComment(v, sheet, member, 4);
+                sheet.setCell(member, kTypeColMember, name);
+                valueAndComment(v, sheet, member, kTypeColType);
             } else {
-                sheet.setCell(member, 3, t.toString());
+                sheet.setCell(member, kTypeColMember, t.toString());
             }
         }
     }
@@ -220,8 +218,7 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
         info.lists[size_t(i)].setRowCount(0);
     Sheet& other = info.lists[kInfoOther];
     other.setRowCount(16);
-    const QString version =
-        QString::number(v.ver_major) + u'.' + QString::number(v.ver_minor) + u'.' + QString::number(v.ver_revision);
+    const QString version = v.versionText();
     // Row 10 repeats the copyright: spreadsheets built on this list count its rows.
     const std::pair<QString, QString> firstRows[] = {
         {u"タイトル"_s, v.proj_title},   {u"ＥＸＥ名"_s, v.proj_exename},   {u"バージョン"_s, version},
@@ -254,22 +251,22 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
         }
         const int row = first ? 0 : files.appendRow({});
         first = false;
-        files.setCell(row, kPath, dir);
-        files.setCell(row, kName, name);
+        files.setCell(row, kInfoColDir, dir);
+        files.setCell(row, kInfoColFile, name);
 
         QString error;
         const auto source = TextFile::read(key, &error);
         FileClassifier classifier(info, dir, name);
         if (source) {
             const QFileInfo fileInfo(key);
-            files.setCell(row, kDate, fileInfo.lastModified().toString(u"yyyy/MM/dd HH:mm:ss"_s));
-            files.setCell(row, kSize, QString::number(fileInfo.size()));
+            files.setCell(row, kFileColDate, fileInfo.lastModified().toString(u"yyyy/MM/dd HH:mm:ss"_s));
+            files.setCell(row, kFileColSize, QString::number(fileInfo.size()));
             classifier.run(source->text(), tree.node(child).image == kImageForm);
         } else if (warnings) {
             warnings->append(fileErrorMessage(key, error));
         }
-        files.setCell(row, kSteps, QString::number(classifier.steps));
-        files.setCell(row, kProcs, QString::number(classifier.procs));
+        files.setCell(row, kFileColSteps, QString::number(classifier.steps));
+        files.setCell(row, kFileColProcs, QString::number(classifier.procs));
         info.stepTotal += classifier.steps;
         info.procTotal += classifier.procs;
     }
@@ -285,10 +282,10 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
         other.setCell(12 + i, 1, totals[i].second);
     }
 
-    files.sortRows({kPath, kName});
-    info.lists[kInfoProcedures].sortRows({1, 3});
-    info.lists[kInfoConstants].sortRows({1, 2});
-    info.lists[kInfoVariables].sortRows({1, 3, 2});
+    files.sortRows({kInfoColDir, kInfoColFile});
+    info.lists[kInfoProcedures].sortRows({kInfoColFile, kProcColName});
+    info.lists[kInfoConstants].sortRows({kInfoColFile, kDeclColName});
+    info.lists[kInfoVariables].sortRows({kInfoColFile, kDeclColValue, kDeclColName});
     return true;
 }
 

@@ -15,6 +15,17 @@ namespace kivra::engine {
 /// The six lists of the project information, numbered as the window numbers them.
 enum InfoList { kInfoFiles = 0, kInfoProcedures, kInfoConstants, kInfoVariables, kInfoTypes, kInfoOther, kInfoLists };
 
+/// The columns of the lists. Every list but the other information starts with the file's
+/// directory and name.
+enum InfoColumn { kInfoColDir = 0, kInfoColFile };
+enum InfoFileColumn { kFileColDate = 2, kFileColSize, kFileColSteps, kFileColProcs };
+enum InfoProcedureColumn { kProcColKind = 2, kProcColName };
+/// Constants (name, value, comment) and variables (name, type, comment).
+enum InfoDeclarationColumn { kDeclColName = 2, kDeclColValue, kDeclColComment };
+/// A user-defined type's own row holds its name and comment; each member row the type's name,
+/// the member, its type and comment.
+enum InfoTypeColumn { kTypeColName = 2, kTypeColMember, kTypeColType, kTypeColComment };
+
 /// The results of the project information analysis.
 struct ProjectInfo
 {

@@ -30,6 +30,16 @@ struct ProjectModel
     static const QString kKindForm;
     static const QString kKindModule;
 
+    /// The caption of a node text "NAME[caption]": what follows the first "[" less its last
+    /// character, when more than two characters follow it; empty otherwise.
+    static QString captionOf(QStringView nodeText)
+    {
+        const qsizetype bracket = nodeText.indexOf(u'[');
+        if (bracket < 0 || nodeText.size() - bracket - 1 <= 2)
+            return {};
+        return nodeText.sliced(bracket + 1).chopped(1).toString();
+    }
+
     /// The text of the project root "NAME[TITLE]"; empty when there is no root.
     QString rootText() const
     {

@@ -8,6 +8,8 @@
 #include "platform/textfile.h"
 #include "platform/textrules.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra::platform;
 
@@ -33,21 +35,13 @@ bool quotedValue(QStringView line, QString& out)
 
 } // namespace
 
-void ProjectReader::bubbleSort(std::vector<FileEntry>& entries)
+void ProjectReader::sortByBaseName(std::vector<FileEntry>& entries)
 {
-    // Neighbours are exchanged only when the first is greater, so equal names keep file order.
-    const size_t n = entries.size();
-    for (size_t pass = 0; pass + 1 < n; ++pass) {
-        bool swapped = false;
-        for (size_t i = 0; i + 1 < n - pass; ++i) {
-            if (QStringView(entries[i].base).compare(QStringView(entries[i + 1].base)) > 0) {
-                std::swap(entries[i], entries[i + 1]);
-                swapped = true;
-            }
-        }
-        if (!swapped)
-            break;
-    }
+    // By UTF-16 code units, as a binary string comparison orders them; equal names keep the
+    // project file's order.
+    std::stable_sort(entries.begin(), entries.end(), [](const FileEntry& a, const FileEntry& b) {
+        return QStringView(a.base).compare(QStringView(b.base)) < 0;
+    });
 }
 
 void ProjectReader::readProjectFile(const QString& text, QString& titleText, QString& nameText)
@@ -132,16 +126,15 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     else
         m_warnings.append(fileErrorMessage(vbpPath, error));
 
-    model.caption = u"Orbane ["_s + nameText + u"  Ver"_s + QString::number(p.ver_major) + u'.' +
-                    QString::number(p.ver_minor) + u'.' + QString::number(p.ver_revision) + u']';
+    model.caption = u"Orbane ["_s + nameText + u"  Ver"_s + p.versionText() + u']';
     model.tree.addTopLevel(ProjectModel::kRootKey, titleText, kImageRoot);
 
     if (m_forms.size() > size_t(kMaxFiles))
         m_forms.resize(kMaxFiles);
     if (m_modules.size() > size_t(kMaxFiles))
         m_modules.resize(kMaxFiles);
-    bubbleSort(m_forms);
-    bubbleSort(m_modules);
+    sortByBaseName(m_forms);
+    sortByBaseName(m_modules);
 
     const QString& readDir = m_state.read_dir;
     std::vector<QString> formKeys;
@@ -220,14 +213,8 @@ void ProjectReader::readForm(const QString& formKey, const FileEntry& form, std:
     const int node = model.tree.find(formKey);
     const QString t = node == KeyedTree::kNone ? QString() : model.tree.node(node).text;
     const qsizetype bracket = t.indexOf(u'[');
-    QString controlName = t;
-    QString caption;
-    if (bracket > 0) {
-        controlName = t.left(bracket);
-        const QString restText = t.mid(bracket + 1);
-        if (restText.size() > 2)
-            caption = restText.left(restText.size() - 1);
-    }
+    const QString controlName = bracket > 0 ? t.left(bracket) : t;
+    const QString caption = bracket > 0 ? ProjectModel::captionOf(t) : QString();
     addFileRow(model, formKey, controlName, caption, ProjectModel::kKindForm);
 }
 

@@ -52,7 +52,7 @@ private:
     /// A file's entry in the file box and its own grid row (name and caption as the tree shows them).
     static void addFileRow(ProjectModel& model, const QString& key, const QString& name, const QString& caption,
                            const QString& kind);
-    static void bubbleSort(std::vector<FileEntry>& entries);
+    static void sortByBaseName(std::vector<FileEntry>& entries);
 
     ProjectState& m_state;
     ProgressSink* m_progress;

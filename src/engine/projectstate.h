@@ -26,6 +26,12 @@ struct ProjectValues
     /// [0][i]: class-identifier part, [1][i]: file part of the i-th "Object" line.
     std::array<std::array<QString, kMaxCustomControls>, 2> cstm_ctl;
     std::int16_t cstm_last = -1;
+
+    /// "major.minor.revision", each a plain integer.
+    QString versionText() const
+    {
+        return QString::number(ver_major) + u'.' + QString::number(ver_minor) + u'.' + QString::number(ver_revision);
+    }
 };
 
 /// What a project load works with: the project's directory (the files a project file names are

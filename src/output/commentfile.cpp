@@ -86,10 +86,9 @@ CommentSave PutCmtFile(const Services& context, bool automatic, const QString& f
     QDir::setCurrent(state.save_dir);
     // The bulk generation has told the user once already when its directory cannot be stored.
     if (automatic)
-        context.settings.PutIniFile(QString::fromUtf16(settings::SettingsStore::kIniName), u"QTM_FORM"_s, u"WD"_s,
-                                    state.save_dir);
+        context.settings.put(settings::SettingsStore::Setting::SaveDir, state.save_dir);
     else
-        context.settings.PutChosenValue(settings::SettingsStore::Chosen::SaveDir, state.save_dir);
+        context.settings.PutChosenValue(settings::SettingsStore::Setting::SaveDir, state.save_dir);
 
     QString reason;
     bool closed = false;

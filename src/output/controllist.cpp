@@ -1,5 +1,6 @@
 #include "controllist.h"
 
+#include "engine/projectmodel.h"
 #include "platform/codepage.h"
 
 #include <cstring>
@@ -11,15 +12,10 @@ namespace kivra::output {
 
 ExportTitle exportTitle(const QString& rootText, const QString& suffix, const QString& fallback)
 {
-    const qsizetype bracket = rootText.indexOf(u'[');
-    if (bracket >= 0) {
-        const QString rest = rootText.mid(bracket + 1);
-        if (rest.size() > 2) {
-            const QString title = rest.left(rest.size() - 1);
-            return {title, title + suffix};
-        }
-    }
-    return {QString(), fallback};
+    const QString title = engine::ProjectModel::captionOf(rootText);
+    if (title.isEmpty())
+        return {QString(), fallback};
+    return {title, title + suffix};
 }
 
 ExportTitle controlListTitle(const QString& rootText)

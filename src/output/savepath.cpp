@@ -16,8 +16,8 @@ QString directoryFromChoice(const QString& fullName)
     // The directory ends at the last separator: the file's name may also stand inside a folder
     // name before it ("/xb.txt/b.txt").
     const QString native = QDir::toNativeSeparators(fullName);
-    const qsizetype at = native.lastIndexOf(QDir::separator());
-    return at >= 0 ? native.left(at + 1) : platform::homeDirectory();
+    const qsizetype start = platform::fileNameStart(native);
+    return start > 0 ? native.left(start) : platform::homeDirectory();
 }
 
 void GetSavePath(platform::Interaction& interaction, settings::RunState& state, const QString& defaultName,

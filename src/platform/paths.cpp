@@ -27,19 +27,26 @@ QString directoryOf(const QString& absolutePath)
     return withTrailingSeparator(QDir::toNativeSeparators(QFileInfo(absolutePath).absolutePath()));
 }
 
+qsizetype fileNameStart(QStringView path)
+{
+    return std::max(path.lastIndexOf(nativeSeparator()), path.lastIndexOf(u'/')) + 1;
+}
+
+qsizetype writtenFileNameStart(QStringView path)
+{
+    return std::max(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/')) + 1;
+}
+
 void splitDirFile(const QString& path, QString& dir, QString& file)
 {
-    qsizetype p = path.lastIndexOf(nativeSeparator());
-    if (nativeSeparator() != u'/')
-        p = std::max(p, path.lastIndexOf(u'/'));
-    dir = path.left(p + 1);
-    file = path.mid(p + 1);
+    const qsizetype start = fileNameStart(path);
+    dir = path.left(start);
+    file = path.mid(start);
 }
 
 QString projectBaseName(QStringView written)
 {
-    const qsizetype p = std::max(written.lastIndexOf(u'\\'), written.lastIndexOf(u'/'));
-    QString name = upperText(trimmedView(written.sliced(p + 1)));
+    QString name = upperText(trimmedView(written.sliced(writtenFileNameStart(written))));
     const qsizetype dot = name.indexOf(u'.');
     if (dot > 0)
         name.truncate(dot);

@@ -20,6 +20,12 @@ QString directoryOf(const QString& absolutePath);
 
 /// Splits a path into directory (up to and including the last separator) and file name.
 void splitDirFile(const QString& path, QString& dir, QString& file);
+/// Where the file name starts in a path of this system: after its last separator ("/" counts on
+/// every system); 0 without one.
+qsizetype fileNameStart(QStringView path);
+/// The same for a path as a project file or the comment view writes it, where "\" and "/" both
+/// separate.
+qsizetype writtenFileNameStart(QStringView path);
 
 /// The base name of a path written in a project file: the text after its last "\" or "/",
 /// trimmed and upper-cased, cut before its first "." when that "." is not its first character.

@@ -101,25 +101,52 @@ bool SettingsStore::canStore(const QString& value)
     return platform::IniFile::canHoldValue(CodePage::encode(value));
 }
 
-void SettingsStore::sayCannotStore(Chosen which)
+namespace {
+
+struct Place
 {
-    const QString what = which == Chosen::SaveDir   ? u"保存ﾃﾞｨﾚｸﾄﾘｰのパス"_s
-                         : which == Chosen::Program ? u"アプリケーションのパス"_s
-                                                    : u"起動オプション"_s;
+    QString section;
+    QString key;
+};
+
+Place placeOf(SettingsStore::Setting setting)
+{
+    using S = SettingsStore::Setting;
+    switch (setting) {
+    case S::ReadDir: return {u"QTM_FORM"_s, u"RD"_s};
+    case S::SaveDir: return {u"QTM_FORM"_s, u"WD"_s};
+    case S::ProjMode: return {u"QTM_FORM"_s, u"ProjMode"_s};
+    case S::TerrMode: return {u"QTM_FORM"_s, u"TerrMode"_s};
+    case S::AppExe: return {u"APPLICATION"_s, u"APPEXE"_s};
+    case S::AppOpt: return {u"APPLICATION"_s, u"APPOPT"_s};
+    }
+    return {};
+}
+
+} // namespace
+
+bool SettingsStore::put(Setting setting, const QString& value)
+{
+    const Place place = placeOf(setting);
+    return PutIniFile(QString::fromUtf16(kIniName), place.section, place.key, value);
+}
+
+void SettingsStore::sayCannotStore(Setting setting)
+{
+    const QString what = setting == Setting::SaveDir  ? u"保存ﾃﾞｨﾚｸﾄﾘｰのパス"_s
+                         : setting == Setting::AppExe ? u"アプリケーションのパス"_s
+                                                      : u"起動オプション"_s;
     m_interaction.message(kLineBreak.arg(what), QString(), platform::MessageIcon::Exclamation,
                           platform::MessageButtons::Ok);
 }
 
-bool SettingsStore::PutChosenValue(Chosen which, const QString& value)
+bool SettingsStore::PutChosenValue(Setting setting, const QString& value)
 {
     if (!canStore(value)) {
-        sayCannotStore(which);
+        sayCannotStore(setting);
         return false;
     }
-    const QString ini = QString::fromUtf16(kIniName);
-    if (which == Chosen::SaveDir)
-        return PutIniFile(ini, u"QTM_FORM"_s, u"WD"_s, value);
-    return PutIniFile(ini, u"APPLICATION"_s, which == Chosen::Program ? u"APPEXE"_s : u"APPOPT"_s, value);
+    return put(setting, value);
 }
 
 namespace {
@@ -148,24 +175,26 @@ void SettingsStore::storeColumnWidth(const QString& grid, int column, int width)
 int SettingsStore::readStartup(settings::RunState& state)
 {
     const QString ini = QString::fromUtf16(kIniName);
-    const QString section = u"QTM_FORM"_s;
-    // The drive root of the desktop original becomes the user's home directory here.
-    GetIniFile(ini, section, u"RD"_s, platform::homeDirectory(), state.read_dir);
-    GetIniFile(ini, section, u"WD"_s, state.read_dir, state.save_dir);
+    const auto get = [&](Setting setting, const QString& defaultValue, QString& result) {
+        const Place place = placeOf(setting);
+        GetIniFile(ini, place.section, place.key, defaultValue, result);
+    };
+    // Where a drive root would be the default, the user's home directory is.
+    get(Setting::ReadDir, platform::homeDirectory(), state.read_dir);
+    get(Setting::SaveDir, state.read_dir, state.save_dir);
     QString text;
-    GetIniFile(ini, section, u"ProjMode"_s, u"1"_s, text);
+    get(Setting::ProjMode, u"1"_s, text);
     if (const auto mode = platform::leadingInt16(text))
         state.proj_mode = *mode;
-    GetIniFile(ini, section, u"TerrMode"_s, u"3"_s, text);
+    get(Setting::TerrMode, u"3"_s, text);
     const auto terr = platform::leadingInt16(text);
     int viewMode = terr ? *terr : 3;
     if (viewMode > 3 || viewMode < 0)
         viewMode = 3;
-    const QString app = u"APPLICATION"_s;
-    GetIniFile(ini, app, u"APPEXE"_s, QString(), state.app_exe);
+    get(Setting::AppExe, QString(), state.app_exe);
     if (!state.app_exe.isEmpty() && !QFileInfo::exists(state.app_exe))
         state.app_exe.clear();
-    GetIniFile(ini, app, u"APPOPT"_s, QString(), state.app_opt);
+    get(Setting::AppOpt, QString(), state.app_opt);
     return viewMode;
 }
 

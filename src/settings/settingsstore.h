@@ -25,15 +25,18 @@ public:
     /// would read otherwise: platform::IniFile::canStore) is refused without a message: false,
     /// and the file stays as it was.
     bool PutIniFile(const QString& fileName, const QString& section, const QString& key, const QString& value);
-    /// The settings that hold what the user chose in a dialog.
-    enum class Chosen { SaveDir, Program, Options };
-    /// PutIniFile of "WD", "APPEXE" or "APPOPT": a value that holds a line break cannot be
-    /// stored, and the user is told so.
-    bool PutChosenValue(Chosen which, const QString& value);
+    /// The six settings of the file: "RD", "WD", "ProjMode", "TerrMode" under "QTM_FORM",
+    /// "APPEXE" and "APPOPT" under "APPLICATION".
+    enum class Setting { ReadDir, SaveDir, ProjMode, TerrMode, AppExe, AppOpt };
+    /// PutIniFile of one of them.
+    bool put(Setting setting, const QString& value);
+    /// PutIniFile of a value the user chose in a dialog ("WD", "APPEXE", "APPOPT"): a value
+    /// that holds a line break cannot be stored, and the user is told so.
+    bool PutChosenValue(Setting setting, const QString& value);
     /// True when value can be stored: it holds no line break (nor a NUL).
     static bool canStore(const QString& value);
-    /// Tells the user that the value of which cannot be stored because it holds a line break.
-    void sayCannotStore(Chosen which);
+    /// Tells the user that the value of setting cannot be stored because it holds a line break.
+    void sayCannotStore(Setting setting);
     /// Reads section and key (default when missing, cut to 255 bytes) and writes the result
     /// back. On failure shows the settings-read message and returns false; result holds what
     /// was read when only the write-back failed.

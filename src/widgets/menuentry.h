@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QString>
 
 namespace kivra::widgets {
@@ -20,5 +22,41 @@ QAction* addMenuEntry(QMenu* menu, const QString& name, const QString& caption, 
     QObject::connect(entry, &QAction::triggered, context, action);
     return entry;
 }
+
+/// Builds a window's menu bar: each menu and entry named, captioned, and connected to what it
+/// does in the window.
+template <typename Window> class MenuBuilder
+{
+public:
+    explicit MenuBuilder(Window* window) : m_window(window) {}
+
+    /// A menu of the menu bar; an empty name leaves it unnamed.
+    QMenu* menu(const QString& caption, const QString& name = {})
+    {
+        QMenu* added = m_window->menuBar()->addMenu(caption);
+        if (!name.isEmpty())
+            added->setObjectName(name);
+        return added;
+    }
+    /// An entry of menu.
+    template <typename Action>
+    QAction* operator()(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
+                        Action action)
+    {
+        return addMenuEntry(menu, name, caption, key, m_window, action);
+    }
+
+private:
+    Window* m_window;
+};
+
+/// The words of the File menu, the same in every window.
+namespace fileMenu {
+inline const QString kMenu = QStringLiteral("ﾌｧｲﾙ(&F)");
+inline const QString kSave = QStringLiteral("ﾃｷｽﾄﾌｧｲﾙに保存(&S)");
+inline const QString kSaveOpen = QStringLiteral("ﾃｷｽﾄﾌｧｲﾙに保存した後、開く(&E)");
+inline const QString kClose = QStringLiteral("画面を閉じる(&H)");
+inline const QString kEnd = QStringLiteral("終了(&X)");
+} // namespace fileMenu
 
 } // namespace kivra::widgets

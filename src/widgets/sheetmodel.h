@@ -9,7 +9,8 @@
 #include <span>
 #include <vector>
 
-class QTableView;
+#include <QTableView>
+
 class QWidget;
 
 namespace kivra::widgets {
@@ -18,6 +19,22 @@ namespace kivra::widgets {
 /// metricsFrom's font needs, and the first columns as wide as the given numbers of characters
 /// (0 hides a column).
 void setUpGridView(QTableView* view, const QWidget* metricsFrom, std::span<const double> widthsInCharacters);
+
+/// Makes the first row whose cell in matchColumn satisfies matches the view's current one (its
+/// cell in showColumn) and scrolls it to the top. False when no row matches.
+template <typename Match>
+bool showFirstRow(QTableView* view, const platform::Sheet& sheet, int matchColumn, int showColumn, Match matches)
+{
+    for (int r = 0; r < sheet.rowCount(); ++r) {
+        if (matches(sheet.cell(r, matchColumn))) {
+            const QModelIndex cell = view->model()->index(r, showColumn);
+            view->setCurrentIndex(cell);
+            view->scrollTo(cell, QAbstractItemView::PositionAtTop);
+            return true;
+        }
+    }
+    return false;
+}
 
 /// Shows a Sheet as a grid with column headers and row numbers from 1.
 class SheetModel : public QAbstractTableModel

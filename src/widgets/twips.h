@@ -9,6 +9,14 @@ namespace kivra::widgets {
 inline int twipsToPixelsX(const QWidget* w, int twips) { return twips * w->logicalDpiX() / 1440; }
 inline int twipsToPixelsY(const QWidget* w, int twips) { return twips * w->logicalDpiY() / 1440; }
 
+/// Shows a window and brings it in front of the others, with the focus.
+inline void bringToFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 /// Places a secondary window at a fixed offset in twips from the main window's top-left corner.
 inline void placeBeside(QWidget* window, const QWidget* mainWindow, int rightTwips, int downTwips)
 {

@@ -34,11 +34,6 @@ namespace text {
 const QString kCaption = u"コメント参照"_s;
 const QString kFileName = u"ファイル名"_s;
 const QString kModuleName = u"モジュール名"_s;
-const QString kMenuFile = u"ﾌｧｲﾙ(&F)"_s;
-const QString kSave = u"ﾃｷｽﾄﾌｧｲﾙに保存(&S)"_s;
-const QString kSaveOpen = u"ﾃｷｽﾄﾌｧｲﾙに保存した後、開く(&E)"_s;
-const QString kClose = u"画面を閉じる(&H)"_s;
-const QString kEnd = u"終了(&X)"_s;
 const QString kMenuEdit = u"編集(&E)"_s;
 const QString kAllCopy = u"全てｺﾋﾟｰ(&A)"_s;
 const QString kHardCopy = u"ﾊｰﾄﾞｺﾋﾟｰ(&H)"_s;
@@ -140,22 +135,17 @@ CommentWindow::~CommentWindow() = default;
 
 void CommentWindow::buildMenus()
 {
-    auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
-                      void (CommentWindow::*slot)()) {
-        return widgets::addMenuEntry(menu, name, caption, key, this, slot);
-    };
-    QMenu* file = menuBar()->addMenu(text::kMenuFile);
-    add(file, u"mnu_File_Save"_s, text::kSave, QKeySequence(u"Ctrl+S"_s), &CommentWindow::mnu_File_Save);
-    add(file, u"mnu_File_Excel"_s, text::kSaveOpen, QKeySequence(u"Ctrl+E"_s), &CommentWindow::mnu_File_Excel);
+    widgets::MenuBuilder add(this);
+    QMenu* file = add.menu(widgets::fileMenu::kMenu);
+    add(file, u"mnu_File_Save"_s, widgets::fileMenu::kSave, QKeySequence(u"Ctrl+S"_s), &CommentWindow::mnu_File_Save);
+    add(file, u"mnu_File_Excel"_s, widgets::fileMenu::kSaveOpen, QKeySequence(u"Ctrl+E"_s),
+        &CommentWindow::mnu_File_Excel);
     file->addSeparator();
-    add(file, u"mnu_File_Close"_s, text::kClose, QKeySequence(u"Ctrl+H"_s), &CommentWindow::unload);
+    add(file, u"mnu_File_Close"_s, widgets::fileMenu::kClose, QKeySequence(u"Ctrl+H"_s), &CommentWindow::unload);
     file->addSeparator();
-    auto* end = file->addAction(text::kEnd);
-    end->setObjectName(u"mnu_File_End"_s);
-    end->setShortcut(QKeySequence(u"Ctrl+X"_s));
-    connect(end, &QAction::triggered, this, [] { QCoreApplication::exit(0); });
+    add(file, u"mnu_File_End"_s, widgets::fileMenu::kEnd, QKeySequence(u"Ctrl+X"_s), [] { QCoreApplication::exit(0); });
 
-    QMenu* edit = menuBar()->addMenu(text::kMenuEdit);
+    QMenu* edit = add.menu(text::kMenuEdit);
     add(edit, u"mnu_Edit_AllCopy"_s, text::kAllCopy, QKeySequence(u"Ctrl+A"_s), &CommentWindow::mnu_Edit_AllCopy);
     edit->addSeparator();
     add(edit, u"mnu_Edit_HardCopy"_s, text::kHardCopy, QKeySequence(u"Ctrl+Insert"_s),
@@ -257,16 +247,8 @@ void CommentWindow::mnu_Edit_HardCopy()
 
 bool CommentWindow::showProcedureOf(const QString& controlName)
 {
-    const platform::Sheet& rows = m_list.rows;
-    for (int r = 0; r < rows.rowCount(); ++r) {
-        if (platform::upperText(rows.cell(r, engine::kCmtProc)).contains(controlName)) {
-            const QModelIndex cell = m_model->index(r, engine::kCmtText1);
-            m_vaSpread1->setCurrentIndex(cell);
-            m_vaSpread1->scrollTo(cell, QAbstractItemView::PositionAtTop);
-            return true;
-        }
-    }
-    return false;
+    return widgets::showFirstRow(m_vaSpread1, m_list.rows, engine::kCmtProc, engine::kCmtText1,
+                                 [&](const QString& procedure) { return platform::upperText(procedure).contains(controlName); });
 }
 
 bool CommentWindow::eventFilter(QObject* watched, QEvent* event)
@@ -274,9 +256,7 @@ bool CommentWindow::eventFilter(QObject* watched, QEvent* event)
     // Tab in the list goes back to the main window.
     if (watched == m_vaSpread1 && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab && m_mainWindow) {
-        m_mainWindow->show();
-        m_mainWindow->raise();
-        m_mainWindow->activateWindow();
+        widgets::bringToFront(m_mainWindow);
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

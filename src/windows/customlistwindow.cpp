@@ -24,10 +24,6 @@ namespace kivra::windows {
 namespace {
 namespace text {
 const QString kCaption = u"ｶｽﾀﾑｺﾝﾄﾛｰﾙ一覧"_s;
-const QString kMenuFile = u"ﾌｧｲﾙ(&F)"_s;
-const QString kSave = u"ﾃｷｽﾄﾌｧｲﾙに保存(&S)"_s;
-const QString kClose = u"画面を閉じる(&H)"_s;
-const QString kEnd = u"終了(&X)"_s;
 const QString kMenuEdit = u"編集(&E)"_s;
 const QString kCopy = u"コピー(&C)"_s;
 const QStringList kHeaders = {u"ファイル名"_s, u"クラス識別子"_s};
@@ -55,17 +51,14 @@ CustomListWindow::CustomListWindow(const output::Services& services, const engin
     m_lst01->resizeColumnToContents(0);
     m_lst01->resizeColumnToContents(1);
 
-    auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
-                      std::function<void()> action) { widgets::addMenuEntry(menu, name, caption, key, this, action); };
-    QMenu* file = menuBar()->addMenu(text::kMenuFile);
-    file->setObjectName(u"mnu_File"_s);
-    add(file, u"mnu_File_save"_s, text::kSave, {}, [this] { mnu_File_save(); });
+    widgets::MenuBuilder add(this);
+    QMenu* file = add.menu(widgets::fileMenu::kMenu, u"mnu_File"_s);
+    add(file, u"mnu_File_save"_s, widgets::fileMenu::kSave, {}, [this] { mnu_File_save(); });
     file->addSeparator();
-    add(file, u"mnu_File_close"_s, text::kClose, {}, [this] { close(); });
+    add(file, u"mnu_File_close"_s, widgets::fileMenu::kClose, {}, [this] { close(); });
     file->addSeparator();
-    add(file, u"mnu_File_end"_s, text::kEnd, {}, [] { QCoreApplication::exit(0); });
-    QMenu* edit = menuBar()->addMenu(text::kMenuEdit);
-    edit->setObjectName(u"mnu_edit"_s);
+    add(file, u"mnu_File_end"_s, widgets::fileMenu::kEnd, {}, [] { QCoreApplication::exit(0); });
+    QMenu* edit = add.menu(text::kMenuEdit, u"mnu_edit"_s);
     add(edit, u"mnu_edit_Copy"_s, text::kCopy, {}, [this] { mnu_edit_Copy(); });
     dialogs::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, u"mnu_help"_s, u"menu_Help_Help"_s,
                           u"mnu_help_ver"_s);

@@ -38,11 +38,6 @@ const QString kListTitle[6] = {u"ﾌﾟﾛｼﾞｪｸﾄ情報 ﾌｧｲﾙ一�
 const QString kButtons[6] = {u"ﾌｧｲﾙ"_s, u"ﾌﾟﾛｼｰｼﾞｬ"_s, u"共通定数"_s, u"共通変数"_s, u"ﾕｰｻﾞ定義型"_s, u"その他"_s};
 const QString kViewEntries[6] = {u"ﾌｧｲﾙ一覧(&F)"_s,     u"共通ﾌﾟﾛｼｰｼﾞｬ一覧(&P)"_s, u"共通定数一覧(&T)"_s,
                                  u"共通変数一覧(&V)"_s, u"ﾕｰｻﾞ定義型一覧(&Y)"_s,   u"その他の情報(&E)"_s};
-const QString kMenuFile = u"ﾌｧｲﾙ(&F)"_s;
-const QString kSave = u"ﾃｷｽﾄﾌｧｲﾙに保存(&S)"_s;
-const QString kSaveOpen = u"ﾃｷｽﾄﾌｧｲﾙに保存した後、開く(&E)"_s;
-const QString kClose = u"画面を閉じる(&H)"_s;
-const QString kEnd = u"終了(&X)"_s;
 const QString kMenuView = u"表示(&V)"_s;
 const QString kRegisterFirst = u"アプリケーションの登録を行ってください"_s;
 } // namespace text
@@ -93,7 +88,7 @@ ProjectInfoWindow::ProjectInfoWindow(const output::Services& services, const eng
         view->setObjectName(u"vaSpread%1"_s.arg(i + 1));
         auto* model = new widgets::SheetModel(m_info.lists[size_t(i)], engine::ProjectInfo::headers(i), this);
         if (i == engine::kInfoFiles)
-            model->setNumericColumns({3, 4, 5});
+            model->setNumericColumns({engine::kFileColSize, engine::kFileColSteps, engine::kFileColProcs});
         view->setModel(model);
         widgets::setUpGridView(view, this, kWidths[i]);
         dialogs::fitColumns(view, m_services.settings, u"Kivra_P%1"_s.arg(i + 1));
@@ -107,18 +102,15 @@ ProjectInfoWindow::ProjectInfoWindow(const output::Services& services, const eng
     layout->addWidget(picture1, 1);
     setCentralWidget(central);
 
-    auto add = [this](QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key,
-                      std::function<void()> action) {
-        return widgets::addMenuEntry(menu, name, caption, key, this, action);
-    };
-    QMenu* file = menuBar()->addMenu(text::kMenuFile);
-    add(file, u"mnu_file_save"_s, text::kSave, QKeySequence(u"Ctrl+S"_s), [this] { mnu_file_save(); });
-    add(file, u"mnu_file_excel"_s, text::kSaveOpen, {}, [this] { mnu_file_excel(); });
+    widgets::MenuBuilder add(this);
+    QMenu* file = add.menu(widgets::fileMenu::kMenu);
+    add(file, u"mnu_file_save"_s, widgets::fileMenu::kSave, QKeySequence(u"Ctrl+S"_s), [this] { mnu_file_save(); });
+    add(file, u"mnu_file_excel"_s, widgets::fileMenu::kSaveOpen, {}, [this] { mnu_file_excel(); });
     file->addSeparator();
-    add(file, u"mnu_file_close"_s, text::kClose, QKeySequence(u"Ctrl+H"_s), [this] { close(); });
+    add(file, u"mnu_file_close"_s, widgets::fileMenu::kClose, QKeySequence(u"Ctrl+H"_s), [this] { close(); });
     file->addSeparator();
-    add(file, u"mnu_file_end"_s, text::kEnd, QKeySequence(u"Ctrl+X"_s), [] { QCoreApplication::exit(0); });
-    QMenu* view = menuBar()->addMenu(text::kMenuView);
+    add(file, u"mnu_file_end"_s, widgets::fileMenu::kEnd, QKeySequence(u"Ctrl+X"_s), [] { QCoreApplication::exit(0); });
+    QMenu* view = add.menu(text::kMenuView);
     for (int i = 0; i < engine::kInfoLists; ++i) {
         m_viewActions[size_t(i)] = add(view, u"mnu_view_sub_%1"_s.arg(i), text::kViewEntries[i],
                                        QKeySequence(u"Ctrl+F%1"_s.arg(i + 1)), [this, i] { switchList(i); });
@@ -153,8 +145,7 @@ void ProjectInfoWindow::showList(int i)
 void ProjectInfoWindow::switchList(int i)
 {
     m_services.state.proj_mode = std::int16_t(i);
-    m_services.settings.PutIniFile(QString::fromUtf16(settings::SettingsStore::kIniName), u"QTM_FORM"_s,
-                                   u"ProjMode"_s, QString::number(i));
+    m_services.settings.put(settings::SettingsStore::Setting::ProjMode, QString::number(i));
     showList(i);
     setWindowTitle(text::kListTitle[i] + m_projCap);
 }
@@ -181,8 +172,7 @@ void ProjectInfoWindow::load()
     if (!analysed)
         return;
     const engine::ProjectValues& v = m_services.state.project;
-    m_projCap = m_project.rootText() + u" Ver"_s +
-                QString::number(v.ver_major) + u'.' + QString::number(v.ver_minor) + u'.' + QString::number(v.ver_revision);
+    m_projCap = m_project.rootText() + u" Ver"_s + v.versionText();
     setWindowTitle(text::kListTitle[m_current] + m_projCap);
 }
 
@@ -192,15 +182,9 @@ void ProjectInfoWindow::cmb01_Click(int index)
         return;
     const QString n = platform::upperText(platform::trimmedView(m_cmb01->itemText(index)));
     for (int list = engine::kInfoProcedures; list <= engine::kInfoTypes; ++list) {
-        const platform::Sheet& sheet = m_info.lists[size_t(list)];
-        for (int r = 0; r < sheet.rowCount(); ++r) {
-            if (platform::upperText(sheet.cell(r, 1)) == n) {
-                const QModelIndex cell = m_models[size_t(list)]->index(r, 1);
-                m_grids[size_t(list)]->setCurrentIndex(cell);
-                m_grids[size_t(list)]->scrollTo(cell, QAbstractItemView::PositionAtTop);
-                break;
-            }
-        }
+        widgets::showFirstRow(m_grids[size_t(list)], m_info.lists[size_t(list)], engine::kInfoColFile,
+                              engine::kInfoColFile,
+                              [&](const QString& file) { return platform::upperText(file) == n; });
     }
 }
 
