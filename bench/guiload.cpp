@@ -3,9 +3,9 @@
 
 #include "browser/controltreeview.h"
 #include "browser/mainwindow.h"
+#include "output/launch.h"
 #include "platform/interaction.h"
 #include "settings/settingsstore.h"
-#include "output/launch.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

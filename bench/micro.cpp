@@ -27,7 +27,9 @@ QString moduleText(int procedures)
     text += u"Type Point\r\n   X As Long ' 横\r\n   Y As Long\r\nEnd Type\r\n"_s;
     for (int i = 0; i < procedures; ++i) {
         text += u"\r\n' 受注データを検索する：%1\r\nPublic Function Find%1(ByVal code As String) As Long\r\n"_s.arg(i);
-        text += u"    ' 得意先コードを確認\r\n    Dim n As Long\r\n    '' 明細の件数\r\n    n = Len(code) + %1\r\n"_s.arg(i);
+        text +=
+            u"    ' 得意先コードを確認\r\n    Dim n As Long\r\n    '' 明細の件数\r\n    n = Len(code) + %1\r\n"_s.arg(
+                i);
         text += u"    Find%1 = n\r\nEnd Function\r\n"_s.arg(i);
     }
     return text;
@@ -41,9 +43,12 @@ QString formBody(int controls)
         if (i % 4 == 0) {
             text += u"   Begin VB.Frame fra%1 \r\n      Caption = \"受注%1\"\r\n"_s.arg(i);
             text += u"      Begin VB.TextBox txt%1 \r\n         Height = 300\r\n      End\r\n"_s.arg(i);
-            text += u"      Begin VB.CommandButton cmd%1 \r\n         Caption = \"登録\"\r\n         Index = 1\r\n      End\r\n   End\r\n"_s.arg(i);
+            text +=
+                u"      Begin VB.CommandButton cmd%1 \r\n         Caption = \"登録\"\r\n         Index = 1\r\n      End\r\n   End\r\n"_s
+                    .arg(i);
         } else {
-            text += u"   Begin VB.Label lbl%1 \r\n      Caption = \"得意先%1\"\r\n      Left = 120\r\n   End\r\n"_s.arg(i);
+            text +=
+                u"   Begin VB.Label lbl%1 \r\n      Caption = \"得意先%1\"\r\n      Left = 120\r\n   End\r\n"_s.arg(i);
         }
     }
     return text + u"End\r\n"_s;

@@ -1,13 +1,13 @@
 // kivra: the desktop program.
 
 #include "browser/mainwindow.h"
-#include "settings/runstate.h"
 #include "platform/allocator.h"
+#include "settings/runstate.h"
+#include "settings/settingsstore.h"
 #include "widgets/processlauncher.h"
 #include "widgets/qtinteraction.h"
 #include "widgets/translation.h"
 #include "widgets/treeicons.h"
-#include "settings/settingsstore.h"
 
 #include <QApplication>
 #include <QStringList>

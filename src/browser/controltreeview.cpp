@@ -13,7 +13,10 @@ namespace {
 class PictureDelegate : public QStyledItemDelegate
 {
 public:
-    explicit PictureDelegate(const ControlTreeView* view) : QStyledItemDelegate(const_cast<ControlTreeView*>(view)), m_view(view) {}
+    explicit PictureDelegate(const ControlTreeView* view)
+        : QStyledItemDelegate(const_cast<ControlTreeView*>(view)), m_view(view)
+    {
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override

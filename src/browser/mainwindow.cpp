@@ -3,30 +3,30 @@
 #include "controltreeview.h"
 #include "dialogs/progressdialog.h"
 
+#include "dialogs/columnmemory.h"
+#include "dialogs/registrationdialog.h"
+#include "dialogs/savedirdialog.h"
+#include "dialogs/versionbox.h"
 #include "engine/projectreader.h"
-#include "platform/fileerror.h"
 #include "output/controllist.h"
 #include "output/launch.h"
-#include "dialogs/registrationdialog.h"
 #include "output/savepath.h"
-#include "widgets/busyguard.h"
-#include "widgets/menuentry.h"
+#include "platform/fileerror.h"
 #include "platform/interaction.h"
 #include "platform/paths.h"
-#include "widgets/sheetmodel.h"
 #include "platform/textrules.h"
 #include "platform/textwriter.h"
+#include "settings/settingsstore.h"
+#include "widgets/busyguard.h"
+#include "widgets/menuentry.h"
+#include "widgets/sheetmodel.h"
 #include "widgets/treeicons.h"
 #include "widgets/treemodel.h"
 #include "widgets/twips.h"
-#include "settings/settingsstore.h"
-#include "dialogs/columnmemory.h"
-#include "dialogs/savedirdialog.h"
-#include "dialogs/versionbox.h"
 #include "windows/commentwindow.h"
 #include "windows/customlistwindow.h"
-#include "windows/projectinfowindow.h"
 #include "windows/exportfile.h"
+#include "windows/projectinfowindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -69,7 +69,8 @@ const QString kRegister = u"ｱﾌﾟﾘｹｰｼｮﾝ登録(&A)"_s;
 const QString kViewEntries[4] = {u"ﾘｽﾄ表示(&L)"_s, u"ﾃｷｽﾄのみ(&T)"_s, u"ﾃｷｽﾄと線(&L)"_s, u"ﾃｷｽﾄと線と ｱｲｺﾝ(&I)"_s};
 const QString kViewButtons[4] = {u"ﾘｽﾄ表示"_s, u"ﾃｷｽﾄのみ"_s, u"ﾃｷｽﾄと線"_s, u"ｱｲｺﾝ"_s};
 const QString kToolButtons[3] = {u"ｺﾒﾝﾄ"_s, u"Proj情報"_s, u"ｶｽﾀﾑCtl"_s};
-const QStringList kGridHeaders = {u"ファイル名"_s, u"親"_s, u"コントロール名"_s, u"キャプション"_s, u"種類"_s, u"Path"_s};
+const QStringList kGridHeaders = {u"ファイル名"_s,   u"親"_s,   u"コントロール名"_s,
+                                  u"キャプション"_s, u"種類"_s, u"Path"_s};
 const QString kNoEventProcedure = u" にはイベントプロシージャは有りません"_s;
 const QString kSetProgramPath = u"アプリの実行ファイルのパスを設定してください"_s;
 const QString kCommentFilesFailed = u"次のコメントファイルを保存できませんでした。\n%1"_s;
@@ -247,7 +248,8 @@ void MainWindow::buildMenus()
     QMenu* opt = add.menu(text::kMenuOptions, u"menu_opt"_s);
     add(opt, u"menu_opt_spd"_s, text::kRegister, {}, [this] { menu_opt_spd(); });
 
-    dialogs::addHelpMenu(this, m_launcher, m_interaction, m_state, u"menu_Help"_s, u"menu_Help_Help"_s, u"menu_Help_Version"_s);
+    dialogs::addHelpMenu(this, m_launcher, m_interaction, m_state, u"menu_Help"_s, u"menu_Help_Help"_s,
+                         u"menu_Help_Version"_s);
 }
 
 void MainWindow::startUp(const QString& projectFile)
@@ -256,7 +258,8 @@ void MainWindow::startUp(const QString& projectFile)
     // The help file stands beside the program; an installed program finds it under share/.
     const QDir programDir(QCoreApplication::applicationDirPath());
     m_state.help_file = u"Kivra.html"_s;
-    for (const QString& candidate : {programDir.filePath(u"Kivra.html"_s), programDir.filePath(u"../share/kivra/Kivra.html"_s)}) {
+    for (const QString& candidate :
+         {programDir.filePath(u"Kivra.html"_s), programDir.filePath(u"../share/kivra/Kivra.html"_s)}) {
         if (QFileInfo::exists(candidate)) {
             m_state.help_file = QFileInfo(candidate).absoluteFilePath();
             break;
@@ -339,8 +342,10 @@ void MainWindow::loadProject(const QString& vbpPath)
                 continue;
             const QFileInfo module(node.key);
             if (!module.isFile() || !module.isReadable())
-                m_unreadable.append(platform::fileErrorMessage(
-                    node.key, platform::fileErrorReason(!module.exists() ? ENOENT : module.isDir() ? EISDIR : EACCES)));
+                m_unreadable.append(
+                    platform::fileErrorMessage(node.key, platform::fileErrorReason(!module.exists() ? ENOENT
+                                                                                   : module.isDir() ? EISDIR
+                                                                                                    : EACCES)));
         }
     QStringList notices;
     if (m_state.cancel_flg)
@@ -396,7 +401,10 @@ std::optional<QString> MainWindow::saveControlList()
     });
 }
 
-void MainWindow::menu_file_Save() { saveControlList(); }
+void MainWindow::menu_file_Save()
+{
+    saveControlList();
+}
 
 void MainWindow::menu_file_excel()
 {
@@ -410,9 +418,15 @@ void MainWindow::menu_opt_spd()
     dialog.exec();
 }
 
-windows::ProjectInfoWindow* MainWindow::projectInfoWindow() const { return m_projectInfo; }
+windows::ProjectInfoWindow* MainWindow::projectInfoWindow() const
+{
+    return m_projectInfo;
+}
 
-windows::CustomListWindow* MainWindow::customListWindow() const { return m_customList; }
+windows::CustomListWindow* MainWindow::customListWindow() const
+{
+    return m_customList;
+}
 
 void MainWindow::menu_view_modu()
 {

@@ -33,7 +33,7 @@ namespace kivra::windows {
 class CommentWindow;
 class CustomListWindow;
 class ProjectInfoWindow;
-}
+} // namespace kivra::windows
 
 namespace kivra::browser {
 

@@ -3,9 +3,9 @@
 #include "engine/commentextractor.h"
 #include "engine/projectinfo.h"
 #include "engine/projectreader.h"
-#include "output/projectinfoexport.h"
 #include "output/commentfile.h"
 #include "output/controllist.h"
+#include "output/projectinfoexport.h"
 #include "platform/allocator.h"
 #include "platform/fileerror.h"
 #include "platform/parallel.h"
@@ -236,7 +236,8 @@ int commandComments(const Arguments& args)
                 break;
             }
         }
-        printErr(u"kivradoc: フォルダを作成できません: "_s + platform::fileErrorMessage(dir, platform::fileErrorReason(reason)));
+        printErr(u"kivradoc: フォルダを作成できません: "_s +
+                 platform::fileErrorMessage(dir, platform::fileErrorReason(reason)));
         return kFailed;
     }
     const QString saveDir = platform::withTrailingSeparator(QDir::toNativeSeparators(dir));
@@ -279,7 +280,8 @@ int commandComments(const Arguments& args)
             if (list.rows.rowCount() < output::kFewestRowsForAutomaticFile)
                 continue;
             outcome.target = output::automaticCommentPath(saveDir, platform::trimText(list.fileLabel));
-            platform::TextWriter::saveBytes(outcome.target, output::commentFileBytes(list, date, version), &outcome.writeError);
+            platform::TextWriter::saveBytes(outcome.target, output::commentFileBytes(list, date, version),
+                                            &outcome.writeError);
         }
     });
 
@@ -291,7 +293,8 @@ int commandComments(const Arguments& args)
         if (outcome.target.isEmpty())
             continue;
         if (!outcome.writeError.isEmpty()) {
-            printErr(u"kivradoc: ファイルを書き込めません: "_s + platform::fileErrorMessage(outcome.target, outcome.writeError));
+            printErr(u"kivradoc: ファイルを書き込めません: "_s +
+                     platform::fileErrorMessage(outcome.target, outcome.writeError));
             result = kFailed;
             continue;
         }
@@ -358,9 +361,9 @@ int main(int argc, char** argv)
         bool needsDirectory;
     };
     const Command commands[] = {
-        {u"tree", commandTree, false, false},       {u"controls", commandControls, true, false},
-        {u"custom", commandCustom, true, false},    {u"info", commandInfo, true, false},
-        {u"comment", commandComment, true, false},  {u"comments", commandComments, false, true},
+        {u"tree", commandTree, false, false},      {u"controls", commandControls, true, false},
+        {u"custom", commandCustom, true, false},   {u"info", commandInfo, true, false},
+        {u"comment", commandComment, true, false}, {u"comments", commandComments, false, true},
     };
     for (const Command& command : commands) {
         if (args.command != QStringView(command.name))

@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -13,6 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,8 +41,7 @@ void MiddleElidedLabel::paintEvent(QPaintEvent*)
     painter.drawText(contentsRect(), int(alignment()), shownText());
 }
 
-ProgressDialog::ProgressDialog(settings::RunState& state, QWidget* mainWindow)
-    : QDialog(nullptr), m_state(state)
+ProgressDialog::ProgressDialog(settings::RunState& state, QWidget* mainWindow) : QDialog(nullptr), m_state(state)
 {
     // No parent: the window that starts a long operation is disabled meanwhile, and a child
     // window would be disabled with it, cancel button and all.
@@ -103,6 +102,9 @@ void ProgressDialog::setFile(const QString& file)
     repaint();
 }
 
-void ProgressDialog::setCancelEnabled(bool enabled) { m_cmd01->setEnabled(enabled); }
+void ProgressDialog::setCancelEnabled(bool enabled)
+{
+    m_cmd01->setEnabled(enabled);
+}
 
 } // namespace kivra::dialogs

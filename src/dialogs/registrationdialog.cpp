@@ -2,8 +2,8 @@
 
 #include "platform/interaction.h"
 #include "platform/textrules.h"
-#include "widgets/twips.h"
 #include "settings/settingsstore.h"
+#include "widgets/twips.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

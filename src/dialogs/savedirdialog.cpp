@@ -28,8 +28,7 @@ const QString kCancel = u"キャンセル"_s;
 constexpr int kLabelLimit = 256;
 } // namespace
 
-SaveDirDialog::SaveDirDialog(settings::RunState& state, QWidget* mainWindow)
-    : QDialog(mainWindow), m_state(state)
+SaveDirDialog::SaveDirDialog(settings::RunState& state, QWidget* mainWindow) : QDialog(mainWindow), m_state(state)
 {
     setObjectName(u"Kivra_D"_s);
     setWindowTitle(text::kCaption);
@@ -70,11 +69,10 @@ SaveDirDialog::SaveDirDialog(settings::RunState& state, QWidget* mainWindow)
     layout->addWidget(m_lab01);
     layout->addLayout(buttons);
 
-    connect(m_dir01->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid())
-                    showDirectory(m_fs->filePath(current), !m_loading);
-            });
+    connect(m_dir01->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+        if (current.isValid())
+            showDirectory(m_fs->filePath(current), !m_loading);
+    });
     connect(m_drv01, &QComboBox::activated, this, &SaveDirDialog::drv01_Change);
     // The list fills in the background; each folder on the way to the selected one that arrives
     // moves it, so the selection is brought into view again until the user picks another.
@@ -134,7 +132,10 @@ void SaveDirDialog::revealSelected()
     m_dir01->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
 
-void SaveDirDialog::selectDirectory(const QString& path) { showDirectory(path, true); }
+void SaveDirDialog::selectDirectory(const QString& path)
+{
+    showDirectory(path, true);
+}
 
 void SaveDirDialog::done(int result)
 {

@@ -1,8 +1,8 @@
 #include "versionbox.h"
 
-#include "settings/runstate.h"
-#include "platform/launcher.h"
 #include "platform/interaction.h"
+#include "platform/launcher.h"
+#include "settings/runstate.h"
 #include "widgets/menuentry.h"
 #include "widgets/treeicons.h"
 
@@ -25,7 +25,8 @@ namespace text {
 const QString kCaption = u"ﾊﾞｰｼﾞｮﾝ情報"_s;
 const QString kName = u"Kivra"_s;
 const QString kTool = u"Ｌｏｍｎｅｔツール"_s;
-const QString kRights = u"Copyright (C) 2026 Kivra の開発者\nこのプログラムは解析するプロジェクトを読むだけで、変更しません。"_s;
+const QString kRights =
+    u"Copyright (C) 2026 Kivra の開発者\nこのプログラムは解析するプロジェクトを読むだけで、変更しません。"_s;
 const QString kOk = u"OK"_s;
 } // namespace text
 
@@ -99,10 +100,11 @@ void addHelpMenu(QMainWindow* window, platform::Launcher& launcher, platform::In
     widgets::addMenuEntry(help, helpName, u"ﾍﾙﾌﾟ(&H)"_s, {}, window, [&launcher, &interaction, &state] {
         // Without a viewer for HTML on the desktop nothing would happen at all.
         if (!launcher.openDocument(state.help_file))
-            interaction.message(u"ヘルプファイルを開けませんでした。\n%1\n"
-                                u"HTML ファイルを開くアプリケーション（ブラウザ）が設定されているか確認してください。"_s
-                                    .arg(state.help_file),
-                                QString(), platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
+            interaction.message(
+                u"ヘルプファイルを開けませんでした。\n%1\n"
+                u"HTML ファイルを開くアプリケーション（ブラウザ）が設定されているか確認してください。"_s.arg(
+                    state.help_file),
+                QString(), platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
     });
     widgets::addMenuEntry(help, versionName, u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s, {}, window, [window] {
         VersionBox box(window);

@@ -8,7 +8,7 @@ class QMainWindow;
 namespace kivra::platform {
 class Interaction;
 class Launcher;
-}
+} // namespace kivra::platform
 
 namespace kivra::settings {
 struct RunState;

@@ -87,8 +87,7 @@ void FormReader::colect_ctl(LineCursor& file_num, const QString& file_nam, const
 }
 
 void FormReader::readBlock(LineCursor& file_num, const QString& file_nam, const QString& file_pth,
-                           const QString& part_key, const QString& partUpper,
-                           QStringView first_ln, int depth)
+                           const QString& part_key, const QString& partUpper, QStringView first_ln, int depth)
 {
     // "BEGIN " is six characters; the type name runs up to the first blank after it.
     const QStringView rest = first_ln.size() > 6 ? first_ln.sliced(6) : QStringView();
@@ -134,8 +133,7 @@ void FormReader::readBlock(LineCursor& file_num, const QString& file_nam, const 
         case u'B':
             if (startsWithUpper(line, u"BEGIN ")) {
                 if (depth + 1 < kMaxDepth)
-                    readBlock(file_num, file_nam, file_pth, key, partUpper + u'/' + nameUpper,
-                              line, depth + 1);
+                    readBlock(file_num, file_nam, file_pth, key, partUpper + u'/' + nameUpper, line, depth + 1);
                 else
                     skipped = 1;
             }

@@ -43,8 +43,7 @@ private:
     };
     const RowTexts& rowTexts(const QString& file_nam, const QString& file_pth);
     void readBlock(platform::LineCursor& file_num, const QString& file_nam, const QString& file_pth,
-                   const QString& part_key, const QString& partUpper, QStringView first_ln,
-                   int depth);
+                   const QString& part_key, const QString& partUpper, QStringView first_ln, int depth);
 
     ProjectModel& m_model;
     QString m_cachedFile;

@@ -73,7 +73,9 @@ DesignPart formDesignPart(QStringView text)
 class FileClassifier
 {
 public:
-    FileClassifier(ProjectInfo& info, const QString& dir, const QString& name) : m_info(info), m_dir(dir), m_name(name) {}
+    FileClassifier(ProjectInfo& info, const QString& dir, const QString& name) : m_info(info), m_dir(dir), m_name(name)
+    {
+    }
 
     long long steps = 0;
     long long procs = 0;
@@ -221,10 +223,10 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
     const QString version = v.versionText();
     // Row 10 repeats the copyright: spreadsheets built on this list count its rows.
     const std::pair<QString, QString> firstRows[] = {
-        {u"タイトル"_s, v.proj_title},   {u"ＥＸＥ名"_s, v.proj_exename},   {u"バージョン"_s, version},
-        {u"プロジェクト名"_s, v.proj_name}, {u"コメント"_s, v.ver_comments},  {u"ファイル説明"_s, v.ver_filedesc},
-        {u"会社名"_s, v.ver_company},    {u"著作者"_s, v.ver_copyright},    {u"商標"_s, v.ver_trademarks},
-        {u"著作者"_s, v.ver_copyright},  {u"製品名"_s, v.ver_product},
+        {u"タイトル"_s, v.proj_title},      {u"ＥＸＥ名"_s, v.proj_exename}, {u"バージョン"_s, version},
+        {u"プロジェクト名"_s, v.proj_name}, {u"コメント"_s, v.ver_comments}, {u"ファイル説明"_s, v.ver_filedesc},
+        {u"会社名"_s, v.ver_company},       {u"著作者"_s, v.ver_copyright},  {u"商標"_s, v.ver_trademarks},
+        {u"著作者"_s, v.ver_copyright},     {u"製品名"_s, v.ver_product},
     };
     for (int r = 0; r < 11; ++r) {
         other.setCell(r, 0, firstRows[r].first);

@@ -16,7 +16,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::output {
 
-QString commentDate(const QDateTime& when) { return when.toString(u"yy/MM/dd"_s); }
+QString commentDate(const QDateTime& when)
+{
+    return when.toString(u"yy/MM/dd"_s);
+}
 
 QString commentDateNow()
 {
@@ -61,8 +64,8 @@ QString automaticCommentPath(const QString& save_dir, const QString& fileName)
     return save_dir + fileName + u".txt"_s;
 }
 
-CommentSave PutCmtFile(const Services& context, bool automatic, const QString& fileName,
-                       const QString& moduleName, const platform::Sheet& grid, bool openAfterwards, QString& path)
+CommentSave PutCmtFile(const Services& context, bool automatic, const QString& fileName, const QString& moduleName,
+                       const platform::Sheet& grid, bool openAfterwards, QString& path)
 {
     settings::RunState& state = context.state;
     QString target;

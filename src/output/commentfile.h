@@ -1,8 +1,8 @@
 #pragma once
 
-#include "services.h"
 #include "engine/commentextractor.h"
 #include "platform/sheet.h"
+#include "services.h"
 
 #include <QDateTime>
 #include <QString>
@@ -48,7 +48,7 @@ struct CommentSave
 /// through the Save As dialog, a failure shown at once. save_dir is stored as "WD". With
 /// openAfterwards the written file is opened in the registered program. path receives the
 /// written file's path and is left alone when nothing was written.
-CommentSave PutCmtFile(const Services& context, bool automatic, const QString& fileName,
-                       const QString& moduleName, const platform::Sheet& grid, bool openAfterwards, QString& path);
+CommentSave PutCmtFile(const Services& context, bool automatic, const QString& fileName, const QString& moduleName,
+                       const platform::Sheet& grid, bool openAfterwards, QString& path);
 
 } // namespace kivra::output

@@ -5,8 +5,7 @@
 namespace kivra::output {
 
 void openInRegisteredProgram(platform::Interaction& interaction, const settings::RunState& state,
-                             platform::Launcher& launcher,
-                             const QString& path, const QString& registerFirst)
+                             platform::Launcher& launcher, const QString& path, const QString& registerFirst)
 {
     if (state.app_exe.isEmpty()) {
         interaction.message(registerFirst, QString(), platform::MessageIcon::Question, platform::MessageButtons::Ok);

@@ -9,7 +9,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::output {
 
-QString textFileFilter() { return u"ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"_s; }
+QString textFileFilter()
+{
+    return u"ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"_s;
+}
 
 QString directoryFromChoice(const QString& fullName)
 {

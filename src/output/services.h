@@ -5,7 +5,7 @@
 namespace kivra::platform {
 class Interaction;
 class Launcher;
-}
+} // namespace kivra::platform
 namespace kivra::settings {
 class SettingsStore;
 }

@@ -1,7 +1,7 @@
 #include "allocator.h"
 
-#include <cstdlib> // defines __GLIBC__ on the C library that has mallopt
 #include <cstdint>
+#include <cstdlib> // defines __GLIBC__ on the C library that has mallopt
 #include <vector>
 
 #if defined(__GLIBC__)

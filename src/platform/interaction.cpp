@@ -4,6 +4,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::platform {
 
-QString programTitle() { return u"Kivra"_s; }
+QString programTitle()
+{
+    return u"Kivra"_s;
+}
 
 } // namespace kivra::platform

@@ -11,7 +11,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::platform {
 
-QChar nativeSeparator() { return QDir::separator(); }
+QChar nativeSeparator()
+{
+    return QDir::separator();
+}
 
 QString withTrailingSeparator(QString dir)
 {
@@ -20,7 +23,10 @@ QString withTrailingSeparator(QString dir)
     return dir;
 }
 
-QString homeDirectory() { return withTrailingSeparator(QDir::toNativeSeparators(QDir::homePath())); }
+QString homeDirectory()
+{
+    return withTrailingSeparator(QDir::toNativeSeparators(QDir::homePath()));
+}
 
 QString directoryOf(const QString& absolutePath)
 {
@@ -55,14 +61,17 @@ QString projectBaseName(QStringView written)
 
 namespace {
 
-bool isSeparator(QChar c) { return c == u'\\' || c == u'/'; }
+bool isSeparator(QChar c)
+{
+    return c == u'\\' || c == u'/';
+}
 
 // The entry of dir whose name equals name without regard to letter case; the first in
 // code-point order when several do.
 QString findIgnoringCase(const QString& dir, const QString& name)
 {
-    const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                        QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QStringList entries =
+        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     QString found;
     for (const QString& entry : entries)
         if (entry.compare(name, Qt::CaseInsensitive) == 0 && (found.isNull() || entry < found))

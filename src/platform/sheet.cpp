@@ -18,7 +18,8 @@ void Sheet::setColumnCount(int columns)
     std::vector<QString> cells(size_t(rows) * size_t(columns));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < std::min(columns, m_columns); ++c)
-            cells[size_t(r) * size_t(columns) + size_t(c)] = std::move(m_cells[size_t(r) * size_t(m_columns) + size_t(c)]);
+            cells[size_t(r) * size_t(columns) + size_t(c)] =
+                std::move(m_cells[size_t(r) * size_t(m_columns) + size_t(c)]);
     m_cells = std::move(cells);
     m_columns = columns;
 }

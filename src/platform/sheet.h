@@ -27,7 +27,10 @@ public:
     int appendRow(const QStringList& cells);
 
     const QString& cell(int row, int column) const { return m_cells[size_t(row) * size_t(m_columns) + size_t(column)]; }
-    void setCell(int row, int column, const QString& text) { m_cells[size_t(row) * size_t(m_columns) + size_t(column)] = text; }
+    void setCell(int row, int column, const QString& text)
+    {
+        m_cells[size_t(row) * size_t(m_columns) + size_t(column)] = text;
+    }
     /// Whether the cell holds the very text (not only an equal one) of the cell above it: rows
     /// built from one file share its texts, and their bytes need encoding once.
     bool sharesTextWithAbove(int row, int column) const

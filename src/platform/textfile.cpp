@@ -37,7 +37,9 @@ std::optional<QByteArray> readFileBytes(const QString& path, QString* error)
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return fail(errno);
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0) {
         const int e = errno;
         ::close(fd);

@@ -106,9 +106,15 @@ public:
         m_pos = i;
         return true;
     }
-    bool atEnd() const { return m_pos >= m_text.size(); }
+    bool atEnd() const
+    {
+        return m_pos >= m_text.size();
+    }
     /// Where the next line starts in the text.
-    qsizetype position() const { return m_pos; }
+    qsizetype position() const
+    {
+        return m_pos;
+    }
 
 private:
     QStringView m_text;

@@ -17,7 +17,10 @@ QStringView trimmedView(QStringView text)
     return text.sliced(b, e - b);
 }
 
-QString trimText(QStringView text) { return trimmedView(text).toString(); }
+QString trimText(QStringView text)
+{
+    return trimmedView(text).toString();
+}
 
 char16_t upperCharSlow(char16_t c)
 {

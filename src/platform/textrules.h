@@ -10,7 +10,10 @@
 namespace kivra::platform {
 
 /// Whether c is removed by trimming: the half-width blank and the full-width blank, never TAB.
-constexpr bool isTrimBlank(char16_t c) { return c == u' ' || c == u'\u3000'; }
+constexpr bool isTrimBlank(char16_t c)
+{
+    return c == u' ' || c == u'\u3000';
+}
 
 /// The text without leading and trailing half-width and full-width blanks.
 QStringView trimmedView(QStringView text);

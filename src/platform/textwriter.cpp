@@ -20,12 +20,17 @@ void TextWriter::addLine(QStringView line)
     m_bytes.append("\r\n", 2);
 }
 
-
-bool TextWriter::save(const QString& path, QString* error) const { return saveBytes(path, m_bytes, error); }
+bool TextWriter::save(const QString& path, QString* error) const
+{
+    return saveBytes(path, m_bytes, error);
+}
 
 namespace {
 
-bool failWith(QString* error, int errnum) { return failWithReason(error, errnum ? errnum : EIO); }
+bool failWith(QString* error, int errnum)
+{
+    return failWithReason(error, errnum ? errnum : EIO);
+}
 
 bool writeAll(QFileDevice& file, const QByteArray& bytes)
 {

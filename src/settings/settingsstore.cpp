@@ -80,8 +80,8 @@ bool SettingsStore::GetIniFile(const QString& fileName, const QString& section, 
     const QByteArray sectionBytes = CodePage::encode(section);
     const QByteArray keyBytes = CodePage::encode(key);
     bool ok = ini.load();
-    const QByteArray stored = cutTo255(
-        (ok ? ini.value(sectionBytes, keyBytes) : std::nullopt).value_or(CodePage::encode(defaultValue)));
+    const QByteArray stored =
+        cutTo255((ok ? ini.value(sectionBytes, keyBytes) : std::nullopt).value_or(CodePage::encode(defaultValue)));
     result = CodePage::decode(stored);
     if (ok) {
         // A default that no ini line can hold (a home directory with a line break) is used but
@@ -91,8 +91,7 @@ bool SettingsStore::GetIniFile(const QString& fileName, const QString& section, 
         ok = ini.setValue(sectionBytes, keyBytes, stored) && ini.save();
     }
     if (!ok)
-        m_interaction.message(kReadFailed, u"GetIniFile"_s, platform::MessageIcon::Stop,
-                              platform::MessageButtons::Ok);
+        m_interaction.message(kReadFailed, u"GetIniFile"_s, platform::MessageIcon::Stop, platform::MessageButtons::Ok);
     return ok;
 }
 
@@ -113,12 +112,18 @@ Place placeOf(SettingsStore::Setting setting)
 {
     using S = SettingsStore::Setting;
     switch (setting) {
-    case S::ReadDir: return {u"QTM_FORM"_s, u"RD"_s};
-    case S::SaveDir: return {u"QTM_FORM"_s, u"WD"_s};
-    case S::ProjMode: return {u"QTM_FORM"_s, u"ProjMode"_s};
-    case S::TerrMode: return {u"QTM_FORM"_s, u"TerrMode"_s};
-    case S::AppExe: return {u"APPLICATION"_s, u"APPEXE"_s};
-    case S::AppOpt: return {u"APPLICATION"_s, u"APPOPT"_s};
+    case S::ReadDir:
+        return {u"QTM_FORM"_s, u"RD"_s};
+    case S::SaveDir:
+        return {u"QTM_FORM"_s, u"WD"_s};
+    case S::ProjMode:
+        return {u"QTM_FORM"_s, u"ProjMode"_s};
+    case S::TerrMode:
+        return {u"QTM_FORM"_s, u"TerrMode"_s};
+    case S::AppExe:
+        return {u"APPLICATION"_s, u"APPEXE"_s};
+    case S::AppOpt:
+        return {u"APPLICATION"_s, u"APPOPT"_s};
     }
     return {};
 }
@@ -151,7 +156,10 @@ bool SettingsStore::PutChosenValue(Setting setting, const QString& value)
 
 namespace {
 const QString kColumnsSection = u"COLUMNS"_s;
-QString columnKey(const QString& grid, int column) { return grid + u'.' + QString::number(column); }
+QString columnKey(const QString& grid, int column)
+{
+    return grid + u'.' + QString::number(column);
+}
 } // namespace
 
 std::optional<int> SettingsStore::columnWidth(const QString& grid, int column) const

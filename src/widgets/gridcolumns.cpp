@@ -20,8 +20,8 @@ constexpr int kCellPadding = 12;
 } // namespace
 
 GridColumns::GridColumns(QTableView* view, Load load, Save save)
-    : QObject(view), m_view(view), m_viewport(view->viewport()),
-      m_headerViewport(view->horizontalHeader()->viewport()), m_load(std::move(load)), m_save(std::move(save))
+    : QObject(view), m_view(view), m_viewport(view->viewport()), m_headerViewport(view->horizontalHeader()->viewport()),
+      m_load(std::move(load)), m_save(std::move(save))
 {
     const int columns = view->model()->columnCount();
     for (int c = 0; c < columns; ++c) {
@@ -45,7 +45,10 @@ GridColumns::GridColumns(QTableView* view, Load load, Save save)
     fit();
 }
 
-GridColumns::~GridColumns() { saveUserWidths(); }
+GridColumns::~GridColumns()
+{
+    saveUserWidths();
+}
 
 void GridColumns::saveUserWidths()
 {
@@ -55,7 +58,10 @@ void GridColumns::saveUserWidths()
     m_unsaved.clear();
 }
 
-int GridColumns::widthCap() const { return m_view->fontMetrics().height() * 24; }
+int GridColumns::widthCap() const
+{
+    return m_view->fontMetrics().height() * 24;
+}
 
 void GridColumns::fit()
 {
@@ -75,7 +81,8 @@ void GridColumns::fit()
         int content = metrics.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()) + 2 * kCellPadding;
         for (int r = 0; r < rows; r += step)
             content = std::max(content, metrics.horizontalAdvance(model->index(r, c).data().toString()) + kCellPadding);
-        m_view->setColumnWidth(c, std::clamp(content, m_minimum[size_t(c)], std::max(m_minimum[size_t(c)], widthCap())));
+        m_view->setColumnWidth(c,
+                               std::clamp(content, m_minimum[size_t(c)], std::max(m_minimum[size_t(c)], widthCap())));
     }
 }
 

@@ -1,8 +1,8 @@
 #include "qtinteraction.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -25,7 +25,7 @@ QStringList QtInteraction::nameFilters(const QString& filter)
 }
 
 platform::MessageAnswer QtInteraction::message(const QString& text, const QString& title, platform::MessageIcon icon,
-                                     platform::MessageButtons buttons)
+                                               platform::MessageButtons buttons)
 {
     QMessageBox box(m_parent);
     box.setWindowTitle(title.isEmpty() ? platform::programTitle() : title);

@@ -14,7 +14,7 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
 
     platform::MessageAnswer message(const QString& text, const QString& title, platform::MessageIcon icon,
-                          platform::MessageButtons buttons) override;
+                                    platform::MessageButtons buttons) override;
     std::optional<QString> openFileName(const platform::FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const platform::FileDialogRequest& request) override;
     void setBusy(bool on) override;

@@ -28,7 +28,10 @@ void SheetModel::reset(platform::Sheet& sheet)
     endResetModel();
 }
 
-int SheetModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : m_sheet->rowCount(); }
+int SheetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_sheet->rowCount();
+}
 
 int SheetModel::columnCount(const QModelIndex& parent) const
 {

@@ -59,7 +59,6 @@ public:
     /// Role that tells whether a row is a separator row.
     static constexpr int SeparatorRole = Qt::UserRole + 10;
 
-
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;

@@ -68,24 +68,24 @@ QPixmap draw(const Picture& p, int size)
 std::vector<QIcon> treeIcons()
 {
     const Picture pictures[] = {
-        {QColor(0xf2, 0xc1, 0x4e), u"P"_s, Picture::Folder},  // project root
-        {QColor(0xd8, 0xe8, 0xf8), u"B"_s, Picture::Page},    // code module
-        {QColor(0xc8, 0xe6, 0xc9), u"F"_s, Picture::Window},  // form
-        {QColor(0xe0, 0xe0, 0xe0), u"?"_s, Picture::Box},     // unknown control
-        {QColor(0xbb, 0xde, 0xfb), u"C"_s, Picture::Box},     // command button
-        {QColor(0xff, 0xcc, 0x80), u"D"_s, Picture::Box},     // data-bound control
-        {QColor(0xff, 0xf5, 0x9d), u"T"_s, Picture::Round},   // timer
-        {QColor(0xf5, 0xf5, 0xf5), u"["_s, Picture::Box},     // frame
-        {QColor(0xff, 0xff, 0xff), u"a"_s, Picture::Box},     // text box
-        {QColor(0xe1, 0xbe, 0xe7), u"L"_s, Picture::Box},     // list box
-        {QColor(0xb2, 0xeb, 0xf2), u"o"_s, Picture::Round},   // option button
-        {QColor(0xc5, 0xe1, 0xa5), u"v"_s, Picture::Box},     // check box
-        {QColor(0xf8, 0xbb, 0xd0), u"v"_s, Picture::Window},  // combo box
-        {QColor(0xfa, 0xfa, 0xfa), u"A"_s, Picture::Page},    // label
-        {QColor(0xd7, 0xcc, 0xc8), u"…"_s, Picture::Window},  // common dialog
-        {QColor(0xb3, 0xe5, 0xfc), u"#"_s, Picture::Box},     // grid
-        {QColor(0xa5, 0xd6, 0xa7), u"~"_s, Picture::Box},     // picture box
-        {QColor(0xff, 0xe0, 0xb2), u"≡"_s, Picture::Window},  // menu
+        {QColor(0xf2, 0xc1, 0x4e), u"P"_s, Picture::Folder}, // project root
+        {QColor(0xd8, 0xe8, 0xf8), u"B"_s, Picture::Page},   // code module
+        {QColor(0xc8, 0xe6, 0xc9), u"F"_s, Picture::Window}, // form
+        {QColor(0xe0, 0xe0, 0xe0), u"?"_s, Picture::Box},    // unknown control
+        {QColor(0xbb, 0xde, 0xfb), u"C"_s, Picture::Box},    // command button
+        {QColor(0xff, 0xcc, 0x80), u"D"_s, Picture::Box},    // data-bound control
+        {QColor(0xff, 0xf5, 0x9d), u"T"_s, Picture::Round},  // timer
+        {QColor(0xf5, 0xf5, 0xf5), u"["_s, Picture::Box},    // frame
+        {QColor(0xff, 0xff, 0xff), u"a"_s, Picture::Box},    // text box
+        {QColor(0xe1, 0xbe, 0xe7), u"L"_s, Picture::Box},    // list box
+        {QColor(0xb2, 0xeb, 0xf2), u"o"_s, Picture::Round},  // option button
+        {QColor(0xc5, 0xe1, 0xa5), u"v"_s, Picture::Box},    // check box
+        {QColor(0xf8, 0xbb, 0xd0), u"v"_s, Picture::Window}, // combo box
+        {QColor(0xfa, 0xfa, 0xfa), u"A"_s, Picture::Page},   // label
+        {QColor(0xd7, 0xcc, 0xc8), u"…"_s, Picture::Window}, // common dialog
+        {QColor(0xb3, 0xe5, 0xfc), u"#"_s, Picture::Box},    // grid
+        {QColor(0xa5, 0xd6, 0xa7), u"~"_s, Picture::Box},    // picture box
+        {QColor(0xff, 0xe0, 0xb2), u"≡"_s, Picture::Window}, // menu
     };
     std::vector<QIcon> icons;
     for (const Picture& p : pictures) {

@@ -25,8 +25,7 @@ QModelIndex TreeModel::index(int row, int column, const QModelIndex& parent) con
 {
     if (column != 0 || row < 0)
         return {};
-    const std::vector<int>& siblings =
-        parent.isValid() ? m_tree->node(nodeOf(parent)).children : m_tree->topLevel();
+    const std::vector<int>& siblings = parent.isValid() ? m_tree->node(nodeOf(parent)).children : m_tree->topLevel();
     if (size_t(row) >= siblings.size())
         return {};
     return createIndex(row, 0, quintptr(siblings[size_t(row)]));
@@ -46,7 +45,10 @@ int TreeModel::rowCount(const QModelIndex& parent) const
     return int(parent.isValid() ? m_tree->node(nodeOf(parent)).children.size() : m_tree->topLevel().size());
 }
 
-int TreeModel::columnCount(const QModelIndex&) const { return 1; }
+int TreeModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
 
 QVariant TreeModel::data(const QModelIndex& index, int role) const
 {

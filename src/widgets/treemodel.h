@@ -14,7 +14,10 @@ class TreeModel : public QAbstractItemModel
 {
     Q_OBJECT
 public:
-    explicit TreeModel(const platform::KeyedTree& tree, QObject* parent = nullptr) : QAbstractItemModel(parent), m_tree(&tree) {}
+    explicit TreeModel(const platform::KeyedTree& tree, QObject* parent = nullptr)
+        : QAbstractItemModel(parent), m_tree(&tree)
+    {
+    }
 
     /// Pictures by image number (index 0 is picture 1).
     void setImages(std::vector<QIcon> images) { m_images = std::move(images); }

@@ -6,8 +6,14 @@
 namespace kivra::widgets {
 
 /// Twips to pixels at the screen's logical resolution (1440 twips per inch).
-inline int twipsToPixelsX(const QWidget* w, int twips) { return twips * w->logicalDpiX() / 1440; }
-inline int twipsToPixelsY(const QWidget* w, int twips) { return twips * w->logicalDpiY() / 1440; }
+inline int twipsToPixelsX(const QWidget* w, int twips)
+{
+    return twips * w->logicalDpiX() / 1440;
+}
+inline int twipsToPixelsY(const QWidget* w, int twips)
+{
+    return twips * w->logicalDpiY() / 1440;
+}
 
 /// Shows a window and brings it in front of the others, with the focus.
 inline void bringToFront(QWidget* window)

@@ -1,13 +1,13 @@
 #include "commentwindow.h"
 
+#include "dialogs/columnmemory.h"
+#include "dialogs/versionbox.h"
 #include "output/launch.h"
+#include "platform/textrules.h"
 #include "widgets/busyguard.h"
 #include "widgets/menuentry.h"
 #include "widgets/sheetmodel.h"
-#include "platform/textrules.h"
 #include "widgets/twips.h"
-#include "dialogs/columnmemory.h"
-#include "dialogs/versionbox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -151,8 +151,8 @@ void CommentWindow::buildMenus()
     add(edit, u"mnu_Edit_HardCopy"_s, text::kHardCopy, QKeySequence(u"Ctrl+Insert"_s),
         &CommentWindow::mnu_Edit_HardCopy);
 
-    dialogs::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, QString(), u"menu_Help_Help"_s,
-                          u"Menu_Help_Ver"_s);
+    dialogs::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, QString(),
+                         u"menu_Help_Help"_s, u"Menu_Help_Ver"_s);
 }
 
 void CommentWindow::load()
@@ -179,8 +179,14 @@ void CommentWindow::closeEvent(QCloseEvent* event)
     unload();
 }
 
-QString CommentWindow::fileLabel() const { return m_labFilename->text(); }
-QString CommentWindow::formLabel() const { return m_labFormname->text(); }
+QString CommentWindow::fileLabel() const
+{
+    return m_labFilename->text();
+}
+QString CommentWindow::formLabel() const
+{
+    return m_labFormname->text();
+}
 
 output::CommentSave CommentWindow::Kiv_Comment(bool auto_save, QString& a_fpath)
 {
@@ -219,9 +225,15 @@ void CommentWindow::saveList(bool openAfterwards)
                        openAfterwards, path);
 }
 
-void CommentWindow::mnu_File_Save() { saveList(false); }
+void CommentWindow::mnu_File_Save()
+{
+    saveList(false);
+}
 
-void CommentWindow::mnu_File_Excel() { saveList(true); }
+void CommentWindow::mnu_File_Excel()
+{
+    saveList(true);
+}
 
 void CommentWindow::mnu_Edit_AllCopy()
 {
@@ -247,8 +259,9 @@ void CommentWindow::mnu_Edit_HardCopy()
 
 bool CommentWindow::showProcedureOf(const QString& controlName)
 {
-    return widgets::showFirstRow(m_vaSpread1, m_list.rows, engine::kCmtProc, engine::kCmtText1,
-                                 [&](const QString& procedure) { return platform::upperText(procedure).contains(controlName); });
+    return widgets::showFirstRow(
+        m_vaSpread1, m_list.rows, engine::kCmtProc, engine::kCmtText1,
+        [&](const QString& procedure) { return platform::upperText(procedure).contains(controlName); });
 }
 
 bool CommentWindow::eventFilter(QObject* watched, QEvent* event)

@@ -1,11 +1,11 @@
 #include "customlistwindow.h"
 
+#include "dialogs/versionbox.h"
 #include "output/controllist.h"
 #include "output/launch.h"
 #include "output/projectinfoexport.h"
 #include "widgets/menuentry.h"
 #include "widgets/twips.h"
-#include "dialogs/versionbox.h"
 #include "windows/exportfile.h"
 
 #include <QAction>
@@ -14,8 +14,8 @@
 #include <QHeaderView>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <QMenuBar>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -60,8 +60,8 @@ CustomListWindow::CustomListWindow(const output::Services& services, const engin
     add(file, u"mnu_File_end"_s, widgets::fileMenu::kEnd, {}, [] { QCoreApplication::exit(0); });
     QMenu* edit = add.menu(text::kMenuEdit, u"mnu_edit"_s);
     add(edit, u"mnu_edit_Copy"_s, text::kCopy, {}, [this] { mnu_edit_Copy(); });
-    dialogs::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, u"mnu_help"_s, u"menu_Help_Help"_s,
-                          u"mnu_help_ver"_s);
+    dialogs::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, u"mnu_help"_s,
+                         u"menu_Help_Help"_s, u"mnu_help_ver"_s);
     // Wide enough for both columns, so that no identifier is cut.
     const int wanted = m_lst01->columnWidth(0) + m_lst01->columnWidth(1) + 4 * m_lst01->frameWidth() + 24;
     resize(std::max(480, wanted), 260);
@@ -71,9 +71,9 @@ CustomListWindow::CustomListWindow(const output::Services& services, const engin
 void CustomListWindow::mnu_File_save()
 {
     const auto title = output::customListTitle(m_project.rootText());
-    exportTextFile(this, m_services.interaction, m_services.state, title.defaultName, [&](platform::TextWriter& writer) {
-        output::writeCustomList(writer, title.title, m_services.state.project);
-    });
+    exportTextFile(
+        this, m_services.interaction, m_services.state, title.defaultName,
+        [&](platform::TextWriter& writer) { output::writeCustomList(writer, title.title, m_services.state.project); });
 }
 
 void CustomListWindow::mnu_edit_Copy()

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "settings/runstate.h"
 #include "output/savepath.h"
 #include "output/textexport.h"
-#include "widgets/busyguard.h"
 #include "platform/interaction.h"
 #include "platform/textwriter.h"
+#include "settings/runstate.h"
+#include "widgets/busyguard.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,18 +1,18 @@
 #include "projectinfowindow.h"
 
+#include "dialogs/columnmemory.h"
 #include "dialogs/progressdialog.h"
+#include "dialogs/versionbox.h"
 #include "output/controllist.h"
 #include "output/launch.h"
 #include "output/projectinfoexport.h"
+#include "platform/interaction.h"
+#include "platform/textrules.h"
+#include "settings/settingsstore.h"
 #include "widgets/busyguard.h"
 #include "widgets/menuentry.h"
-#include "platform/interaction.h"
 #include "widgets/sheetmodel.h"
-#include "platform/textrules.h"
 #include "widgets/twips.h"
-#include "dialogs/columnmemory.h"
-#include "settings/settingsstore.h"
-#include "dialogs/versionbox.h"
 #include "windows/exportfile.h"
 
 #include <QAction>
@@ -32,7 +32,7 @@ namespace {
 
 namespace text {
 const QString kDesignCaption = u"ﾌﾟﾛｼﾞｪｸﾄ情報"_s;
-const QString kListTitle[6] = {u"ﾌﾟﾛｼﾞｪｸﾄ情報 ﾌｧｲﾙ一覧   "_s,      u"ﾌﾟﾛｼﾞｪｸﾄ情報 共通ﾌﾟﾛｼｰｼﾞｬ一覧   "_s,
+const QString kListTitle[6] = {u"ﾌﾟﾛｼﾞｪｸﾄ情報 ﾌｧｲﾙ一覧   "_s,       u"ﾌﾟﾛｼﾞｪｸﾄ情報 共通ﾌﾟﾛｼｰｼﾞｬ一覧   "_s,
                                u"ﾌﾟﾛｼﾞｪｸﾄ情報 共通定数一覧   "_s,   u"ﾌﾟﾛｼﾞｪｸﾄ情報 共通変数一覧   "_s,
                                u"ﾌﾟﾛｼﾞｪｸﾄ情報 ﾕｰｻﾞ定義型一覧   "_s, u"ﾌﾟﾛｼﾞｪｸﾄ情報 その他   "_s};
 const QString kButtons[6] = {u"ﾌｧｲﾙ"_s, u"ﾌﾟﾛｼｰｼﾞｬ"_s, u"共通定数"_s, u"共通変数"_s, u"ﾕｰｻﾞ定義型"_s, u"その他"_s};
@@ -44,8 +44,9 @@ const QString kRegisterFirst = u"アプリケーションの登録を行って�
 
 // Column widths in character widths; 0 hides a column that is still exported.
 const std::vector<double> kWidths[6] = {
-    {10.75, 10.25, 7.87, 6.5, 8, 5.87}, {0, 10.25, 4.12, 21.62},   {0, 10.25, 15.75, 14.75, 16.37},
-    {0, 10.25, 20, 8, 21.62},           {0, 10.25, 15.75, 14.75, 8, 16.37}, {11, 24.62},
+    {10.75, 10.25, 7.87, 6.5, 8, 5.87}, {0, 10.25, 4.12, 21.62},
+    {0, 10.25, 15.75, 14.75, 16.37},    {0, 10.25, 20, 8, 21.62},
+    {0, 10.25, 15.75, 14.75, 8, 16.37}, {11, 24.62},
 };
 constexpr int kButtonLeft[6] = {0, 1080, 2160, 3240, 4320, 5400};
 
@@ -116,8 +117,8 @@ ProjectInfoWindow::ProjectInfoWindow(const output::Services& services, const eng
                                        QKeySequence(u"Ctrl+F%1"_s.arg(i + 1)), [this, i] { switchList(i); });
         m_viewActions[size_t(i)]->setCheckable(true);
     }
-    dialogs::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, QString(), u"menu_help_help"_s,
-                          u"mnu_help_Ver"_s);
+    dialogs::addHelpMenu(this, m_services.launcher, m_services.interaction, m_services.state, QString(),
+                         u"menu_help_help"_s, u"mnu_help_Ver"_s);
     resize(widgets::twipsToPixelsX(this, 7590), widgets::twipsToPixelsY(this, 5175) + menuBar()->sizeHint().height());
 }
 
@@ -197,7 +198,10 @@ std::optional<QString> ProjectInfoWindow::exportFile()
                           [&](platform::TextWriter& writer) { output::writeProjectInfo(writer, m_info); });
 }
 
-void ProjectInfoWindow::mnu_file_save() { exportFile(); }
+void ProjectInfoWindow::mnu_file_save()
+{
+    exportFile();
+}
 
 void ProjectInfoWindow::mnu_file_excel()
 {

@@ -1,11 +1,11 @@
 // The main window's commands: view modes, start-up settings, the control-list export, the
 // registration, help and version entries, and the entries that need a loaded project.
 
-#include "support/harness.h"
 #include "dialogs/registrationdialog.h"
+#include "dialogs/versionbox.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
-#include "dialogs/versionbox.h"
+#include "support/harness.h"
 #include "windows/customlistwindow.h"
 #include "windows/projectinfowindow.h"
 
@@ -30,8 +30,6 @@ QAction* action(const test::Harness& h, const char16_t* name)
 {
     return h.window.findChild<QAction*>(QString::fromUtf16(name));
 }
-
-
 
 TEST(ViewModes, EachModeShowsItsViewChecksItsEntryDisablesItsButtonAndIsStored)
 {
@@ -273,7 +271,8 @@ TEST(Registration, ValuesWithALineBreakAreUsedForThisRunButNotStored)
     action(h, u"menu_opt_spd")->trigger();
     EXPECT_EQ(h.state.app_exe, program);
     EXPECT_EQ(h.state.app_opt, options);
-    const QString notStored = u"に改行が含まれているため、設定ファイルに保存できません。\n今回の実行中だけ使用します。"_s;
+    const QString notStored =
+        u"に改行が含まれているため、設定ファイルに保存できません。\n今回の実行中だけ使用します。"_s;
     ASSERT_EQ(h.ui.messages.size(), 3u);
     EXPECT_EQ(h.ui.messages[1].text, u"アプリケーションのパス"_s + notStored);
     EXPECT_EQ(h.ui.messages[2].text, u"起動オプション"_s + notStored);

@@ -1,14 +1,14 @@
 // The main window end to end: start-up, the open-project command, the views it fills.
 
-#include "support/harness.h"
 #include "dialogs/progressdialog.h"
-#include "widgets/sheetmodel.h"
-#include "widgets/treemodel.h"
 #include "settings/settingsstore.h"
 #include "support/filesnapshot.h"
 #include "support/fixtures.h"
+#include "support/harness.h"
 #include "support/recordinglauncher.h"
 #include "support/scriptedinteraction.h"
+#include "widgets/sheetmodel.h"
+#include "widgets/treemodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -41,8 +41,10 @@ dialogs::ProgressDialog* progressAtAForm()
 TEST(MainWindow, StartUpLoadsTheChosenProjectIntoTreeGridAndFileBox)
 {
     test::Harness h;
-    QAbstractItemModelTester treeTester(h.window.tree()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
-    QAbstractItemModelTester gridTester(h.window.grid()->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester treeTester(h.window.tree()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester gridTester(h.window.grid()->model(),
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
     h.ui.openAnswers.push_back(test::samplesDir() + u"Sample.vbp"_s);
     h.window.startUp();
 
@@ -53,7 +55,8 @@ TEST(MainWindow, StartUpLoadsTheChosenProjectIntoTreeGridAndFileBox)
     EXPECT_TRUE(h.window.isEnabled());
 
     const QString tree = h.treeDump();
-    EXPECT_TRUE(tree.startsWith(u"JUCHUKANRI[受注管理]\n  FRMABOUT[バージョン情報]\n    cmdOK[OK]\n"_s)) << tree.toStdString();
+    EXPECT_TRUE(tree.startsWith(u"JUCHUKANRI[受注管理]\n  FRMABOUT[バージョン情報]\n    cmdOK[OK]\n"_s))
+        << tree.toStdString();
     EXPECT_TRUE(tree.contains(u"    cmdAction(01)[取消(&C)]\n"_s)) << tree.toStdString();
     EXPECT_TRUE(tree.contains(u"      mnuFileOpen[環境設定を開く(&O)...]\n"_s)) << tree.toStdString();
     EXPECT_TRUE(tree.endsWith(u"  MODCOMMON[MODCOMMON]\n  MODDATA[MODDATA]\n"_s)) << tree.toStdString();
@@ -188,8 +191,8 @@ TEST(MainWindow, NoticesAfterALoadStandInTheStatusBar)
 {
     test::TempProject p;
     p.writeCp932(u"Here.frm"_s, u"Begin VB.Form frmHere\nEnd\n"_s);
-    const QString vbp =
-        p.writeCp932(u"P.vbp"_s, u"Form=Gone.frm\nForm=Here.frm\nModule=modGone; Gone.bas\nModule=modHere; Here.frm\n"_s);
+    const QString vbp = p.writeCp932(
+        u"P.vbp"_s, u"Form=Gone.frm\nForm=Here.frm\nModule=modGone; Gone.bas\nModule=modHere; Here.frm\n"_s);
     test::Harness h;
     h.window.openProjectFile(vbp);
     EXPECT_TRUE(h.ui.messages.empty());
@@ -205,7 +208,8 @@ TEST(MainWindow, NoticesAfterALoadStandInTheStatusBar)
 
     const QString binary = p.writeBytes(u"Zip.vbp"_s, QByteArray("PK\x03\x04\x00\x00\xff\xfe", 8));
     h.window.openProjectFile(binary);
-    EXPECT_EQ(notice->text(), u"プロジェクトファイルに読み取れる行がありません（VB のプロジェクトファイルではないかもしれません）"_s);
+    EXPECT_EQ(notice->text(),
+              u"プロジェクトファイルに読み取れる行がありません（VB のプロジェクトファイルではないかもしれません）"_s);
 
     h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
     EXPECT_EQ(notice->text(), QString());

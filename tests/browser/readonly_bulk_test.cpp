@@ -2,9 +2,9 @@
 // of the sample project, writable and read-only, every file stays byte for byte and time for
 // time as it was, and nothing new appears in it; the comment files go where the user said.
 
-#include "support/harness.h"
 #include "dialogs/savedirdialog.h"
 #include "support/filesnapshot.h"
+#include "support/harness.h"
 
 #include <QAction>
 #include <QApplication>

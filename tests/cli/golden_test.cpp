@@ -25,10 +25,10 @@ namespace {
 
 struct Project
 {
-    const char* name;   // the folder under tests/golden/
-    QString source;     // the project's folder
-    QString vbp;        // its project file
-    QString oneSource;  // the source of the single comment file, relative to the folder
+    const char* name;  // the folder under tests/golden/
+    QString source;    // the project's folder
+    QString vbp;       // its project file
+    QString oneSource; // the source of the single comment file, relative to the folder
 };
 
 QList<Project> projects()
@@ -58,8 +58,8 @@ void expectGolden(const QString& path, const QByteArray& bytes)
     qsizetype line = 0;
     while (line < a.size() && line < b.size() && a[line] == b[line])
         ++line;
-    ADD_FAILURE() << path.toStdString() << " differs at line " << line + 1 << ":\n  kept: "
-                  << a.value(line).toStdString() << "\n  made: " << b.value(line).toStdString();
+    ADD_FAILURE() << path.toStdString() << " differs at line " << line + 1
+                  << ":\n  kept: " << a.value(line).toStdString() << "\n  made: " << b.value(line).toStdString();
 }
 
 class Golden : public ::testing::TestWithParam<Project>
@@ -82,7 +82,8 @@ TEST_P(Golden, EveryOutputOfKivradocIsTheKeptOne)
     test::KivradocOptions options;
     options.epoch = u"874971000"_s; // 97/09/22
 
-    const struct {
+    const struct
+    {
         QStringList args;
         QString file;
     } runs[] = {

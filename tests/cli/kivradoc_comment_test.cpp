@@ -75,8 +75,7 @@ QByteArray module1File(const QString& date)
                      row({m, u"GetName"_s, u"004"_s, QString(), QString(), u" 注意"_s}) +
                      row({m, u"GetName"_s, u"005"_s}) + row({m, u"Main"_s, u"001"_s, u"Sub"_s, u"Main"_s}) +
                      row({m, u"Main"_s, u"002"_s}) + row({m, u"___"_s, u"001"_s}) +
-                     row({m, u"___"_s, u"001"_s, u"共通関数"_s, u"ファイル操作"_s}) +
-                     row({m, u"___"_s, u"002"_s}));
+                     row({m, u"___"_s, u"001"_s, u"共通関数"_s, u"ファイル操作"_s}) + row({m, u"___"_s, u"002"_s}));
 }
 
 const QString kForm1 = u"VERSION 4.00\n"
@@ -92,16 +91,16 @@ QByteArray form1File(const QString& date)
 {
     const QString f = u"Form1.frm"_s;
     // The module name is the caption without the full-width blank of the label.
-    return cp932Crlf(header(f, u"受注入力"_s, date) +
-                     row({f, u"Form_Load"_s, u"001"_s, u"Private"_s, u"Sub"_s, u"Form_Load"_s}) +
-                     row({f, u"Form_Load"_s, u"002"_s, QString(), u"・ 初期化"_s}) +
-                     row({f, u"Form_Load"_s, u"003"_s}));
+    return cp932Crlf(
+        header(f, u"受注入力"_s, date) + row({f, u"Form_Load"_s, u"001"_s, u"Private"_s, u"Sub"_s, u"Form_Load"_s}) +
+        row({f, u"Form_Load"_s, u"002"_s, QString(), u"・ 初期化"_s}) + row({f, u"Form_Load"_s, u"003"_s}));
 }
 
 TEST(KivradocComment, WritesTheCommentFileByteForByteToAFileOrToStandardOutput)
 {
     TempProject project;
-    const struct {
+    const struct
+    {
         QString source;
         QByteArray expected;
     } cases[] = {
@@ -129,7 +128,8 @@ TEST(KivradocComment, SourceDateEpochGivesTheDate)
 {
     TempProject project;
     const QString source = project.writeCp932(u"Module1.bas"_s, kModule1);
-    const struct {
+    const struct
+    {
         QString epoch;
         QString date;
     } cases[] = {
@@ -164,13 +164,13 @@ TEST(KivradocComment, ASourceWithoutRowsWritesNothingAndAMissingSourceFails)
 
     QDir().mkpath(project.path(u"Dir.bas"_s));
     const QString module1 = project.writeCp932(u"Module1.bas"_s, kModule1);
-    const struct {
+    const struct
+    {
         QStringList args;
         QString named; // the file the message names
     } failures[] = {
         {{u"comment"_s, project.path(u"無い.bas"_s)}, project.path(u"無い.bas"_s)},
-        {{u"comment"_s, project.path(u"無い.bas"_s), u"-o"_s, project.path(u"o.txt"_s)},
-         project.path(u"無い.bas"_s)},
+        {{u"comment"_s, project.path(u"無い.bas"_s), u"-o"_s, project.path(u"o.txt"_s)}, project.path(u"無い.bas"_s)},
         {{u"comment"_s, project.path(u"Dir.bas"_s)}, project.path(u"Dir.bas"_s)},
         {{u"comment"_s, module1, u"-o"_s, project.path(u"no/dir/o.txt"_s)}, project.path(u"no/dir/o.txt"_s)},
     };
@@ -250,7 +250,8 @@ TEST(KivradocComments, ManySourcesArePrintedInTheProjectsOrderAndTheLastOfOneNam
     const Outcome run = kivradoc({u"comments"_s, project.writeCp932(u"P.vbp"_s, vbp), u"-d"_s, dir});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(run.out), expected);
-    EXPECT_EQ(readBytes(dir + u"/Same.bas.txt"_s), test::savedCommentFile(project.path(u"b/Same.bas"_s), u"97/09/22"_s));
+    EXPECT_EQ(readBytes(dir + u"/Same.bas.txt"_s),
+              test::savedCommentFile(project.path(u"b/Same.bas"_s), u"97/09/22"_s));
     EXPECT_EQ(readBytes(dir + u"/M07.bas.txt"_s), test::savedCommentFile(project.path(u"M07.bas"_s), u"97/09/22"_s));
 }
 

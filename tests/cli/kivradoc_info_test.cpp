@@ -18,7 +18,10 @@ namespace {
 
 using Outcome = kivra::test::KivradocRun;
 
-Outcome kivradoc(const QStringList& args) { return kivra::test::runKivradoc(args); }
+Outcome kivradoc(const QStringList& args)
+{
+    return kivra::test::runKivradoc(args);
+}
 
 void setModified(const QString& path, const QDateTime& when)
 {
@@ -92,15 +95,18 @@ TEST(KivradocInfo, WritesTheProjectInformationFileByteForByte)
                                           fileBlock + u"\nファイル\n"_s + fileBlock +
                                           u"\n共通プロシージャ\n"
                                           "パス\tファイル名\t種別\tプロシージャ名\n"_s +
-                                          d + u"\tM.bas\tFunction\tCalc\n"
-                                              "\n共通定数\n"
-                                              "パス\tファイル名\t定数名\t値\t内容\n"_s +
-                                          d + u"\tM.bas\tMAX_N\t10\t上限\n"
-                                              "\n共通変数\n"
-                                              "パス\tファイル名\t変数名\tタイプ\t内容\n"_s +
-                                          d + u"\tM.bas\tgName\tString\t利用者\n"
-                                              "\nユーザ定義型\n"
-                                              "パス\tファイル名\t定義名\tメンバー名\tタイプ\t内容\n"_s +
+                                          d +
+                                          u"\tM.bas\tFunction\tCalc\n"
+                                          "\n共通定数\n"
+                                          "パス\tファイル名\t定数名\t値\t内容\n"_s +
+                                          d +
+                                          u"\tM.bas\tMAX_N\t10\t上限\n"
+                                          "\n共通変数\n"
+                                          "パス\tファイル名\t変数名\tタイプ\t内容\n"_s +
+                                          d +
+                                          u"\tM.bas\tgName\tString\t利用者\n"
+                                          "\nユーザ定義型\n"
+                                          "パス\tファイル名\t定義名\tメンバー名\tタイプ\t内容\n"_s +
                                           d + u"\tM.bas\tPoint\t\t\t\n"_s + d + u"\tM.bas\tPoint\tX\tLong\t横\n"_s);
 
     const Outcome toStdout = kivradoc({u"info"_s, vbp});

@@ -18,7 +18,10 @@ namespace {
 
 using Outcome = kivra::test::KivradocRun;
 
-Outcome kivradoc(const QStringList& args) { return kivra::test::runKivradoc(args); }
+Outcome kivradoc(const QStringList& args)
+{
+    return kivra::test::runKivradoc(args);
+}
 
 std::string describe(const QStringList& args)
 {
@@ -60,39 +63,38 @@ TEST(Kivradoc, TreeOfTheSampleProject)
     EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     // Forms sorted by base name, then modules; controls nested as in the form files, with the
     // kind's picture; array elements keyed and named by their index.
-    const QString expected =
-        u"root\tJUCHUKANRI[受注管理]\t1\n"
-        "  @/frmAbout.frm\tFRMABOUT[バージョン情報]\t3\n"
-        "    @/frmAbout.frm/cmdOK\tcmdOK[OK]\t5\n"
-        "    @/frmAbout.frm/imgIcon\timgIcon[]\t4\n"
-        "    @/frmAbout.frm/lblVersion\tlblVersion[受注管理 Version 1.2]\t14\n"
-        "  @/frmMain.frm\tFRMMAIN[受注入力]\t3\n"
-        "    @/frmMain.frm/fraCustomer\tfraCustomer[得意先]\t8\n"
-        "      @/frmMain.frm/fraCustomer/lblCode\tlblCode[得意先コード]\t14\n"
-        "      @/frmMain.frm/fraCustomer/txtCode\ttxtCode[]\t9\n"
-        "      @/frmMain.frm/fraCustomer/chkTeishi\tchkTeishi[取引停止先も表示する]\t12\n"
-        "    @/frmMain.frm/cboKubun\tcboKubun[]\t13\n"
-        "    @/frmMain.frm/tvwOrder\ttvwOrder[]\t4\n"
-        "    @/frmMain.frm/cmdAction/00\tcmdAction(00)[登録(&R)]\t5\n"
-        "    @/frmMain.frm/cmdAction/01\tcmdAction(01)[取消(&C)]\t5\n"
-        "    @/frmMain.frm/cmdAction/02\tcmdAction(02)[終了(&X)]\t5\n"
-        "    @/frmMain.frm/tmrClock\ttmrClock[]\t7\n"
-        "    @/frmMain.frm/mnuFile\tmnuFile[ﾌｧｲﾙ(&F)]\t18\n"
-        "      @/frmMain.frm/mnuFile/mnuFileOpen\tmnuFileOpen[環境設定を開く(&O)...]\t18\n"
-        "      @/frmMain.frm/mnuFile/mnuFileExit\tmnuFileExit[終了(&X)]\t18\n"
-        "    @/frmMain.frm/mnuHelp\tmnuHelp[ﾍﾙﾌﾟ(&H)]\t18\n"
-        "      @/frmMain.frm/mnuHelp/mnuHelpAbout\tmnuHelpAbout[ﾊﾞｰｼﾞｮﾝ情報(&A)...]\t18\n"
-        "  @/Forms/frmSetting.frm\tFRMSETTING[環境設定]\t3\n"
-        "    @/Forms/frmSetting.frm/optMode/00\toptMode(00)[単独で使用する]\t11\n"
-        "    @/Forms/frmSetting.frm/optMode/01\toptMode(01)[ネットワークで共有する]\t11\n"
-        "    @/Forms/frmSetting.frm/lstPrinter\tlstPrinter[]\t10\n"
-        "    @/Forms/frmSetting.frm/picPath\tpicPath[]\t17\n"
-        "      @/Forms/frmSetting.frm/picPath/lblPath\tlblPath[C:\\JUCHU\\JUCHU.MDB]\t14\n"
-        "    @/Forms/frmSetting.frm/cmdBrowse\tcmdBrowse[参照(&B)...]\t5\n"
-        "    @/Forms/frmSetting.frm/cmdClose\tcmdClose[閉じる]\t5\n"
-        "    @/Forms/frmSetting.frm/dlgOpen\tdlgOpen[]\t15\n"
-        "  @/modCommon.bas\tMODCOMMON[MODCOMMON]\t2\n"
-        "  @/Modules/modData.bas\tMODDATA[MODDATA]\t2\n"_s;
+    const QString expected = u"root\tJUCHUKANRI[受注管理]\t1\n"
+                             "  @/frmAbout.frm\tFRMABOUT[バージョン情報]\t3\n"
+                             "    @/frmAbout.frm/cmdOK\tcmdOK[OK]\t5\n"
+                             "    @/frmAbout.frm/imgIcon\timgIcon[]\t4\n"
+                             "    @/frmAbout.frm/lblVersion\tlblVersion[受注管理 Version 1.2]\t14\n"
+                             "  @/frmMain.frm\tFRMMAIN[受注入力]\t3\n"
+                             "    @/frmMain.frm/fraCustomer\tfraCustomer[得意先]\t8\n"
+                             "      @/frmMain.frm/fraCustomer/lblCode\tlblCode[得意先コード]\t14\n"
+                             "      @/frmMain.frm/fraCustomer/txtCode\ttxtCode[]\t9\n"
+                             "      @/frmMain.frm/fraCustomer/chkTeishi\tchkTeishi[取引停止先も表示する]\t12\n"
+                             "    @/frmMain.frm/cboKubun\tcboKubun[]\t13\n"
+                             "    @/frmMain.frm/tvwOrder\ttvwOrder[]\t4\n"
+                             "    @/frmMain.frm/cmdAction/00\tcmdAction(00)[登録(&R)]\t5\n"
+                             "    @/frmMain.frm/cmdAction/01\tcmdAction(01)[取消(&C)]\t5\n"
+                             "    @/frmMain.frm/cmdAction/02\tcmdAction(02)[終了(&X)]\t5\n"
+                             "    @/frmMain.frm/tmrClock\ttmrClock[]\t7\n"
+                             "    @/frmMain.frm/mnuFile\tmnuFile[ﾌｧｲﾙ(&F)]\t18\n"
+                             "      @/frmMain.frm/mnuFile/mnuFileOpen\tmnuFileOpen[環境設定を開く(&O)...]\t18\n"
+                             "      @/frmMain.frm/mnuFile/mnuFileExit\tmnuFileExit[終了(&X)]\t18\n"
+                             "    @/frmMain.frm/mnuHelp\tmnuHelp[ﾍﾙﾌﾟ(&H)]\t18\n"
+                             "      @/frmMain.frm/mnuHelp/mnuHelpAbout\tmnuHelpAbout[ﾊﾞｰｼﾞｮﾝ情報(&A)...]\t18\n"
+                             "  @/Forms/frmSetting.frm\tFRMSETTING[環境設定]\t3\n"
+                             "    @/Forms/frmSetting.frm/optMode/00\toptMode(00)[単独で使用する]\t11\n"
+                             "    @/Forms/frmSetting.frm/optMode/01\toptMode(01)[ネットワークで共有する]\t11\n"
+                             "    @/Forms/frmSetting.frm/lstPrinter\tlstPrinter[]\t10\n"
+                             "    @/Forms/frmSetting.frm/picPath\tpicPath[]\t17\n"
+                             "      @/Forms/frmSetting.frm/picPath/lblPath\tlblPath[C:\\JUCHU\\JUCHU.MDB]\t14\n"
+                             "    @/Forms/frmSetting.frm/cmdBrowse\tcmdBrowse[参照(&B)...]\t5\n"
+                             "    @/Forms/frmSetting.frm/cmdClose\tcmdClose[閉じる]\t5\n"
+                             "    @/Forms/frmSetting.frm/dlgOpen\tdlgOpen[]\t15\n"
+                             "  @/modCommon.bas\tMODCOMMON[MODCOMMON]\t2\n"
+                             "  @/Modules/modData.bas\tMODDATA[MODDATA]\t2\n"_s;
     QString actual = QString::fromUtf8(run.out);
     actual.replace(dir, u"@/"_s);
     EXPECT_EQ(actual, expected);
@@ -147,7 +149,8 @@ TEST(Kivradoc, ExitCodes)
     const QString noDir = project.path(u"no/such/dir/out.txt"_s);
     const QString readOnly = project.writeBytes(u"readonly.txt"_s, "keep");
     ::chmod(QFile::encodeName(readOnly).constData(), 0444);
-    const struct {
+    const struct
+    {
         QStringList args;
         int exitCode;
         QString errContains; // a Japanese message naming the file, or the usage

@@ -1,8 +1,8 @@
 // The save-directory dialog.
 
-#include "widgets/translation.h"
 #include "dialogs/savedirdialog.h"
 #include "support/fixtures.h"
+#include "widgets/translation.h"
 
 #include <QApplication>
 #include <QDir>

@@ -58,8 +58,7 @@ QStringList sortedByNameAndNum(QStringList lines)
         EXPECT_TRUE(std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
             << "not an ASCII key: " << name.toStdString();
     }
-    std::stable_sort(lines.begin(), lines.end(),
-                     [&](const QString& a, const QString& b) { return key(a) < key(b); });
+    std::stable_sort(lines.begin(), lines.end(), [&](const QString& a, const QString& b) { return key(a) < key(b); });
     return lines;
 }
 
@@ -171,7 +170,8 @@ TEST(CommentExtractor, SortComparesCodePage932BytesNotCharacterCodesOrLetterCase
 
 TEST(CommentExtractor, CutWordTakesOffTheFirstBlankSeparatedWord)
 {
-    const struct {
+    const struct
+    {
         QString text;
         QString word;
         QString rest;
@@ -200,7 +200,8 @@ TEST(CommentExtractor, CutWordTakesOffTheFirstBlankSeparatedWord)
 // A one-line file: the separator row that opens the file's first group, then the comment row.
 TEST(CommentExtractor, OutsideCommentsSplitAtTheFirstFullWidthColonElseTheFirstColon)
 {
-    const struct {
+    const struct
+    {
         QString line;
         QString column4;
         QString column5;
@@ -231,7 +232,8 @@ TEST(CommentExtractor, OutsideCommentsSplitAtTheFirstFullWidthColonElseTheFirstC
 TEST(CommentExtractor, ApostropheLevelsChooseTheColumn)
 {
     auto marks = [](int k) { return QString(k, u'\''); };
-    const struct {
+    const struct
+    {
         QString line;
         int column; // as the user counts, from 1
         QString text;
@@ -257,23 +259,22 @@ TEST(CommentExtractor, ApostropheLevelsChooseTheColumn)
         EXPECT_EQ(dumpRows(list.rows)[2], u"S A 003"_s);
         EXPECT_EQ(list.rows.cell(1, engine::kCmtNum), u"002"_s);
         for (int column = 4; column <= 19; ++column)
-            EXPECT_EQ(list.rows.cell(1, column - 1), column == c.column ? c.text : QString())
-                << "column " << column;
+            EXPECT_EQ(list.rows.cell(1, column - 1), column == c.column ? c.text : QString()) << "column " << column;
     }
 }
 
 TEST(CommentExtractor, ProcedureHeads)
 {
-    const struct {
+    const struct
+    {
         QString head;
         QString name;
         QString column4, column5, column6;
     } cases[] = {
-        {u"Private Function GetName(ByVal i As Integer) As String"_s, u"GetName"_s, u"Private"_s,
-         u"Function"_s, u"GetName"_s},
+        {u"Private Function GetName(ByVal i As Integer) As String"_s, u"GetName"_s, u"Private"_s, u"Function"_s,
+         u"GetName"_s},
         {u"Sub Main()"_s, u"Main"_s, u"Sub"_s, u"Main"_s, u""_s},
-        {u"Public Sub cmd01_Click(Index As Integer)"_s, u"cmd01_Click"_s, u"Public"_s, u"Sub"_s,
-         u"cmd01_Click"_s},
+        {u"Public Sub cmd01_Click(Index As Integer)"_s, u"cmd01_Click"_s, u"Public"_s, u"Sub"_s, u"cmd01_Click"_s},
         // Without "(" the whole line is the head.
         {u"Function NoArgs As Long"_s, u"NoArgs As Long"_s, u"Function"_s, u"NoArgs"_s, u"As"_s},
         {u"Static Function 合計(a)"_s, u"合計"_s, u"Static"_s, u"Function"_s, u"合計"_s},
@@ -300,8 +301,8 @@ TEST(CommentExtractor, DeclareLinesAreNoProcedures)
                      "End Sub"_s);
     EXPECT_EQ(dumpRows(list.rows), (QStringList{u"- Main 001 4:[Sub] 5:[Main]"_s, u"S Main 002"_s}));
 
-    const CommentList declarationsOnly = extractLines(
-        u"Option Explicit\nDim x As Integer\nDeclare Sub Sleep Lib \"kernel32\" (ByVal ms As Long)\n"_s);
+    const CommentList declarationsOnly =
+        extractLines(u"Option Explicit\nDim x As Integer\nDeclare Sub Sleep Lib \"kernel32\" (ByVal ms As Long)\n"_s);
     EXPECT_EQ(declarationsOnly.rows.rowCount(), 0);
 }
 
@@ -328,18 +329,17 @@ TEST(CommentExtractor, ACaptionLineAfterTheFormsCaptionThatHoldsSubIsTakenAsAHea
 {
     // The button's caption line contains "Sub ": it becomes a head whose body runs to the next
     // "End Sub", swallowing the real head of Command1_Click.
-    const CommentList list =
-        CommentExtractor::extractText(u"Form1.frm"_s, u"VERSION 4.00\n"
-                                                      "Begin VB.Form Form1\n"
-                                                      "   Caption         =   \"Main\"\n"
-                                                      "   Begin VB.CommandButton Command1\n"
-                                                      "      Caption         =   \"Sub Total\"\n"
-                                                      "   End\n"
-                                                      "End\n"
-                                                      "Attribute VB_Name = \"Form1\"\n"
-                                                      "Private Sub Command1_Click()\n"
-                                                      "' adds up\n"
-                                                      "End Sub\n"_s);
+    const CommentList list = CommentExtractor::extractText(u"Form1.frm"_s, u"VERSION 4.00\n"
+                                                                           "Begin VB.Form Form1\n"
+                                                                           "   Caption         =   \"Main\"\n"
+                                                                           "   Begin VB.CommandButton Command1\n"
+                                                                           "      Caption         =   \"Sub Total\"\n"
+                                                                           "   End\n"
+                                                                           "End\n"
+                                                                           "Attribute VB_Name = \"Form1\"\n"
+                                                                           "Private Sub Command1_Click()\n"
+                                                                           "' adds up\n"
+                                                                           "End Sub\n"_s);
     EXPECT_EQ(list.formLabel, u"　Main"_s);
     EXPECT_EQ(dumpRows(list.rows), (QStringList{
                                        u"- Total\" 001 4:[Caption] 5:[=] 6:[\"Sub]"_s,
@@ -350,7 +350,8 @@ TEST(CommentExtractor, ACaptionLineAfterTheFormsCaptionThatHoldsSubIsTakenAsAHea
 
 TEST(CommentExtractor, FormCaptionIsTheFirstNonEmptyCaptionLine)
 {
-    const struct {
+    const struct
+    {
         QString text;
         QString formLabel;
         int rows; // a caption line adds none
@@ -376,7 +377,8 @@ TEST(CommentExtractor, EmptyAndUnreadableFilesGiveAnEmptyListWithTheFileLabel)
     test::TempProject project;
     const QString empty = project.writeBytes(u"Empty.bas"_s, QByteArray());
     QDir().mkpath(project.path(u"Dir.bas"_s));
-    const struct {
+    const struct
+    {
         QString path;
         QString label;
         QString reason; // part of the error; empty when the file was read

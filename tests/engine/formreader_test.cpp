@@ -14,7 +14,8 @@ using kivra::test::TempProject;
 
 namespace {
 
-struct BlockResult {
+struct BlockResult
+{
     QString tree; // below the form node "F"
     QString grid;
     QString nextLine; // the line the file is positioned at afterwards ("<end>" at the end)
@@ -71,18 +72,18 @@ TEST(FormReader, FrameWithCheckBoxAndArrayElementRowByRow)
                                                    "      @/Form1.frm/Frame1/chkA\tchkA[A]\t12\n"
                                                    "    @/Form1.frm/cmdGo/00\tcmdGo(00)[Go]\t5\n"_s);
     // After the final sort: the form's own row, then cmdGo, Frame1 and chkA.
-    EXPECT_EQ(dumpGrid(model.grid, project.dir().toUpper()),
-              u"FORM1.FRM|/|FORM1|MAIN|ﾌｫｰﾑﾓｼﾞｭｰﾙ|@/\n"
-              "FORM1.FRM|/FORM1.FRM|CMDGO(00)|GO|ｺﾏﾝﾄﾞﾎﾞﾀﾝ|@/\n"
-              "FORM1.FRM|/FORM1.FRM|FRAME1|OPTIONS|ﾌﾚｰﾑ|@/\n"
-              "FORM1.FRM|/FORM1.FRM/FRAME1|CHKA|A|ﾁｪｯｸﾎﾞｯｸｽ|@/\n"_s);
+    EXPECT_EQ(dumpGrid(model.grid, project.dir().toUpper()), u"FORM1.FRM|/|FORM1|MAIN|ﾌｫｰﾑﾓｼﾞｭｰﾙ|@/\n"
+                                                             "FORM1.FRM|/FORM1.FRM|CMDGO(00)|GO|ｺﾏﾝﾄﾞﾎﾞﾀﾝ|@/\n"
+                                                             "FORM1.FRM|/FORM1.FRM|FRAME1|OPTIONS|ﾌﾚｰﾑ|@/\n"
+                                                             "FORM1.FRM|/FORM1.FRM/FRAME1|CHKA|A|ﾁｪｯｸﾎﾞｯｸｽ|@/\n"_s);
     EXPECT_EQ(model.fileBox, QStringList{u"FORM1.FRM"_s});
     EXPECT_TRUE(reader.warnings().isEmpty());
 }
 
 TEST(FormReader, KindComesFromTheTypeNameAlone)
 {
-    const struct {
+    const struct
+    {
         QString beginLine;
         QString kind;
         int image;
@@ -124,15 +125,15 @@ TEST(FormReader, KindComesFromTheTypeNameAlone)
         SCOPED_TRACE(c.beginLine.toStdString());
         const BlockResult r = readBlock(c.beginLine, u"End\r\n"_s);
         const QString name = c.beginLine.section(u' ', 2);
-        EXPECT_EQ(r.tree,
-                  u"  /p/Form1.frm/"_s + name + u'\t' + name + u"[]\t"_s + QString::number(c.image) + u'\n');
+        EXPECT_EQ(r.tree, u"  /p/Form1.frm/"_s + name + u'\t' + name + u"[]\t"_s + QString::number(c.image) + u'\n');
         EXPECT_EQ(r.grid, u"FORM1.FRM|/FORM1.FRM|"_s + name.toUpper() + u"||"_s + c.kind + u"|/P/\n"_s);
     }
 }
 
 TEST(FormReader, CaptionsIndexesAndNesting)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         QString beginLine;
         QString rest;
@@ -143,29 +144,25 @@ TEST(FormReader, CaptionsIndexesAndNesting)
          u"Caption = \"OK\"\nIndex = 3\nEnd\n"_s, u"  /p/Form1.frm/cmdOK/03\tcmdOK(03)[OK]\t5\n"_s,
          u"FORM1.FRM|/FORM1.FRM|CMDOK(03)|OK|ｺﾏﾝﾄﾞﾎﾞﾀﾝ|/P/\n"_s},
         {"index before caption", u"Begin VB.CommandButton cmdOK"_s, u"Index = 12\nCaption = \"ok\"\nEnd\n"_s,
-         u"  /p/Form1.frm/cmdOK/12\tcmdOK(12)[ok]\t5\n"_s,
-         u"FORM1.FRM|/FORM1.FRM|CMDOK(12)|OK|ｺﾏﾝﾄﾞﾎﾞﾀﾝ|/P/\n"_s},
+         u"  /p/Form1.frm/cmdOK/12\tcmdOK(12)[ok]\t5\n"_s, u"FORM1.FRM|/FORM1.FRM|CMDOK(12)|OK|ｺﾏﾝﾄﾞﾎﾞﾀﾝ|/P/\n"_s},
         {"negative index", u"Begin VB.Label lbl"_s, u"Index = -7\nEnd\n"_s,
          u"  /p/Form1.frm/lbl/-07\tlbl(-07)[]\t14\n"_s, u"FORM1.FRM|/FORM1.FRM|LBL(-07)||ﾗﾍﾞﾙ|/P/\n"_s},
         {"index 1.5", u"Begin VB.Label lbl"_s, u"Index           =   1.5\nEnd\n"_s,
          u"  /p/Form1.frm/lbl/02\tlbl(02)[]\t14\n"_s, u"FORM1.FRM|/FORM1.FRM|LBL(02)||ﾗﾍﾞﾙ|/P/\n"_s},
         {"index that is no number", u"Begin VB.Label lbl"_s, u"Index = abc\nEnd\n"_s,
          u"  /p/Form1.frm/lbl/00\tlbl(00)[]\t14\n"_s, u"FORM1.FRM|/FORM1.FRM|LBL(00)||ﾗﾍﾞﾙ|/P/\n"_s},
-        {"index beyond 16 bits is passed over", u"Begin VB.Label lbl"_s,
-         u"Index = 40000\nCaption = \"x\"\nEnd\n"_s, u"  /p/Form1.frm/lbl\tlbl[x]\t14\n"_s,
-         u"FORM1.FRM|/FORM1.FRM|LBL|X|ﾗﾍﾞﾙ|/P/\n"_s},
-        {"caption kept in the companion data file", u"Begin VB.Label lbl"_s,
-         u"Caption = $\"Form1.frx\":0000\nEnd\n"_s, u"  /p/Form1.frm/lbl\tlbl[Form1.frx]\t14\n"_s,
-         u"FORM1.FRM|/FORM1.FRM|LBL|FORM1.FRX|ﾗﾍﾞﾙ|/P/\n"_s},
+        {"index beyond 16 bits is passed over", u"Begin VB.Label lbl"_s, u"Index = 40000\nCaption = \"x\"\nEnd\n"_s,
+         u"  /p/Form1.frm/lbl\tlbl[x]\t14\n"_s, u"FORM1.FRM|/FORM1.FRM|LBL|X|ﾗﾍﾞﾙ|/P/\n"_s},
+        {"caption kept in the companion data file", u"Begin VB.Label lbl"_s, u"Caption = $\"Form1.frx\":0000\nEnd\n"_s,
+         u"  /p/Form1.frm/lbl\tlbl[Form1.frx]\t14\n"_s, u"FORM1.FRM|/FORM1.FRM|LBL|FORM1.FRX|ﾗﾍﾞﾙ|/P/\n"_s},
         {"caption without closing quote", u"Begin VB.Label lbl"_s, u"Caption = \"Open\nEnd\n"_s,
          u"  /p/Form1.frm/lbl\tlbl[]\t14\n"_s, u"FORM1.FRM|/FORM1.FRM|LBL||ﾗﾍﾞﾙ|/P/\n"_s},
         {"caption trimmed, Japanese, upper-cased in the grid only", u"Begin VB.Label lblName"_s,
-         u"Caption = \"\u3000 得意先 name \"\nEnd\n"_s,
-         u"  /p/Form1.frm/lblName\tlblName[得意先 name]\t14\n"_s,
+         u"Caption = \"\u3000 得意先 name \"\nEnd\n"_s, u"  /p/Form1.frm/lblName\tlblName[得意先 name]\t14\n"_s,
          u"FORM1.FRM|/FORM1.FRM|LBLNAME|得意先 NAME|ﾗﾍﾞﾙ|/P/\n"_s},
         {"only a Caption line with a blank after the word counts", u"Begin VB.Label lbl"_s,
-         u"Caption=\"no\"\nCaptionX = \"no\"\nToolTipText = \"no\"\nEnd\n"_s,
-         u"  /p/Form1.frm/lbl\tlbl[]\t14\n"_s, u"FORM1.FRM|/FORM1.FRM|LBL||ﾗﾍﾞﾙ|/P/\n"_s},
+         u"Caption=\"no\"\nCaptionX = \"no\"\nToolTipText = \"no\"\nEnd\n"_s, u"  /p/Form1.frm/lbl\tlbl[]\t14\n"_s,
+         u"FORM1.FRM|/FORM1.FRM|LBL||ﾗﾍﾞﾙ|/P/\n"_s},
         {"property groups do not end the block", u"Begin VB.Label lbl"_s,
          u"BeginProperty Font\nname = \"ＭＳ ゴシック\"\nEndProperty\nCaption = \"a\"\n  end  \nCaption = \"after\"\n"_s,
          u"  /p/Form1.frm/lbl\tlbl[a]\t14\n"_s, u"FORM1.FRM|/FORM1.FRM|LBL|A|ﾗﾍﾞﾙ|/P/\n"_s},
@@ -187,8 +184,7 @@ TEST(FormReader, CaptionsIndexesAndNesting)
          u"FORM1.FRM|/FORM1.FRM|FRA(01)||ﾌﾚｰﾑ|/P/\n"
          "FORM1.FRM|/FORM1.FRM/FRA(01)|OPT||ｵﾌﾟｼｮﾝ|/P/\n"_s},
         {"a Begin line without a blank has no type and no name", u"Begin VB.CommandButton"_s,
-         u"Caption = \"x\"\nEnd\n"_s, u"  /p/Form1.frm/\t[x]\t4\n"_s,
-         u"FORM1.FRM|/FORM1.FRM||X|不明|/P/\n"_s},
+         u"Caption = \"x\"\nEnd\n"_s, u"  /p/Form1.frm/\t[x]\t4\n"_s, u"FORM1.FRM|/FORM1.FRM||X|不明|/P/\n"_s},
         {"a truncated file ends every open block", u"Begin VB.Frame fra"_s,
          u"Begin VB.Menu mnu\nBegin VB.Menu mnuSub\nCaption = \"最後\"\n"_s,
          u"  /p/Form1.frm/fra\tfra[]\t8\n"
@@ -222,8 +218,7 @@ TEST(FormReader, DuplicateNamesWithoutIndexAddOneNodeButEveryRow)
     // The second block's Caption acts on the node the first block added.
     platform::LineCursor file(u"Caption = \"A\"\nEnd\nCaption = \"B\"\nEnd\n"_s);
     for (int i = 0; i < 2; ++i)
-        reader.colect_ctl(file, u"Form1.frm"_s, u"/p/"_s, u"/p/Form1.frm"_s, u"/Form1.frm"_s,
-                          u"Begin VB.Label lbl"_s);
+        reader.colect_ctl(file, u"Form1.frm"_s, u"/p/"_s, u"/p/Form1.frm"_s, u"/Form1.frm"_s, u"Begin VB.Label lbl"_s);
     EXPECT_EQ(dumpTree(model.tree), u"/p/Form1.frm\tFORM1[]\t3\n"
                                     "  /p/Form1.frm/lbl\tlbl[B]\t14\n"_s);
     EXPECT_EQ(dumpGrid(model.grid), u"FORM1.FRM|/FORM1.FRM|LBL|A|ﾗﾍﾞﾙ|/P/\n"

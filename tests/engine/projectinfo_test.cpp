@@ -86,7 +86,12 @@ TEST(ProjectInfoClassifier, EachLineIsJudgedByHowItBegins)
          "Private Sub Tidy()\n"
          "Private Function Helper() As Long\n"
          "End Function\n"_s,
-         5, 4, {u"Function|Calc"_s, u"Sub|Main"_s}, {}, {}, {}},
+         5,
+         4,
+         {u"Function|Calc"_s, u"Sub|Main"_s},
+         {},
+         {},
+         {}},
         {"other procedure lines are only counted; a line beginning with SUB is one",
          u"Function Old()\n"
          "Sub Older()\n"
@@ -94,7 +99,12 @@ TEST(ProjectInfoClassifier, EachLineIsJudgedByHowItBegins)
          "Static Sub S()\n"
          "Friend Function F()\n"
          "End Sub\n"_s,
-         6, 3, {}, {}, {}, {}},
+         6,
+         3,
+         {},
+         {},
+         {},
+         {}},
         {"procedure names: cut before the first bracket and not trimmed again, or the whole rest",
          u"Public Function NoParens\n"
          "Public Sub Spaced (x As Long)\n"
@@ -102,10 +112,13 @@ TEST(ProjectInfoClassifier, EachLineIsJudgedByHowItBegins)
          "PUBLIC FUNCTION Upper$(s)\n"
          "Public Subtotal(3) As Long\n"
          "Public Functions() As String\n"_s,
-         6, 6,
+         6,
+         6,
          {u"Function|NoParens"_s, u"Sub|Spaced "_s, u"Function|Upper$"_s, u"Sub|lower"_s, u"Function|s"_s,
           u"Sub|total"_s},
-         {}, {}, {}},
+         {},
+         {},
+         {}},
         {"constants are cut at the first = and then at the first apostrophe",
          u"Public Const MAX_N = 10 ' upper limit\n"
          "Public Const MSG = \"it's\"\n"
@@ -117,10 +130,13 @@ TEST(ProjectInfoClassifier, EachLineIsJudgedByHowItBegins)
          "public const lower=1'c\n"
          "Public Const 名前 = \"値\" ' 全角の説明\n"
          "Public Const =5\n"_s,
-         10, 0, {},
+         10,
+         0,
+         {},
          {u"=5||"_s, u"A|'only a comment|"_s, u"MAX_N|10|upper limit"_s, u"MSG|\"it|s\""_s, u"NOVALUE||"_s, u"S|_|"_s,
           u"X As Integer|5|"_s, u"lower|1|c"_s, u"名前|\"値\"|全角の説明"_s},
-         {}, {}},
+         {},
+         {}},
         {"variables are cut at the first As in exactly that case; declarations record nothing",
          u"Public gName As String ' user\n"
          "Public gCount\n"
@@ -135,8 +151,13 @@ TEST(ProjectInfoClassifier, EachLineIsJudgedByHowItBegins)
          "Private Const Z = 1\n"
          "Private mP As Long\n"
          "Public Astro As Long\n"_s,
-         13, 0, {}, {},
-         {u"Astro As Long||"_s, u"Type Point||"_s, u"gCount||"_s, u"x AS Long||"_s, u"gName|String|user"_s, u"g|set As Long|"_s}, {}},
+         13,
+         0,
+         {},
+         {},
+         {u"Astro As Long||"_s, u"Type Point||"_s, u"gCount||"_s, u"x AS Long||"_s, u"gName|String|user"_s,
+          u"g|set As Long|"_s},
+         {}},
         {"a type block: comment lines with a blank are skipped, the members are never classified",
          u"Type Point ' a point\n"
          "    X As Long ' horizontal\n"
@@ -148,16 +169,24 @@ TEST(ProjectInfoClassifier, EachLineIsJudgedByHowItBegins)
          "    Public Sub Inside()\n"
          "End Type\n"
          "Sub After()\n"_s,
-         10, 1, {}, {}, {},
-         {u"Point|||a point"_s, u"Point|X|Long|horizontal"_s, u"Point|||"_s, u"Point|Y|Long|"_s,
-          u"Point|'comment||"_s, u"Point|Public Sub Inside()||"_s}},
+         10,
+         1,
+         {},
+         {},
+         {},
+         {u"Point|||a point"_s, u"Point|X|Long|horizontal"_s, u"Point|||"_s, u"Point|Y|Long|"_s, u"Point|'comment||"_s,
+          u"Point|Public Sub Inside()||"_s}},
         {"a type block without End Type takes the rest of the file",
          u"Sub Before()\n"
          "Type Open\n"
          "    A As Long\n"
          "Sub Later()\n"
          "Public Const C = 1\n"_s,
-         5, 1, {}, {}, {},
+         5,
+         1,
+         {},
+         {},
+         {},
          {u"Open|||"_s, u"Open|A|Long|"_s, u"Open|Sub Later()||"_s, u"Open|Public Const C = 1||"_s}},
         {"blanks in front are trimmed, a TAB in front is not",
          u"\tPublic Sub Tabbed()\n"
@@ -166,7 +195,12 @@ TEST(ProjectInfoClassifier, EachLineIsJudgedByHowItBegins)
          "\tType T\n"
          "\tSub TabSub()\n"
          "  Sub BlankSub()\n"_s,
-         6, 2, {u"Sub|Blanked"_s}, {u"W|1|"_s}, {}, {}},
+         6,
+         2,
+         {u"Sub|Blanked"_s},
+         {u"W|1|"_s},
+         {},
+         {}},
         {"a continued line is not joined with the next",
          u"Public Sub Long1(a As Long, _\n"
          "    b As Long)\n"
@@ -174,14 +208,24 @@ TEST(ProjectInfoClassifier, EachLineIsJudgedByHowItBegins)
          "    \"abc\"\n"
          "Public gV _\n"
          "    As Long\n"_s,
-         6, 1, {u"Sub|Long1"_s}, {u"S|_|"_s}, {u"gV _||"_s}, {}},
+         6,
+         1,
+         {u"Sub|Long1"_s},
+         {u"S|_|"_s},
+         {u"gV _||"_s},
+         {}},
         {"a declaration in a comment is only a step",
          u"' Public Sub X()\n"
          "'Public Const Y = 1\n"
          "Rem Public gZ As Long\n"
          "' Type T\n"
          "'Sub Old()\n"_s,
-         5, 0, {}, {}, {}, {}},
+         5,
+         0,
+         {},
+         {},
+         {},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -235,7 +279,8 @@ TEST(ProjectInfoClassifier, AFormsDescriptionIsCountedButNotClassified)
                          "End Sub\n"
                          "Public Function Total() As Long\n"
                          "End Function\n"_s;
-    const struct {
+    const struct
+    {
         const char* what;
         int image;
         QString source;
@@ -268,8 +313,8 @@ TEST(ProjectInfoFiles, StepsAndProcsPerFileAndTheSixteenRowsOfTheOtherInformatio
 {
     TempProject project;
     // 120 lines with three procedures (one public), 80 with two public ones, 5 without any.
-    const QString a = project.writeCp932(
-        u"A.bas"_s, u"Public Sub One()\nPrivate Sub Two()\nFunction Three()\n"_s + numbered(u"' line "_s, 117));
+    const QString a = project.writeCp932(u"A.bas"_s, u"Public Sub One()\nPrivate Sub Two()\nFunction Three()\n"_s +
+                                                         numbered(u"' line "_s, 117));
     const QString b = project.writeCp932(u"B.frm"_s, u"Public Function Four() As Long\nPublic Sub Five()\n"_s +
                                                          numbered(u"x = "_s, 78));
     const QString c = project.writeCp932(u"C.bas"_s, numbered(u"Dim v"_s, 5));
@@ -306,21 +351,11 @@ TEST(ProjectInfoFiles, StepsAndProcsPerFileAndTheSixteenRowsOfTheOtherInformatio
     EXPECT_EQ(progress.files, (QStringList{project.dir(), project.dir(), project.dir()}));
 
     const QStringList expected = {
-        u"タイトル|在庫照会"_s,
-        u"ＥＸＥ名|ZAIKO.EXE"_s,
-        u"バージョン|1.2.15"_s,
-        u"プロジェクト名|Zaiko"_s,
-        u"コメント|コメント欄"_s,
-        u"ファイル説明|在庫の照会"_s,
-        u"会社名|株式会社テスト"_s,
-        u"著作者|Copyright 1997"_s,
-        u"商標|TM"_s,
-        u"著作者|Copyright 1997"_s,
-        u"製品名|在庫製品"_s,
-        u"|"_s,
-        u"ファイル数|3"_s,
-        u"ステップ数|205"_s,
-        u"全ＰＲＯＣ数|5"_s,
+        u"タイトル|在庫照会"_s,     u"ＥＸＥ名|ZAIKO.EXE"_s,    u"バージョン|1.2.15"_s,
+        u"プロジェクト名|Zaiko"_s,  u"コメント|コメント欄"_s,   u"ファイル説明|在庫の照会"_s,
+        u"会社名|株式会社テスト"_s, u"著作者|Copyright 1997"_s, u"商標|TM"_s,
+        u"著作者|Copyright 1997"_s, u"製品名|在庫製品"_s,       u"|"_s,
+        u"ファイル数|3"_s,          u"ステップ数|205"_s,        u"全ＰＲＯＣ数|5"_s,
         u"共通ＰＲＯＣ数|3"_s,
     };
     EXPECT_EQ(rows(info.lists[engine::kInfoOther], 0), expected);
@@ -377,9 +412,9 @@ TEST(ProjectInfoSorts, FourListsSortStablyByCodePageBytesTypesAndOtherKeepTheirO
                                                             "Public vB As Long\n"
                                                             "Public vA As Long\n"_s);
     const QString juchu = project.writeCp932(u"受注.bas"_s, u"Public Sub Zeta()\n"
-                                                           "Public Sub Alpha()\n"
-                                                           "Public Const Z = 1\n"
-                                                           "Public Const A = 2\n"_s);
+                                                            "Public Sub Alpha()\n"
+                                                            "Public Const Z = 1\n"
+                                                            "Public Const A = 2\n"_s);
     const QString zaiko = project.writeCp932(u"在庫.bas"_s, u"Public Sub Init()\n"_s);
     const QString m = project.writeCp932(u"M.bas"_s, u"Public Sub Init()\n"
                                                      "Public Const K = 2\n"
@@ -398,7 +433,8 @@ TEST(ProjectInfoSorts, FourListsSortStablyByCodePageBytesTypesAndOtherKeepTheirO
     auto files = rows(info.lists[engine::kInfoFiles], 0, d);
     for (QString& row : files)
         row = row.section(u'|', 0, 1);
-    EXPECT_EQ(files, (QStringList{u"@/|M.bas"_s, u"@/|a.bas"_s, u"@/|在庫.bas"_s, u"@/|受注.bas"_s, u"@/sub/|M.bas"_s}));
+    EXPECT_EQ(files,
+              (QStringList{u"@/|M.bas"_s, u"@/|a.bas"_s, u"@/|在庫.bas"_s, u"@/|受注.bas"_s, u"@/sub/|M.bas"_s}));
     // Equal keys keep the order of the tree: the file in sub/ was analysed first.
     EXPECT_EQ(rows(info.lists[engine::kInfoProcedures], 0, d),
               (QStringList{u"@/sub/|M.bas|Sub|Init"_s, u"@/|M.bas|Sub|Init"_s, u"@/|在庫.bas|Sub|Init"_s,

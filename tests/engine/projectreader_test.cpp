@@ -61,7 +61,8 @@ protected:
 
 TEST_F(ProjectReaderTest, AOneCharacterCaptionShowsInTheTreeButNotInTheGrid)
 {
-    const struct {
+    const struct
+    {
         QString caption;
         QString nodeText;
         QString gridCaption;
@@ -75,8 +76,8 @@ TEST_F(ProjectReaderTest, AOneCharacterCaptionShowsInTheTreeButNotInTheGrid)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.caption.toStdString());
-        project.writeCp932(u"Form1.frm"_s, u"VERSION 4.00\nBegin VB.Form Form1\n   Caption = \""_s +
-                                               c.caption + u"\"\nEnd\n"_s);
+        project.writeCp932(u"Form1.frm"_s,
+                           u"VERSION 4.00\nBegin VB.Form Form1\n   Caption = \""_s + c.caption + u"\"\nEnd\n"_s);
         ASSERT_TRUE(load(u"Form=Form1.frm\n"_s));
         EXPECT_EQ(tree(), u"root\t[Unknown]\t1\n  @/Form1.frm\t"_s + c.nodeText + u"\t3\n"_s);
         EXPECT_EQ(grid(), u"FORM1.FRM|/|FORM1|"_s + c.gridCaption + u"|ﾌｫｰﾑﾓｼﾞｭｰﾙ|@/\n"_s);
@@ -93,8 +94,8 @@ TEST_F(ProjectReaderTest, BaseNamesOfFormFiles)
                       "  @/A.B.frm\tA[]\t3\n"
                       "  @/Forms/Main.frm\tMAIN[]\t3\n"
                       "  @/sub/x.y.frm\tX[]\t3\n"_s);
-    EXPECT_EQ(progress.files, (QStringList{u"プロジェクトファイル"_s, u".HIDDEN.FRM.frm"_s, u"A.frm"_s,
-                                           u"MAIN.frm"_s, u"X.frm"_s}));
+    EXPECT_EQ(progress.files,
+              (QStringList{u"プロジェクトファイル"_s, u".HIDDEN.FRM.frm"_s, u"A.frm"_s, u"MAIN.frm"_s, u"X.frm"_s}));
     EXPECT_EQ(grid(), u".HIDDEN.FRM|/|.HIDDEN.FRM||ﾌｫｰﾑﾓｼﾞｭｰﾙ|@/\n"
                       "A.B.FRM|/|A||ﾌｫｰﾑﾓｼﾞｭｰﾙ|@/\n"
                       "MAIN.FRM|/|MAIN||ﾌｫｰﾑﾓｼﾞｭｰﾙ|@/FORMS/\n"
@@ -104,7 +105,8 @@ TEST_F(ProjectReaderTest, BaseNamesOfFormFiles)
 
 TEST_F(ProjectReaderTest, ASingleValuedKeyTakesTheValueOfItsLastLine)
 {
-    const struct {
+    const struct
+    {
         QString vbp;
         QString exeName;
         QString company;
@@ -183,7 +185,8 @@ TEST_F(ProjectReaderTest, OnlyTheFirstHundredFormsAndModulesAreShownSorted)
 
 TEST_F(ProjectReaderTest, TitleAndNameLines)
 {
-    const struct {
+    const struct
+    {
         QString line;
         QString titleText;
     } cases[] = {
@@ -220,7 +223,8 @@ TEST_F(ProjectReaderTest, AMissingTitleKeepsThePreviousProjectsValue)
 
 TEST_F(ProjectReaderTest, WindowCaptionCarriesNameAndVersion)
 {
-    const struct {
+    const struct
+    {
         QString vbp;
         QString caption;
     } cases[] = {
@@ -295,7 +299,8 @@ TEST_F(ProjectReaderTest, AFormFileThatCannotBeReadWellKeepsItsNodeAndRow)
     }
     const QString emptyForm = u"  @/Form1.frm\tFORM1[]\t3\n"_s;
     const QString formRow = u"FORM1.FRM|/|FORM1||ﾌｫｰﾑﾓｼﾞｭｰﾙ|@/\n"_s;
-    const struct {
+    const struct
+    {
         const char* what;
         std::function<void(const TempProject&)> make;
         QString tree;
@@ -306,30 +311,26 @@ TEST_F(ProjectReaderTest, AFormFileThatCannotBeReadWellKeepsItsNodeAndRow)
         {"a directory named like a form", [](const TempProject& p) { QDir().mkpath(p.path(u"Form1.frm"_s)); },
          emptyForm, formRow, 1},
         {"empty", [](const TempProject& p) { p.writeBytes(u"Form1.frm"_s, {}); }, emptyForm, formRow, 0},
-        {"binary garbage", [&](const TempProject& p) { p.writeBytes(u"Form1.frm"_s, garbage); }, emptyForm,
-         formRow, 0},
+        {"binary garbage", [&](const TempProject& p) { p.writeBytes(u"Form1.frm"_s, garbage); }, emptyForm, formRow, 0},
         {"no Begin line: the caption before it is not the form's",
-         [](const TempProject& p) { p.writeCp932(u"Form1.frm"_s, u"VERSION 4.00\nCaption = \"T\"\n"_s); },
-         emptyForm, formRow, 0},
+         [](const TempProject& p) { p.writeCp932(u"Form1.frm"_s, u"VERSION 4.00\nCaption = \"T\"\n"_s); }, emptyForm,
+         formRow, 0},
         {"garbage inside the blocks",
          [](const TempProject& p) {
              p.writeBytes(u"Form1.frm"_s, "Begin VB.Form F\r\nBegin \xff\xfe\r\nCaption = \"\x85\x40\"\r\n");
          },
-         emptyForm + u"    @/Form1.frm/\t[\uFFFD]\t4\n"_s,
-         formRow + u"FORM1.FRM|/FORM1.FRM||\uFFFD|不明|@/\n"_s, 0},
+         emptyForm + u"    @/Form1.frm/\t[\uFFFD]\t4\n"_s, formRow + u"FORM1.FRM|/FORM1.FRM||\uFFFD|不明|@/\n"_s, 0},
         {"LF line ends",
          [](const TempProject& p) {
-             p.writeBytes(
-                 u"Form1.frm"_s,
-                 "Begin VB.Form F\nCaption = \"Top\"\nBegin VB.Label lbl\nCaption = \"L\"\nEnd\nEnd\n");
+             p.writeBytes(u"Form1.frm"_s,
+                          "Begin VB.Form F\nCaption = \"Top\"\nBegin VB.Label lbl\nCaption = \"L\"\nEnd\nEnd\n");
          },
          u"  @/Form1.frm\tFORM1[Top]\t3\n    @/Form1.frm/lbl\tlbl[L]\t14\n"_s,
          u"FORM1.FRM|/|FORM1|TOP|ﾌｫｰﾑﾓｼﾞｭｰﾙ|@/\nFORM1.FRM|/FORM1.FRM|LBL|L|ﾗﾍﾞﾙ|@/\n"_s, 0},
         {"lone CR line ends",
          [](const TempProject& p) {
-             p.writeBytes(
-                 u"Form1.frm"_s,
-                 "Begin VB.Form F\rCaption = \"Top\"\rBegin VB.Label lbl\rCaption = \"L\"\rEnd\rEnd\r");
+             p.writeBytes(u"Form1.frm"_s,
+                          "Begin VB.Form F\rCaption = \"Top\"\rBegin VB.Label lbl\rCaption = \"L\"\rEnd\rEnd\r");
          },
          u"  @/Form1.frm\tFORM1[Top]\t3\n    @/Form1.frm/lbl\tlbl[L]\t14\n"_s,
          u"FORM1.FRM|/|FORM1|TOP|ﾌｫｰﾑﾓｼﾞｭｰﾙ|@/\nFORM1.FRM|/FORM1.FRM|LBL|L|ﾗﾍﾞﾙ|@/\n"_s, 0},
@@ -341,9 +342,8 @@ TEST_F(ProjectReaderTest, AFormFileThatCannotBeReadWellKeepsItsNodeAndRow)
          u"  @/Form1.frm\tFORM1[受注]\t3\n"_s, u"FORM1.FRM|/|FORM1|受注|ﾌｫｰﾑﾓｼﾞｭｰﾙ|@/\n"_s, 0},
         {"truncated inside a nested block",
          [](const TempProject& p) {
-             p.writeCp932(u"Form1.frm"_s,
-                          u"VERSION 4.00\nBegin VB.Form Form1\nCaption = \"Top\"\nBegin VB.Frame fra\n"
-                          "Begin VB.Label lbl\nCaption = \"途中\""_s);
+             p.writeCp932(u"Form1.frm"_s, u"VERSION 4.00\nBegin VB.Form Form1\nCaption = \"Top\"\nBegin VB.Frame fra\n"
+                                          "Begin VB.Label lbl\nCaption = \"途中\""_s);
          },
          u"  @/Form1.frm\tFORM1[Top]\t3\n"
          "    @/Form1.frm/fra\tfra[]\t8\n"
@@ -362,8 +362,7 @@ TEST_F(ProjectReaderTest, AFormFileThatCannotBeReadWellKeepsItsNodeAndRow)
         engine::ProjectReader reader(state);
         EXPECT_TRUE(reader.load(vbp, model));
         const QString dir = fresh.dir();
-        EXPECT_EQ(dumpTree(model.tree, dir),
-                  u"root\t[Unknown]\t1\n"_s + c.tree + u"  @/Mod.bas\tMOD[MOD]\t2\n"_s);
+        EXPECT_EQ(dumpTree(model.tree, dir), u"root\t[Unknown]\t1\n"_s + c.tree + u"  @/Mod.bas\tMOD[MOD]\t2\n"_s);
         EXPECT_EQ(dumpGrid(model.grid, dir.toUpper()), c.grid + u"MOD.BAS|/|MOD|MOD|ｺｰﾄﾞﾓｼﾞｭｰﾙ|@/\n"_s);
         EXPECT_EQ(model.fileBox, (QStringList{u"MOD.BAS"_s, u"FORM1.FRM"_s}));
         ASSERT_EQ(reader.warnings().size(), c.warnings);
@@ -421,8 +420,7 @@ TEST_F(ProjectReaderTest, PathsWrittenInAnotherLetterCaseFindTheirFiles)
 
 TEST_F(ProjectReaderTest, AFormListedTwiceHasOneNodeAndTwiceItsRows)
 {
-    project.writeCp932(u"Form1.frm"_s,
-                       u"Begin VB.Form F\nCaption = \"Top\"\nBegin VB.Label lbl\nEnd\nEnd\n"_s);
+    project.writeCp932(u"Form1.frm"_s, u"Begin VB.Form F\nCaption = \"Top\"\nBegin VB.Label lbl\nEnd\nEnd\n"_s);
     ASSERT_TRUE(load(u"Form=Form1.frm\nForm=Form1.frm\n"_s));
     EXPECT_EQ(tree(), u"root\t[Unknown]\t1\n"
                       "  @/Form1.frm\tFORM1[Top]\t3\n"

@@ -38,7 +38,10 @@ public:
     std::optional<QString> saveFileName(const platform::FileDialogRequest&) override { return std::nullopt; }
 };
 
-bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool isLead(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
 
 // What reading gives back for a value: its first 255 bytes, less a lead byte left alone.
 QString readBack(const QString& value)

@@ -24,7 +24,8 @@ struct Project
         dir.write(u"Form1.frm"_s, "VERSION 4.00\r\nBegin VB.Form Form1\r\n   Caption = \"Main\"\r\n"
                                   "   Begin VB.CommandButton cmdOk\r\n      Caption = \"OK\"\r\n   End\r\nEnd\r\n"_ba);
         FUZZ_CHECK(QDir(dir.dir()).mkdir(u"Forms"_s));
-        dir.write(u"Forms/Form2.frm"_s, "Begin VB.Form Form2\r\n   Begin VB.Timer tmr\r\n      Index = 3\r\n   End\r\nEnd\r\n"_ba);
+        dir.write(u"Forms/Form2.frm"_s,
+                  "Begin VB.Form Form2\r\n   Begin VB.Timer tmr\r\n      Index = 3\r\n   End\r\nEnd\r\n"_ba);
         dir.write(u"Module1.bas"_s, "Attribute VB_Name = \"Module1\"\r\nPublic Sub Main()\r\nEnd Sub\r\n"_ba);
     }
 };

@@ -42,13 +42,12 @@ platform::Sheet threeByTwo()
 }
 
 /// The two header lines of a comment file, each ended by "\n".
-QString headerLines(const QString& fileName, const QString& moduleName, const QString& date,
-                    const QString& version)
+QString headerLines(const QString& fileName, const QString& moduleName, const QString& date, const QString& version)
 {
     const QString tabs12(12, u'\t');
     return u"\t\t\tファイル名\t"_s + fileName + tabs12 + u"作成日\t"_s + date + u'\n' +
-           u"モジュール名\tプロシージャ名\tNum\tモジュール名\t"_s + moduleName + tabs12 + u"ﾊﾞｰｼﾞｮﾝ\t"_s +
-           version + u'\n';
+           u"モジュール名\tプロシージャ名\tNum\tモジュール名\t"_s + moduleName + tabs12 + u"ﾊﾞｰｼﾞｮﾝ\t"_s + version +
+           u'\n';
 }
 
 /// The file of threeByTwo() as the comment window's save writes it.
@@ -58,7 +57,8 @@ QByteArray threeByTwoFile(const QString& fileName, const QString& moduleName, co
 }
 
 /// A user, a settings file of its own and a launcher around one run-time state.
-struct Context {
+struct Context
+{
     QTemporaryDir config;
     settings::RunState state;
     test::ScriptedInteraction ui;
@@ -80,11 +80,10 @@ TEST(CommentFileLayout, ThreeByTwoGridGivesTwoHeaderLinesAnEmptyRowAndTheCells)
     auto file = output::OpenTxtFile(u"unused.txt"_s, 0);
     output::writeCommentFile(*file, u"Form1.frm"_s, u"受注入力"_s, threeByTwo(), u"97/09/22"_s, u"'1.2.3"_s);
     const QString tabs12(12, u'\t');
-    const QByteArray expected =
-        cp932Crlf(u"\t\t\tファイル名\tForm1.frm"_s + tabs12 + u"作成日\t97/09/22\n"_s +
-                  u"モジュール名\tプロシージャ名\tNum\tモジュール名\t受注入力"_s + tabs12 +
-                  u"ﾊﾞｰｼﾞｮﾝ\t'1.2.3\n"_s + u"\t\t\n"_s + // MaxCols - 1 = two TABs
-                  u"a\tb\tc\n漢字\t\tｶﾅ\n"_s);
+    const QByteArray expected = cp932Crlf(u"\t\t\tファイル名\tForm1.frm"_s + tabs12 + u"作成日\t97/09/22\n"_s +
+                                          u"モジュール名\tプロシージャ名\tNum\tモジュール名\t受注入力"_s + tabs12 +
+                                          u"ﾊﾞｰｼﾞｮﾝ\t'1.2.3\n"_s + u"\t\t\n"_s + // MaxCols - 1 = two TABs
+                                          u"a\tb\tc\n漢字\t\tｶﾅ\n"_s);
     EXPECT_EQ(file->writer.bytes(), expected);
     // Spelled out in bytes: half-width katakana are single bytes, the lines end with CR LF,
     // and "作成日" stands in column 17 (three TABs, two cells, twelve TABs).
@@ -104,11 +103,9 @@ TEST(CommentFileLayout, ThreeByTwoGridGivesTwoHeaderLinesAnEmptyRowAndTheCells)
 TEST(CommentFileLayout, AGridWithoutRowsGivesTheHeaderAndOneLineOfTabs)
 {
     auto file = output::OpenTxtFile(u"unused.txt"_s, 0);
-    output::writeCommentFile(*file, u"Module1.bas"_s, QString(), platform::Sheet(19), u"70/01/01"_s,
-                             u"'1.0.0"_s);
-    EXPECT_EQ(file->writer.bytes(),
-              cp932Crlf(headerLines(u"Module1.bas"_s, QString(), u"70/01/01"_s, u"'1.0.0"_s) +
-                        QString(18, u'\t') + u'\n'));
+    output::writeCommentFile(*file, u"Module1.bas"_s, QString(), platform::Sheet(19), u"70/01/01"_s, u"'1.0.0"_s);
+    EXPECT_EQ(file->writer.bytes(), cp932Crlf(headerLines(u"Module1.bas"_s, QString(), u"70/01/01"_s, u"'1.0.0"_s) +
+                                              QString(18, u'\t') + u'\n'));
 }
 
 TEST(CommentFileLayout, DateIsYearMonthDayAndFollowsSourceDateEpochInUtc)
@@ -140,7 +137,8 @@ TEST(TextFileRoutines, PutTabArrayWritesTheGivenColumnsAndRowsOrTheWholeTable)
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             table.at(c, r) = u"%1%2"_s.arg(QChar(u'a' + c)).arg(r);
-    const struct {
+    const struct
+    {
         int columns, rows;
         QByteArray bytes;
     } cases[] = {
@@ -165,7 +163,8 @@ TEST(TextFileRoutines, ModeOneAppendsAnyOtherModeReplaces)
     table.at(0, 0) = u"新"_s;
     table.at(1, 0) = u"x"_s;
     const QByteArray added = cp932Crlf(u"新\tx\n"_s);
-    const struct {
+    const struct
+    {
         int mode;
         bool existing;
         QByteArray bytes;
@@ -230,7 +229,8 @@ TEST(PutCmtFile, DialogProposesTheNameCutAtItsFirstDotAndCancelWritesNothing)
 {
     CwdGuard cwd;
     test::TempProject out;
-    const struct {
+    const struct
+    {
         QString fileName;
         QString proposal;
     } cases[] = {
@@ -307,8 +307,7 @@ TEST(PutCmtFile, OpenAfterwardsAsksForARegistrationOrStartsTheRegisteredProgram)
     EXPECT_EQ(ctx.ui.messages.size(), 1u);
     ASSERT_EQ(ctx.launcher.starts.size(), 1u);
     EXPECT_EQ(ctx.launcher.starts[0].program, u"/opt/My Calc/calc"_s);
-    EXPECT_EQ(ctx.launcher.starts[0].arguments,
-              (QStringList{u"-x"_s, u"two words"_s, out.path(u"b c.txt"_s)}));
+    EXPECT_EQ(ctx.launcher.starts[0].arguments, (QStringList{u"-x"_s, u"two words"_s, out.path(u"b c.txt"_s)}));
 
     // Automatic saves never open anything.
     output::PutCmtFile(ctx.services, true, u"Form1.frm"_s, QString(), threeByTwo(), false, path);
@@ -322,7 +321,8 @@ TEST(PutCmtFile, ATargetThatCannotBeWrittenIsReportedAndLeavesNoFileOrTheOldOne)
     const QString readOnly = out.writeBytes(u"Form1.frm.txt"_s, "old");
     ::chmod(QFile::encodeName(readOnly).constData(), 0444);
     const QString missingDir = out.path(u"gone/"_s);
-    const struct {
+    const struct
+    {
         const char* what;
         bool automatic;
         QString saveDir;
@@ -331,8 +331,7 @@ TEST(PutCmtFile, ATargetThatCannotBeWrittenIsReportedAndLeavesNoFileOrTheOldOne)
     } cases[] = {
         {"dialog, missing directory", false, out.dir(), missingDir + u"x.txt"_s, u"見つかりません"_s},
         {"dialog, read-only file", false, out.dir(), readOnly, u"アクセスが拒否"_s},
-        {"automatic, missing directory", true, missingDir, missingDir + u"Form1.frm.txt"_s,
-         u"見つかりません"_s},
+        {"automatic, missing directory", true, missingDir, missingDir + u"Form1.frm.txt"_s, u"見つかりません"_s},
         {"automatic, read-only file", true, out.dir(), readOnly, u"アクセスが拒否"_s},
     };
     for (const auto& c : cases) {
@@ -342,8 +341,8 @@ TEST(PutCmtFile, ATargetThatCannotBeWrittenIsReportedAndLeavesNoFileOrTheOldOne)
         if (!c.automatic)
             ctx.ui.saveAnswers.push_back(c.target);
         QString path = u"keep"_s;
-        const output::CommentSave saved = output::PutCmtFile(ctx.services, c.automatic, u"Form1.frm"_s,
-                                                             QString(), threeByTwo(), false, path);
+        const output::CommentSave saved =
+            output::PutCmtFile(ctx.services, c.automatic, u"Form1.frm"_s, QString(), threeByTwo(), false, path);
         EXPECT_EQ(saved.outcome, output::CommentSave::Failed);
         EXPECT_EQ(path, u"keep"_s);
         EXPECT_TRUE(saved.message.contains(c.target)) << saved.message.toStdString();

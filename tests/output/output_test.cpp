@@ -1,11 +1,11 @@
 // Export titles, line joining, the save dialog's directory rule and the launch command lines.
 
-#include "settings/runstate.h"
 #include "output/controllist.h"
 #include "output/launch.h"
 #include "output/savepath.h"
 #include "platform/paths.h"
 #include "platform/sheet.h"
+#include "settings/runstate.h"
 #include "support/fixtures.h"
 #include "support/recordinglauncher.h"
 #include "support/scriptedinteraction.h"
@@ -86,10 +86,10 @@ TEST(GetSavePath, TheDirectoryIsThePathUpToItsLastSeparator)
     };
     const Case cases[] = {
         {u"/out/b.txt"_s, u"/out/"_s},
-        {u"/xb.txt/b.txt"_s, u"/xb.txt/"_s},                // the name also stands in the folder's
+        {u"/xb.txt/b.txt"_s, u"/xb.txt/"_s}, // the name also stands in the folder's
         {u"/b.txt/b.txt"_s, u"/b.txt/"_s},
         {u"/b.txt"_s, u"/"_s},
-        {u"b.txt"_s, platform::homeDirectory()},            // no directory part
+        {u"b.txt"_s, platform::homeDirectory()}, // no directory part
         {u"/data/日本語/表.txt"_s, u"/data/日本語/"_s},
     };
     for (const Case& c : cases) {

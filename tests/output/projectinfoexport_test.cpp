@@ -117,9 +117,9 @@ TEST(ProjectInfoExport, AProjectWithoutFilesWritesElevenRowsEmptyTotalsAndOneEmp
     ASSERT_EQ(lines.size(), 1 + 16 + 2 + 4 + 3 * 4 + 1); // the last line ends too
     EXPECT_EQ(lines[1], u"タイトル\t空"_s);
     EXPECT_EQ(lines.mid(12, 5), QStringList(5, QString())); // rows 12 to 16 are empty lines
-    EXPECT_EQ(lines[18], QString());                         // the one empty row of the file list
-    EXPECT_EQ(lines[19], QString());                         // the empty line before the first heading
-    EXPECT_EQ(lines[22], QString());                         // the file list's empty row again
+    EXPECT_EQ(lines[18], QString());                        // the one empty row of the file list
+    EXPECT_EQ(lines[19], QString());                        // the empty line before the first heading
+    EXPECT_EQ(lines[22], QString());                        // the file list's empty row again
     EXPECT_TRUE(lines.last().isEmpty());
 }
 
@@ -150,8 +150,8 @@ TEST(ExportTitle, ProjectInformationAndCustomControlNames)
 TEST(CustomList, TitleLineThenOneLinePerControlFileTabIdentifier)
 {
     engine::ProjectValues v;
-    const QString ids[] = {u"6B7E6392-850A-101B-AFC0-4210102A8DA7}#1.0#0"_s, u"F9043C88-F6F2-101A-A3C9-08002B2F49FB}#1.1#0"_s,
-                           u"only-id"_s};
+    const QString ids[] = {u"6B7E6392-850A-101B-AFC0-4210102A8DA7}#1.0#0"_s,
+                           u"F9043C88-F6F2-101A-A3C9-08002B2F49FB}#1.1#0"_s, u"only-id"_s};
     const QString files[] = {u"COMCTL32.OCX"_s, u"COMDLG32.OCX"_s, QString()};
     for (int i = 0; i < 3; ++i) {
         v.cstm_ctl[0][size_t(i)] = ids[i];

@@ -53,7 +53,8 @@ const QChar kBad(0xFFFD);
 // Characters and their code page 932 bytes, in both directions.
 TEST(CodePage, JapaneseTextHasItsCodePageBytesBothWays)
 {
-    const struct {
+    const struct
+    {
         QString text;
         const char* bytes;
     } cases[] = {
@@ -77,7 +78,8 @@ TEST(CodePage, JapaneseTextHasItsCodePageBytesBothWays)
 
 TEST(CodePage, OtherCodesOfTheSameCharacterDecodeToIt)
 {
-    const struct {
+    const struct
+    {
         const char* bytes;
         QString text;
     } cases[] = {
@@ -95,13 +97,13 @@ TEST(CodePage, OtherCodesOfTheSameCharacterDecodeToIt)
 
 TEST(CodePage, LookAlikesAreWrittenAsTheWindowsTableWritesThem)
 {
-    const struct {
+    const struct
+    {
         char16_t c;
         const char* bytes;
     } cases[] = {
-        {u'\u00A2', "8191"}, {u'\u00A3', "8192"}, {u'\u00A5', "5c"},
-        {u'\u00AC', "81ca"}, {u'\u2016', "8161"}, {u'\u203E', "7e"},
-        {u'\u2014', "815c"}, {u'\u2212', "817c"}, {u'\u301C', "8160"},
+        {u'\u00A2', "8191"}, {u'\u00A3', "8192"}, {u'\u00A5', "5c"},   {u'\u00AC', "81ca"}, {u'\u2016', "8161"},
+        {u'\u203E', "7e"},   {u'\u2014', "815c"}, {u'\u2212', "817c"}, {u'\u301C', "8160"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -111,7 +113,8 @@ TEST(CodePage, LookAlikesAreWrittenAsTheWindowsTableWritesThem)
 
 TEST(CodePage, CharactersWithoutACodeAreWrittenAsOneQuestionMark)
 {
-    const struct {
+    const struct
+    {
         QString text;
         QByteArray bytes;
     } cases[] = {
@@ -132,7 +135,8 @@ TEST(CodePage, CharactersWithoutACodeAreWrittenAsOneQuestionMark)
 TEST(CodePage, ByteSequencesThatAreNoCharacterBecomeReplacementCharacters)
 {
     const QString bad(kBad);
-    const struct {
+    const struct
+    {
         QByteArray bytes;
         QString text;
     } cases[] = {
@@ -225,7 +229,8 @@ TEST(TextFile, AFileThatCannotBeReadGivesAReason)
 {
     TempProject project;
     QDir().mkpath(project.path(u"Form1.frm"_s));
-    const struct {
+    const struct
+    {
         QString path;
         int errnum;
     } cases[] = {
@@ -278,7 +283,8 @@ TEST(TextFileReadAhead, StopsWhenLeftBeforeTheEnd)
 
 TEST(LineCursor, EveryLineEndEndsALineAndALastLineWithoutEndCounts)
 {
-    const struct {
+    const struct
+    {
         QString text;
         QStringList lines;
     } cases[] = {
@@ -354,14 +360,16 @@ TEST(CodePage, TableDecoderAgreesWithIconvOnEveryPairAndOnRandomBytes)
             pairs.append(char(b));
             pairs.append('\n');
         }
-    EXPECT_EQ(kivra::platform::CodePage::decode(pairs), kivra::platform::decodeWithIconv(pairs.constData(), pairs.size()));
+    EXPECT_EQ(kivra::platform::CodePage::decode(pairs),
+              kivra::platform::decodeWithIconv(pairs.constData(), pairs.size()));
 
     std::mt19937 random(932);
     for (int round = 0; round < 200; ++round) {
         QByteArray bytes(int(random() % 64), Qt::Uninitialized);
         for (char& c : bytes)
             c = char(random() % 3 == 0 ? 0x81 + random() % 0x7C : random() % 256);
-        ASSERT_EQ(kivra::platform::CodePage::decode(bytes), kivra::platform::decodeWithIconv(bytes.constData(), bytes.size()))
+        ASSERT_EQ(kivra::platform::CodePage::decode(bytes),
+                  kivra::platform::decodeWithIconv(bytes.constData(), bytes.size()))
             << bytes.toHex().toStdString();
     }
 }
@@ -382,4 +390,3 @@ TEST(CodePage, CachedEncoderAgreesWithIconvOnEveryCharacter)
     const QString astral = QString::fromUcs4(U"a\U0001F600b") + QChar(char16_t(0xD800)) + u'c';
     EXPECT_EQ(kivra::platform::CodePage::encode(astral), QByteArray("a?b?c"));
 }
-

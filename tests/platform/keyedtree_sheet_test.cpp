@@ -106,12 +106,10 @@ TEST(Sheet, SortsByThreeKeysOnCodePage932BytesAndIsStable)
     // Columns: key 1, key 2, key 3, original position.
     Sheet sheet(4);
     const QStringList rows[] = {
-        {u"漢"_s, u"b"_s, u"x"_s, u"0"_s},    {u"ｱ"_s, u"a"_s, u"x"_s, u"1"_s},
-        {u"A"_s, u"b"_s, u"y"_s, u"2"_s},     {u"あ"_s, u"a"_s, u"x"_s, u"3"_s},
-        {u"A"_s, u"b"_s, u"x"_s, u"4"_s},     {u"Ａ"_s, u"a"_s, u"x"_s, u"5"_s},
-        {u"A"_s, u"a"_s, u"z"_s, u"6"_s},     {u"A"_s, u"b"_s, u"x"_s, u"7"_s},
-        {u"AB"_s, u"a"_s, u"a"_s, u"8"_s},    {u"z"_s, u"a"_s, u"a"_s, u"9"_s},
-        {u"A"_s, QString(), u"x"_s, u"10"_s}, {u"ﾝ"_s, u"a"_s, u"a"_s, u"11"_s},
+        {u"漢"_s, u"b"_s, u"x"_s, u"0"_s},  {u"ｱ"_s, u"a"_s, u"x"_s, u"1"_s},     {u"A"_s, u"b"_s, u"y"_s, u"2"_s},
+        {u"あ"_s, u"a"_s, u"x"_s, u"3"_s},  {u"A"_s, u"b"_s, u"x"_s, u"4"_s},     {u"Ａ"_s, u"a"_s, u"x"_s, u"5"_s},
+        {u"A"_s, u"a"_s, u"z"_s, u"6"_s},   {u"A"_s, u"b"_s, u"x"_s, u"7"_s},     {u"AB"_s, u"a"_s, u"a"_s, u"8"_s},
+        {u"z"_s, u"a"_s, u"a"_s, u"9"_s},   {u"A"_s, QString(), u"x"_s, u"10"_s}, {u"ﾝ"_s, u"a"_s, u"a"_s, u"11"_s},
         {u"漾"_s, u"a"_s, u"a"_s, u"12"_s},
     };
     for (const QStringList& row : rows)

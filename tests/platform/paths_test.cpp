@@ -13,7 +13,8 @@ using kivra::test::TempProject;
 
 TEST(Paths, ProjectBaseName)
 {
-    const struct {
+    const struct
+    {
         QString written;
         QString base;
     } cases[] = {
@@ -59,7 +60,8 @@ TEST(Paths, HomeDirectoryStandsForTheDriveRoot)
 {
     const QByteArray saved = qgetenv("HOME");
     TempProject home;
-    const struct {
+    const struct
+    {
         QString home;
         QString expected;
     } cases[] = {
@@ -97,7 +99,8 @@ protected:
 
 TEST_F(ResolveProjectPath, FindsTheFileOnDiskWhateverTheLetterCase)
 {
-    const struct {
+    const struct
+    {
         QString written;
         QString resolved;
     } cases[] = {
@@ -121,7 +124,8 @@ TEST_F(ResolveProjectPath, FindsTheFileOnDiskWhateverTheLetterCase)
 
 TEST_F(ResolveProjectPath, APathThatCannotBeResolvedKeepsItsWrittenForm)
 {
-    const struct {
+    const struct
+    {
         QString written;
         QString resolved;
     } cases[] = {

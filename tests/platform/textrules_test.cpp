@@ -18,7 +18,8 @@ std::string show(const QString& text)
 
 TEST(TextRules, TrimRemovesHalfAndFullWidthBlanksButNeverTab)
 {
-    const struct {
+    const struct
+    {
         QString in;
         QString out;
     } cases[] = {
@@ -42,7 +43,8 @@ TEST(TextRules, TrimRemovesHalfAndFullWidthBlanksButNeverTab)
 
 TEST(TextRules, UpperCasingMapsCharacterByCharacterAndKeepsTheLength)
 {
-    const struct {
+    const struct
+    {
         QString in;
         QString out;
     } cases[] = {
@@ -79,7 +81,8 @@ TEST(TextRules, KeyTestsUpperCaseOnlyTheText)
 
 TEST(TextRules, LeadingNumericValueRoundsHalvesToEvenAndRefusesWhatDoesNotFit16Bits)
 {
-    const struct {
+    const struct
+    {
         QString in;
         std::optional<std::int16_t> out;
     } cases[] = {
@@ -128,11 +131,11 @@ TEST(TextRules, TextAfterFirstEqualsSign)
 
 TEST(TextRules, TwoDigitsPutsTheSignBeforeAtLeastTwoDigits)
 {
-    const struct {
+    const struct
+    {
         int n;
         const char* out;
-    } cases[] = {{0, "00"},   {7, "07"},    {12, "12"},        {123, "123"},
-                 {-7, "-07"}, {-12, "-12"}, {-32768, "-32768"}};
+    } cases[] = {{0, "00"}, {7, "07"}, {12, "12"}, {123, "123"}, {-7, "-07"}, {-12, "-12"}, {-32768, "-32768"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.n);
         EXPECT_EQ(twoDigits(c.n), QLatin1StringView(c.out));

@@ -62,7 +62,8 @@ TEST(TextWriter, AFailedSaveLeavesTheEarlierFileAndGivesAJapaneseReason)
     QDir().mkpath(dir.path(u"folder.txt"_s));
     dir.writeBytes(u"plain"_s, "x");
 
-    const struct {
+    const struct
+    {
         QString path;
         int errnum;
     } cases[] = {

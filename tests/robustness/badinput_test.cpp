@@ -36,9 +36,15 @@ using test::TempProject;
 
 namespace {
 
-bool runningAsRoot() { return ::geteuid() == 0; }
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
 
-void setMode(const QString& path, mode_t mode) { ::chmod(QFile::encodeName(path).constData(), mode); }
+void setMode(const QString& path, mode_t mode)
+{
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
 
 /// What a row's builder made: the input given to kivradoc and a second file that messages
 /// must name (a form, a source, an output), when there is one.
@@ -90,7 +96,10 @@ struct Row
 };
 
 /// A failing row is reported by its name.
-void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 QString expand(QString text, const TempProject& project, const Built& built)
 {
@@ -113,7 +122,10 @@ Outcome runKivradoc(const QStringList& args, const QString& stdoutFile, int time
 // ---- inputs ----
 
 /// The bytes of a literal, NUL bytes included.
-template <size_t N> QByteArray bytesOf(const char (&literal)[N]) { return QByteArray(literal, qsizetype(N - 1)); }
+template <size_t N> QByteArray bytesOf(const char (&literal)[N])
+{
+    return QByteArray(literal, qsizetype(N - 1));
+}
 
 /// Deterministic bytes of every value (NUL, 0x80, 0xFF, lone lead bytes) in no order; letters
 /// and "=" are left out so that no line can by chance look like a rule's line.
@@ -168,7 +180,10 @@ Built smallProject(const TempProject& p, const QByteArray& lineEnd)
     return {p.writeBytes(u"Small.vbp"_s, bytes(kSmallProject)), module};
 }
 
-Built plainSmallProject(const TempProject& p) { return smallProject(p, "\r\n"); }
+Built plainSmallProject(const TempProject& p)
+{
+    return smallProject(p, "\r\n");
+}
 
 /// A project of one form; the form's bytes as given.
 Built oneForm(const TempProject& p, const QString& fileName, const QByteArray& formBytes)
@@ -327,10 +342,16 @@ std::vector<Row> rows()
 
     return {
         // ---- the project file ----
-        {"ProjectFileMissing", Who::Anyone,
+        {"ProjectFileMissing",
+         Who::Anyone,
          "exit 1; stderr names the file: not found; nothing written; the model is the root alone",
-         [](const TempProject& p) { return Built{p.path(u"Missing.vbp"_s), {}}; },
-         {{{u"tree"_s, u"@in"_s}, 1, {readProject + u"@in: "_s + notFound}, {},
+         [](const TempProject& p) {
+             return Built{p.path(u"Missing.vbp"_s), {}};
+         },
+         {{{u"tree"_s, u"@in"_s},
+           1,
+           {readProject + u"@in: "_s + notFound},
+           {},
            [](const Outcome& r, const Built&) { EXPECT_TRUE(r.out.isEmpty()); }},
           {{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirlist.txt"_s}, 1, {readProject + u"@in: "_s + notFound}}},
          [](const TempProject&, const Built& b) {
@@ -340,31 +361,44 @@ std::vector<Row> rows()
              EXPECT_EQ(l.warnings, QStringList{b.in + u": "_s + u"ファイルまたはフォルダが見つかりません"_s});
          }},
 
-        {"ProjectFileIsADirectory", Who::Anyone,
+        {"ProjectFileIsADirectory",
+         Who::Anyone,
          "exit 1; stderr names the path: a folder, not a file; nothing written",
          [](const TempProject& p) {
              QDir().mkpath(p.path(u"Dir.vbp"_s));
              return Built{p.path(u"Dir.vbp"_s), {}};
          },
          {{{u"tree"_s, u"@in"_s}, 1, {readProject + u"@in: フォルダです（ファイルではありません）"_s}},
-          {{u"info"_s, u"@in"_s, u"-o"_s, u"@dirinfo.txt"_s}, 1,
+          {{u"info"_s, u"@in"_s, u"-o"_s, u"@dirinfo.txt"_s},
+           1,
            {readProject + u"@in: フォルダです（ファイルではありません）"_s}}},
          {}},
 
-        {"ProjectFileEmpty", Who::Anyone,
+        {"ProjectFileEmpty",
+         Who::Anyone,
          "exit 0; the root alone; no control or custom list file (said on stderr); an information file of empty lists",
-         [](const TempProject& p) { return Built{p.writeBytes(u"Empty.vbp"_s, {}), {}}; },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+         [](const TempProject& p) {
+             return Built{p.writeBytes(u"Empty.vbp"_s, {}), {}};
+         },
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built&) { EXPECT_EQ(r.out, "root\t[Unknown]\t1\n"); }},
           // Nothing to list: no file at all, said on standard error, and still success.
           {{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirlist.txt"_s}, 0, {noRows}},
-          {{u"custom"_s, u"@in"_s, u"-o"_s, u"@dircustom.txt"_s}, 0,
+          {{u"custom"_s, u"@in"_s, u"-o"_s, u"@dircustom.txt"_s},
+           0,
            {u"kivradoc: カスタムコントロールがないため、何も書き込みませんでした"_s}},
           // The information file always has its lists, even empty ones.
-          {{u"info"_s, u"@in"_s, u"-o"_s, u"@dirinfo.txt"_s}, 0, {}, {u"info.txt"_s},
+          {{u"info"_s, u"@in"_s, u"-o"_s, u"@dirinfo.txt"_s},
+           0,
+           {},
+           {u"info.txt"_s},
            [](const Outcome&, const Built& b) {
                const QByteArray info = readBytes(QFileInfo(b.in).absolutePath() + u"/info.txt"_s);
-               EXPECT_TRUE(info.startsWith(CodePage::encode(u"項目\t内容\r\nタイトル"_s))) << info.left(40).toStdString();
+               EXPECT_TRUE(info.startsWith(CodePage::encode(u"項目\t内容\r\nタイトル"_s)))
+                   << info.left(40).toStdString();
                EXPECT_TRUE(info.contains(CodePage::encode(u"\r\nユーザ定義型\r\n"_s)));
            }}},
          [](const TempProject&, const Built& b) {
@@ -376,10 +410,16 @@ std::vector<Row> rows()
              EXPECT_EQ(info.lists[engine::kInfoFiles].rowCount(), 1);
          }},
 
-        {"ProjectFileBinaryGarbage", Who::Anyone,
+        {"ProjectFileBinaryGarbage",
+         Who::Anyone,
          "exit 0; the root alone, no warning; an information file",
-         [](const TempProject& p) { return Built{p.writeBytes(u"Garbage.vbp"_s, garbage(65536)), {}}; },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+         [](const TempProject& p) {
+             return Built{p.writeBytes(u"Garbage.vbp"_s, garbage(65536)), {}};
+         },
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built&) { EXPECT_EQ(r.out, "root\t[Unknown]\t1\n"); }},
           {{u"info"_s, u"@in"_s, u"-o"_s, u"@dirinfo.txt"_s}, 0, {}, {u"info.txt"_s}}},
          [](const TempProject&, const Built& b) {
@@ -391,12 +431,16 @@ std::vector<Row> rows()
          }},
 
         // A last line without a line end still counts, however long.
-        {"ProjectFileOneLineOf10MBWithoutLineEnd", Who::Anyone,
+        {"ProjectFileOneLineOf10MBWithoutLineEnd",
+         Who::Anyone,
          "exit 0; the whole 10 MB name is read into the root's text",
          [](const TempProject& p) {
              return Built{p.writeBytes(u"Long.vbp"_s, "Name=\"" + QByteArray(10'000'000, 'n') + "\""), {}};
          },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built&) {
                EXPECT_EQ(r.out.size(), qsizetype(10'000'000 + 17));
                EXPECT_TRUE(r.out == "root\t" + QByteArray(10'000'000, 'N') + "[Unknown]\t1\n");
@@ -407,14 +451,19 @@ std::vector<Row> rows()
          }},
 
         // ---- form files ----
-        {"FormFileMissing", Who::Anyone,
+        {"FormFileMissing",
+         Who::Anyone,
          "exit 0; a warning names the form: not found; the form keeps its node and its row; the other form is read",
          [](const TempProject& p) {
-             p.writeCp932(u"Here.frm"_s, u"Begin VB.Form frmHere\n   Caption = \"ここ\"\n"
-                                         "   Begin VB.CommandButton cmdHere\n      Caption = \"押す\"\n   End\nEnd\n"_s);
+             p.writeCp932(u"Here.frm"_s,
+                          u"Begin VB.Form frmHere\n   Caption = \"ここ\"\n"
+                          "   Begin VB.CommandButton cmdHere\n      Caption = \"押す\"\n   End\nEnd\n"_s);
              return Built{p.writeCp932(u"P.vbp"_s, u"Form=Gone.frm\nForm=Here.frm\n"_s), p.path(u"Gone.frm"_s)};
          },
-         {{{u"tree"_s, u"@in"_s}, 0, {cannotRead + u"@named: "_s + notFound}, {},
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {cannotRead + u"@named: "_s + notFound},
+           {},
            [](const Outcome& r, const Built& b) {
                EXPECT_EQ(QString::fromUtf8(r.out), u"root\t[Unknown]\t1\n"
                                                    "  @dirGone.frm\tGONE[]\t3\n"
@@ -423,7 +472,9 @@ std::vector<Row> rows()
                                                        u"@dir"_s, QFileInfo(b.in).absolutePath() + u'/'));
            }},
           // The missing form keeps its row in the control list.
-          {{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirlist.txt"_s}, 0, {cannotRead + u"@named: "_s + notFound},
+          {{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirlist.txt"_s},
+           0,
+           {cannotRead + u"@named: "_s + notFound},
            {u"list.txt"_s},
            [](const Outcome&, const Built& b) {
                const QByteArray list = readBytes(QFileInfo(b.in).absolutePath() + u"/list.txt"_s);
@@ -431,7 +482,9 @@ std::vector<Row> rows()
                EXPECT_TRUE(list.contains(CodePage::encode(u"\r\nHERE.FRM\t/\tHERE\tここ\tﾌｫｰﾑﾓｼﾞｭｰﾙ\t"_s)));
            }},
           // The information is made without it, and says so once.
-          {{u"info"_s, u"@in"_s, u"-o"_s, u"@dirinfo.txt"_s}, 0, {cannotRead + u"@named: "_s + notFound},
+          {{u"info"_s, u"@in"_s, u"-o"_s, u"@dirinfo.txt"_s},
+           0,
+           {cannotRead + u"@named: "_s + notFound},
            {u"info.txt"_s}}},
          [](const TempProject&, const Built& b) {
              const Loaded l = loadProject(b.in);
@@ -441,7 +494,8 @@ std::vector<Row> rows()
          }},
 
         // Cut in the middle of a double-byte character inside a nested block.
-        {"FormTruncatedInsideANestedBlock", Who::Anyone,
+        {"FormTruncatedInsideANestedBlock",
+         Who::Anyone,
          "exit 0, no warning; the controls read up to the cut stay in the tree",
          [](const TempProject& p) {
              QByteArray form = cp932Crlf(u"VERSION 4.00\nBegin VB.Form frmCut\n   Caption = \"切断\"\n"
@@ -450,21 +504,27 @@ std::vector<Row> rows()
              form.chop(1);
              return oneForm(p, u"Cut.frm"_s, form);
          },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built& b) {
-               EXPECT_EQ(QString::fromUtf8(r.out),
-                         u"root\t[Unknown]\t1\n"
-                         "  @dirCut.frm\tCUT[切断]\t3\n"
-                         "    @dirCut.frm/fraOuter\tfraOuter[]\t8\n"
-                         "      @dirCut.frm/fraOuter/txtInner\ttxtInner[]\t9\n"_s.replace(
-                             u"@dir"_s, QFileInfo(b.in).absolutePath() + u'/'));
+               EXPECT_EQ(QString::fromUtf8(r.out), u"root\t[Unknown]\t1\n"
+                                                   "  @dirCut.frm\tCUT[切断]\t3\n"
+                                                   "    @dirCut.frm/fraOuter\tfraOuter[]\t8\n"
+                                                   "      @dirCut.frm/fraOuter/txtInner\ttxtInner[]\t9\n"_s.replace(
+                                                       u"@dir"_s, QFileInfo(b.in).absolutePath() + u'/'));
            }}},
          {}},
 
-        {"FormFileBinary", Who::Anyone,
+        {"FormFileBinary",
+         Who::Anyone,
          "exit 0, no warning; the form's node without controls; a control list with the form's row",
          [](const TempProject& p) { return oneForm(p, u"Bin.frm"_s, "Begin VB.Form frmBin\r\n" + garbage(65536)); },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built& b) {
                EXPECT_EQ(QString::fromUtf8(r.out), u"root\t[Unknown]\t1\n  "_s + b.named + u"\tBIN[]\t3\n"_s);
            }},
@@ -472,7 +532,8 @@ std::vector<Row> rows()
          {}},
 
         // NUL is a character like any other: kept in captions, passed over on its own line.
-        {"FormWithNulBytes", Who::Anyone,
+        {"FormWithNulBytes",
+         Who::Anyone,
          "exit 0; NUL kept in captions as read and written to the list; a NUL line is passed over",
          [](const TempProject& p) {
              return oneForm(p, u"Nul.frm"_s,
@@ -480,13 +541,19 @@ std::vector<Row> rows()
                                     "   Begin VB.CommandButton cmdNul\r\n      Caption = \"A\0B\"\r\n   End\r\n"
                                     "   Begin VB.Label lblAfter\r\n   End\r\nEnd\r\n"));
          },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built& b) {
                const QByteArray form = b.named.toUtf8();
                EXPECT_EQ(r.out, "root\t[Unknown]\t1\n  " + form + bytesOf("\tNUL[N\0L]\t3\n    ") + form +
                                     bytesOf("/cmdNul\tcmdNul[A\0B]\t5\n    ") + form + "/lblAfter\tlblAfter[]\t14\n");
            }},
-          {{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirlist.txt"_s}, 0, {}, {u"list.txt"_s},
+          {{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirlist.txt"_s},
+           0,
+           {},
+           {u"list.txt"_s},
            [](const Outcome&, const Built& b) {
                const QByteArray list = readBytes(QFileInfo(b.in).absolutePath() + u"/list.txt"_s);
                EXPECT_TRUE(list.contains(bytesOf("\tCMDNUL\tA\0B\t")));
@@ -495,7 +562,8 @@ std::vector<Row> rows()
 
         // "Begin VB.Label" without a name: a control whose name is empty; a second one shares
         // the first one's key, so it adds a row but no node, and the controls after it are read.
-        {"FormBeginLineWithoutName", Who::Anyone,
+        {"FormBeginLineWithoutName",
+         Who::Anyone,
          "exit 0; a control with an empty name (the second shares its node, adds a row); the next control is read",
          [](const TempProject& p) {
              return oneForm(p, u"NoName.frm"_s,
@@ -504,14 +572,20 @@ std::vector<Row> rows()
                                       "   Begin VB.Label\n      Caption = \"二つ目\"\n   End\n"
                                       "   Begin VB.TextBox txtAfter\n   End\nEnd\n"_s));
          },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built& b) {
                EXPECT_EQ(QString::fromUtf8(r.out), u"root\t[Unknown]\t1\n"
                                                    "  @f\tNONAME[]\t3\n"
                                                    "    @f/\t[二つ目]\t4\n"
                                                    "    @f/txtAfter\ttxtAfter[]\t9\n"_s.replace(u"@f"_s, b.named));
            }},
-          {{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirlist.txt"_s}, 0, {}, {u"list.txt"_s},
+          {{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirlist.txt"_s},
+           0,
+           {},
+           {u"list.txt"_s},
            [](const Outcome&, const Built& b) {
                const auto lines = crlfLines(readBytes(QFileInfo(b.in).absolutePath() + u"/list.txt"_s));
                // Title, heading, the form, the two nameless labels in file order, the text box.
@@ -525,16 +599,21 @@ std::vector<Row> rows()
         // "Begin " and nothing more: trimmed, the line lacks the blank that starts a block, so
         // it is no block and its End ends the enclosing one; the lines after it are read one
         // level further out.
-        {"FormBeginLineAlone", Who::Anyone,
+        {"FormBeginLineAlone",
+         Who::Anyone,
          "exit 0, no warning; the line starts no block; its End ends the frame, the frame's caption line "
          "then counts for the form and the frame's End ends the form",
          [](const TempProject& p) {
-             return oneForm(p, u"Bare.frm"_s,
-                            cp932Crlf(u"Begin VB.Form frmBare\n"
-                                      "   Begin VB.Frame fraA\n      Begin \n      End\n      Caption = \"後\"\n   End\n"
-                                      "   Begin VB.TextBox txtAfter\n   End\nEnd\n"_s));
+             return oneForm(
+                 p, u"Bare.frm"_s,
+                 cp932Crlf(u"Begin VB.Form frmBare\n"
+                           "   Begin VB.Frame fraA\n      Begin \n      End\n      Caption = \"後\"\n   End\n"
+                           "   Begin VB.TextBox txtAfter\n   End\nEnd\n"_s));
          },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built& b) {
                EXPECT_EQ(QString::fromUtf8(r.out), u"root\t[Unknown]\t1\n"
                                                    "  @f\tBARE[後]\t3\n"
@@ -542,10 +621,14 @@ std::vector<Row> rows()
            }}},
          {}},
 
-        {"FormNested200Levels", Who::Anyone,
+        {"FormNested200Levels",
+         Who::Anyone,
          "exit 0; all 200 levels in the tree (depth 201 below the root)",
          [](const TempProject& p) { return oneForm(p, u"Deep.frm"_s, nestedForm(200)); },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built& b) {
                EXPECT_EQ(QString::fromUtf8(r.out),
                          nestedTree(200).replace(u"@dir"_s, QFileInfo(b.in).absolutePath() + u'/'));
@@ -558,14 +641,19 @@ std::vector<Row> rows()
 
         // Deeper than the reader follows: the levels past the limit are lines of the block at
         // the limit, End lines included, so the tree stops there and what follows is still read.
-        {"FormNested5000Levels", Who::Anyone,
-         "exit 0, no stack overflow; 1,000 levels in the tree, deeper blocks passed over as lines of the deepest; the control after the nest is read",
+        {"FormNested5000Levels",
+         Who::Anyone,
+         "exit 0, no stack overflow; 1,000 levels in the tree, deeper blocks passed over as lines of the deepest; the "
+         "control after the nest is read",
          [](const TempProject& p) { return oneForm(p, u"Deep.frm"_s, nestedForm(5000)); },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built& b) {
-               EXPECT_TRUE(QString::fromUtf8(r.out) ==
-                           nestedTree(engine::FormReader::kMaxDepth)
-                               .replace(u"@dir"_s, QFileInfo(b.in).absolutePath() + u'/'));
+               EXPECT_TRUE(
+                   QString::fromUtf8(r.out) ==
+                   nestedTree(engine::FormReader::kMaxDepth).replace(u"@dir"_s, QFileInfo(b.in).absolutePath() + u'/'));
                EXPECT_FALSE(r.out.contains("fra1001"));
                EXPECT_TRUE(r.out.contains("cmdAfter"));
            }}},
@@ -577,9 +665,14 @@ std::vector<Row> rows()
          }},
 
         // ---- line ends and code pages ----
-        {"LinesEndedByCrOnly", Who::Anyone,
-         "exit 0; the same tree and comment list as with CR LF", [](const TempProject& p) { return smallProject(p, "\r"); },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+        {"LinesEndedByCrOnly",
+         Who::Anyone,
+         "exit 0; the same tree and comment list as with CR LF",
+         [](const TempProject& p) { return smallProject(p, "\r"); },
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built& b) {
                EXPECT_EQ(QString::fromUtf8(r.out),
                          QString(kSmallTree).replace(u"@dir"_s, QFileInfo(b.in).absolutePath() + u'/'));
@@ -593,9 +686,14 @@ std::vector<Row> rows()
              EXPECT_TRUE(list.rows.isSeparator(3));
          }},
 
-        {"LinesEndedByLfOnly", Who::Anyone,
-         "exit 0; the same tree and comment list as with CR LF", [](const TempProject& p) { return smallProject(p, "\n"); },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+        {"LinesEndedByLfOnly",
+         Who::Anyone,
+         "exit 0; the same tree and comment list as with CR LF",
+         [](const TempProject& p) { return smallProject(p, "\n"); },
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built& b) {
                EXPECT_EQ(QString::fromUtf8(r.out),
                          QString(kSmallTree).replace(u"@dir"_s, QFileInfo(b.in).absolutePath() + u'/'));
@@ -609,22 +707,33 @@ std::vector<Row> rows()
 
         // Every byte that is no character becomes U+FFFD and the reading goes on; written
         // back to a file, U+FFFD is "?".
-        {"InvalidCp932Sequences", Who::Anyone,
+        {"InvalidCp932Sequences",
+         Who::Anyone,
          "exit 0; U+FFFD for each bad sequence in the tree, \"?\" in the written list; the next control is read",
          [](const TempProject& p) {
              return oneForm(p, u"Bad.frm"_s,
                             "Begin VB.Form frmBad\r\n   Begin VB.Label lblBad\r\n"
-                            "      Caption = \"A\x80" "B\xA0" "C\xFD" "D\x85\x40" "E\x81\"\r\n   End\r\n" +
+                            "      Caption = \"A\x80"
+                            "B\xA0"
+                            "C\xFD"
+                            "D\x85\x40"
+                            "E\x81\"\r\n   End\r\n" +
                                 cp932Crlf(u"   Begin VB.Label lblNext\n      Caption = \"次\"\n   End\nEnd\n"_s));
          },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built& b) {
                EXPECT_EQ(QString::fromUtf8(r.out), u"root\t[Unknown]\t1\n"
                                                    "  @f\tBAD[]\t3\n"
                                                    "    @f/lblBad\tlblBad[A\uFFFDB\uFFFDC\uFFFDD\uFFFDE\uFFFD]\t14\n"
                                                    "    @f/lblNext\tlblNext[次]\t14\n"_s.replace(u"@f"_s, b.named));
            }},
-          {{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirlist.txt"_s}, 0, {}, {u"list.txt"_s},
+          {{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirlist.txt"_s},
+           0,
+           {},
+           {u"list.txt"_s},
            [](const Outcome&, const Built& b) {
                const QByteArray list = readBytes(QFileInfo(b.in).absolutePath() + u"/list.txt"_s);
                EXPECT_TRUE(list.contains("\tLBLBAD\tA?B?C?D?E?\t"));
@@ -635,23 +744,31 @@ std::vector<Row> rows()
              EXPECT_EQ(nodeText(l.model, b.named + u"/lblBad"_s), u"lblBad[A\uFFFDB\uFFFDC\uFFFDD\uFFFDE\uFFFD]"_s);
          }},
 
-        {"Utf8FilesWithByteOrderMark", Who::Anyone,
+        {"Utf8FilesWithByteOrderMark",
+         Who::Anyone,
          "exit 0; read as UTF-8 (kanji and emoji in the tree); the emoji written as \"?\" in the comment file",
          [](const TempProject& p) {
              const QByteArray bom = "\xEF\xBB\xBF";
              p.writeBytes(u"Utf.frm"_s, bom + u"Begin VB.Form frmUtf\r\n   Caption = \"照会 😀\"\r\nEnd\r\n"_s.toUtf8());
              const QString module = p.writeBytes(
                  u"Utf.bas"_s, bom + u"' 記号：😀\r\nSub Emoji()\r\n    ' 絵文字 😀\r\nEnd Sub\r\n"_s.toUtf8());
-             return Built{p.writeBytes(u"Utf.vbp"_s, bom + u"Form=Utf.frm\r\nTitle=\"在庫\"\r\nName=\"Utf\"\r\n"_s.toUtf8()),
-                          module};
+             return Built{
+                 p.writeBytes(u"Utf.vbp"_s, bom + u"Form=Utf.frm\r\nTitle=\"在庫\"\r\nName=\"Utf\"\r\n"_s.toUtf8()),
+                 module};
          },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built& b) {
                EXPECT_EQ(QString::fromUtf8(r.out), u"root\tUTF[在庫]\t1\n  @dirUtf.frm\tUTF[照会 😀]\t3\n"_s.replace(
                                                        u"@dir"_s, QFileInfo(b.in).absolutePath() + u'/'));
            }},
           // What code page 932 cannot hold is written as one "?" a character.
-          {{u"comment"_s, u"@named"_s, u"-o"_s, u"@dircomment.txt"_s}, 0, {}, {u"comment.txt"_s},
+          {{u"comment"_s, u"@named"_s, u"-o"_s, u"@dircomment.txt"_s},
+           0,
+           {},
+           {u"comment.txt"_s},
            [](const Outcome&, const Built& b) {
                const QByteArray file = readBytes(QFileInfo(b.in).absolutePath() + u"/comment.txt"_s);
                EXPECT_TRUE(file.contains(CodePage::encode(u"\t記号\t?"_s)));
@@ -661,7 +778,8 @@ std::vector<Row> rows()
 
         // ---- sizes of the project file's lists ----
         // The first 100 forms and the first 100 modules in file order are kept, then sorted.
-        {"ManyFormsAndModules", Who::Anyone,
+        {"ManyFormsAndModules",
+         Who::Anyone,
          "exit 0; the first 100 forms and the first 100 modules in file order, each sorted by name",
          [](const TempProject& p) {
              QString vbp;
@@ -676,7 +794,10 @@ std::vector<Row> rows()
              }
              return Built{p.writeCp932(u"Many.vbp"_s, vbp), {}};
          },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built& b) {
                const QString dir = QFileInfo(b.in).absolutePath() + u'/';
                QString expected = u"root\t[Unknown]\t1\n"_s;
@@ -697,7 +818,8 @@ std::vector<Row> rows()
          }},
 
         // The custom-control table holds 101 entries; later "Object=" lines are not kept.
-        {"TwoHundredObjectLines", Who::Anyone,
+        {"TwoHundredObjectLines",
+         Who::Anyone,
          "exit 0; 101 entries kept: the custom list file has its title and 101 entry lines",
          [](const TempProject& p) {
              QString vbp = u"Name=\"Objects\"\nTitle=\"部品\"\n"_s;
@@ -705,7 +827,10 @@ std::vector<Row> rows()
                  vbp += u"Object={GUID-%1}#1.0#0; CTL%1.OCX\n"_s.arg(i);
              return Built{p.writeCp932(u"Objects.vbp"_s, vbp), {}};
          },
-         {{{u"custom"_s, u"@in"_s, u"-o"_s, u"@dircustom.txt"_s}, 0, {}, {u"custom.txt"_s},
+         {{{u"custom"_s, u"@in"_s, u"-o"_s, u"@dircustom.txt"_s},
+           0,
+           {},
+           {u"custom.txt"_s},
            [](const Outcome&, const Built& b) {
                const auto lines = crlfLines(readBytes(QFileInfo(b.in).absolutePath() + u"/custom.txt"_s));
                ASSERT_EQ(lines.size(), 102);
@@ -721,7 +846,8 @@ std::vector<Row> rows()
 
         // Without ";" a module line is all path (its name is the base name) and an object line
         // all class identifier (no file part).
-        {"ModuleAndObjectWithoutSemicolon", Who::Anyone,
+        {"ModuleAndObjectWithoutSemicolon",
+         Who::Anyone,
          "exit 0; the module is all path, named by its base name; the object has no file part",
          [](const TempProject& p) {
              const QString module = p.writeCp932(u"Tools.bas"_s, u"' 道具\nSub Tool()\n    ' 使う\nEnd Sub\n"_s);
@@ -729,17 +855,25 @@ std::vector<Row> rows()
                                                       "Name=\"Semi\"\nTitle=\"区切り\"\n"_s),
                           module};
          },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built& b) {
-               EXPECT_EQ(QString::fromUtf8(r.out),
-                         u"root\tSEMI[区切り]\t1\n  "_s + b.named + u"\tTOOLS[TOOLS]\t2\n"_s);
+               EXPECT_EQ(QString::fromUtf8(r.out), u"root\tSEMI[区切り]\t1\n  "_s + b.named + u"\tTOOLS[TOOLS]\t2\n"_s);
            }},
-          {{u"custom"_s, u"@in"_s, u"-o"_s, u"@dircustom.txt"_s}, 0, {}, {u"custom.txt"_s},
+          {{u"custom"_s, u"@in"_s, u"-o"_s, u"@dircustom.txt"_s},
+           0,
+           {},
+           {u"custom.txt"_s},
            [](const Outcome&, const Built& b) {
                EXPECT_EQ(readBytes(QFileInfo(b.in).absolutePath() + u"/custom.txt"_s),
                          CodePage::encode(u"区切りのカスタムコントロール一覧\r\n\tAAAA-1111}#1.0#0\r\n"_s));
            }},
-          {{u"comments"_s, u"@in"_s, u"-d"_s, u"@dirout"_s}, 0, {}, {u"out"_s, u"out/Tools.bas.txt"_s},
+          {{u"comments"_s, u"@in"_s, u"-d"_s, u"@dirout"_s},
+           0,
+           {},
+           {u"out"_s, u"out/Tools.bas.txt"_s},
            [](const Outcome& r, const Built& b) {
                EXPECT_EQ(QString::fromUtf8(r.out), QFileInfo(b.in).absolutePath() + u"/out/Tools.bas.txt\n"_s);
            }}},
@@ -747,28 +881,37 @@ std::vector<Row> rows()
 
         // No quadratic step: the claiming walk of the comment extraction and the row inserts
         // of both must stay linear, or the guard below stops the run.
-        {"SourceOfOneMillionLines", Who::Anyone,
+        {"SourceOfOneMillionLines",
+         Who::Anyone,
          "exit 0 within the guard; 500,001 comment rows; 1,000,000 steps and 100,000 procedures counted",
          [](const TempProject& p) {
              const QString source = p.writeBytes(u"Big.bas"_s, bigSource());
              return Built{p.writeCp932(u"Big.vbp"_s, u"Module=Big; Big.bas\n"_s), source};
          },
-         {{{u"comment"_s, u"@named"_s, u"-o"_s, u"@dircomment.txt"_s}, 0, {}, {u"comment.txt"_s},
+         {{{u"comment"_s, u"@named"_s, u"-o"_s, u"@dircomment.txt"_s},
+           0,
+           {},
+           {u"comment.txt"_s},
            [](const Outcome&, const Built& b) {
                const QByteArray file = readBytes(QFileInfo(b.in).absolutePath() + u"/comment.txt"_s);
                EXPECT_EQ(file.count(CodePage::encode(u"\t・ 処理\t"_s)), kBigBlocks);
                EXPECT_EQ(file.count(CodePage::encode(u"\t説明\tブロック"_s)), kBigBlocks);
                EXPECT_TRUE(file.contains("\r\nBig.bas\tP_99999\t002\tPublic\tSub\tP_99999\t"));
            },
-           {}, 300},
-          {{u"info"_s, u"@in"_s, u"-o"_s, u"@dirinfo.txt"_s}, 0, {}, {u"info.txt"_s},
+           {},
+           300},
+          {{u"info"_s, u"@in"_s, u"-o"_s, u"@dirinfo.txt"_s},
+           0,
+           {},
+           {u"info.txt"_s},
            [](const Outcome&, const Built& b) {
                const QByteArray file = readBytes(QFileInfo(b.in).absolutePath() + u"/info.txt"_s);
                EXPECT_TRUE(file.contains(CodePage::encode(u"\r\nステップ数\t1000000\r\n"_s)));
                EXPECT_TRUE(file.contains(CodePage::encode(u"\r\n全ＰＲＯＣ数\t100000\r\n"_s)));
                EXPECT_TRUE(file.contains(CodePage::encode(u"\r\n共通ＰＲＯＣ数\t100000\r\n"_s)));
            },
-           {}, 300}},
+           {},
+           300}},
          [](const TempProject&, const Built& b) {
              const engine::CommentList list = engine::CommentExtractor::extract(b.named);
              // A separator first, then five rows a block.
@@ -784,7 +927,8 @@ std::vector<Row> rows()
 
         // ---- files that cannot be opened ----
         // Permission bits do not stop root, so these rows run for other users only.
-        {"UnreadableProjectFile", Who::NotRoot,
+        {"UnreadableProjectFile",
+         Who::NotRoot,
          "exit 1; stderr names the file: access denied; nothing written",
          [](const TempProject& p) {
              Built b = plainSmallProject(p);
@@ -794,7 +938,8 @@ std::vector<Row> rows()
          {{{u"tree"_s, u"@in"_s}, 1, {readProject + u"@in: "_s + denied}}},
          {}},
 
-        {"UnreadableFormAndSource", Who::NotRoot,
+        {"UnreadableFormAndSource",
+         Who::NotRoot,
          "tree and info exit 0 with a warning naming each file: access denied; comment exits 1 with the same reason",
          [](const TempProject& p) {
              Built b = plainSmallProject(p);
@@ -802,57 +947,78 @@ std::vector<Row> rows()
              setMode(b.named, 0);
              return b;
          },
-         {{{u"tree"_s, u"@in"_s}, 0, {cannotRead + u"@dirSmall.frm: "_s + denied}, {},
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {cannotRead + u"@dirSmall.frm: "_s + denied},
+           {},
            [](const Outcome& r, const Built& b) {
                EXPECT_EQ(QString::fromUtf8(r.out), u"root\tSMALL[小さな]\t1\n"
                                                    "  @dirSmall.frm\tSMALL[]\t3\n"
                                                    "  @dirSmall.bas\tSMALL[MODSMALL]\t2\n"_s.replace(
                                                        u"@dir"_s, QFileInfo(b.in).absolutePath() + u'/'));
            }},
-          {{u"comment"_s, u"@named"_s, u"-o"_s, u"@dircomment.txt"_s}, 1,
+          {{u"comment"_s, u"@named"_s, u"-o"_s, u"@dircomment.txt"_s},
+           1,
            {u"kivradoc: ソースファイルを読めません: @named: "_s + denied}},
-          {{u"info"_s, u"@in"_s, u"-o"_s, u"@dirinfo.txt"_s}, 0,
+          {{u"info"_s, u"@in"_s, u"-o"_s, u"@dirinfo.txt"_s},
+           0,
            {cannotRead + u"@dirSmall.frm: "_s + denied, cannotRead + u"@named: "_s + denied},
            {u"info.txt"_s}}},
          {}},
 
         // Opening a pipe without a writer must not wait: it reads as an empty form.
-        {"FormIsANamedPipe", Who::Anyone,
+        {"FormIsANamedPipe",
+         Who::Anyone,
          "exit 0 at once; the pipe reads as an empty form",
          [](const TempProject& p) {
              const QString pipe = p.path(u"Pipe.frm"_s);
              EXPECT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
              return Built{p.writeCp932(u"P.vbp"_s, u"Form=Pipe.frm\n"_s), pipe};
          },
-         {{{u"tree"_s, u"@in"_s}, 0, {}, {},
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {},
+           {},
            [](const Outcome& r, const Built& b) {
                EXPECT_EQ(QString::fromUtf8(r.out), u"root\t[Unknown]\t1\n  "_s + b.named + u"\tPIPE[]\t3\n"_s);
            }}},
          {}},
 
         // A device without end is cut off with a message instead of taking all memory.
-        {"FormIsAnEndlessDevice", Who::Anyone,
+        {"FormIsAnEndlessDevice",
+         Who::Anyone,
          "tree exits 0 with a warning naming /dev/zero: too large, the form keeps its node; comment exits 1 "
          "with the same reason",
-         [](const TempProject& p) { return Built{p.writeCp932(u"P.vbp"_s, u"Form=/dev/zero\n"_s), u"/dev/zero"_s}; },
-         {{{u"tree"_s, u"@in"_s}, 0, {cannotRead + u"/dev/zero: ファイルが大きすぎます"_s}, {},
+         [](const TempProject& p) {
+             return Built{p.writeCp932(u"P.vbp"_s, u"Form=/dev/zero\n"_s), u"/dev/zero"_s};
+         },
+         {{{u"tree"_s, u"@in"_s},
+           0,
+           {cannotRead + u"/dev/zero: ファイルが大きすぎます"_s},
+           {},
            [](const Outcome& r, const Built&) { EXPECT_EQ(r.out, "root\t[Unknown]\t1\n  /dev/zero\tZERO[]\t3\n"); }},
-          {{u"comment"_s, u"@named"_s}, 1, {u"kivradoc: ソースファイルを読めません: /dev/zero: ファイルが大きすぎます"_s}}},
+          {{u"comment"_s, u"@named"_s},
+           1,
+           {u"kivradoc: ソースファイルを読めません: /dev/zero: ファイルが大きすぎます"_s}}},
          {}},
 
         // ---- outputs that cannot be written ----
-        {"OutputToDevFull", Who::Anyone,
+        {"OutputToDevFull",
+         Who::Anyone,
          "exit 1; stderr names /dev/full: disk full (or says standard output cannot be written)",
          [](const TempProject& p) { return plainSmallProject(p); },
-         {{{u"controls"_s, u"@in"_s, u"-o"_s, u"/dev/full"_s}, 1,
+         {{{u"controls"_s, u"@in"_s, u"-o"_s, u"/dev/full"_s},
+           1,
            {cannotWrite + u"/dev/full: ディスクの空き容量が足りません"_s}},
-          {{u"comment"_s, u"@named"_s, u"-o"_s, u"/dev/full"_s}, 1,
+          {{u"comment"_s, u"@named"_s, u"-o"_s, u"/dev/full"_s},
+           1,
            {cannotWrite + u"/dev/full: ディスクの空き容量が足りません"_s}},
           {{u"tree"_s, u"@in"_s}, 1, {u"kivradoc: 標準出力に書き込めません"_s}, {}, {}, u"/dev/full"_s},
           {{u"info"_s, u"@in"_s}, 1, {u"kivradoc: 標準出力に書き込めません"_s}, {}, {}, u"/dev/full"_s}},
          {}},
 
-        {"OutputIntoReadOnlyDirectory", Who::NotRoot,
+        {"OutputIntoReadOnlyDirectory",
+         Who::NotRoot,
          "exit 1; stderr names the target: access denied; nothing created, no temporary file left",
          [](const TempProject& p) {
              Built b = plainSmallProject(p);
@@ -860,14 +1026,16 @@ std::vector<Row> rows()
              setMode(p.path(u"ro"_s), 0555);
              return b;
          },
-         {{{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirro/list.txt"_s}, 1, {cannotWrite + u"@dirro/list.txt: "_s + denied}},
-          {{u"comments"_s, u"@in"_s, u"-d"_s, u"@dirro"_s}, 1,
-           {cannotWrite + u"@dirro/Small.bas.txt: "_s + denied}}},
+         {{{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirro/list.txt"_s},
+           1,
+           {cannotWrite + u"@dirro/list.txt: "_s + denied}},
+          {{u"comments"_s, u"@in"_s, u"-d"_s, u"@dirro"_s}, 1, {cannotWrite + u"@dirro/Small.bas.txt: "_s + denied}}},
          {}},
 
         // Root writes into any directory, but a file whose write permission is off is refused
         // for every user, and its old content stays.
-        {"OutputOverAReadOnlyFile", Who::Anyone,
+        {"OutputOverAReadOnlyFile",
+         Who::Anyone,
          "exit 1; stderr names the target: access denied; the old content stays",
          [](const TempProject& p) {
              Built b = plainSmallProject(p);
@@ -875,26 +1043,34 @@ std::vector<Row> rows()
                  setMode(p.writeBytes(name, "old " + name.toUtf8()), 0444);
              return b;
          },
-         {{{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirro/list.txt"_s}, 1, {cannotWrite + u"@dirro/list.txt: "_s + denied}},
-          {{u"comments"_s, u"@in"_s, u"-d"_s, u"@dirro"_s}, 1,
-           {cannotWrite + u"@dirro/Small.bas.txt: "_s + denied}}},
+         {{{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirro/list.txt"_s},
+           1,
+           {cannotWrite + u"@dirro/list.txt: "_s + denied}},
+          {{u"comments"_s, u"@in"_s, u"-d"_s, u"@dirro"_s}, 1, {cannotWrite + u"@dirro/Small.bas.txt: "_s + denied}}},
          [](const TempProject& p, const Built&) {
              EXPECT_EQ(readBytes(p.path(u"ro/list.txt"_s)), "old ro/list.txt");
              EXPECT_EQ(readBytes(p.path(u"ro/Small.bas.txt"_s)), "old ro/Small.bas.txt");
          }},
 
-        {"OutputDirectoryDoesNotExist", Who::Anyone,
+        {"OutputDirectoryDoesNotExist",
+         Who::Anyone,
          "exit 1; stderr names the target: not found; no directory or file created",
          [](const TempProject& p) { return plainSmallProject(p); },
-         {{{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirnone/sub/list.txt"_s}, 1,
+         {{{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirnone/sub/list.txt"_s},
+           1,
            {cannotWrite + u"@dirnone/sub/list.txt: "_s + notFound}},
-          {{u"comment"_s, u"@named"_s, u"-o"_s, u"@dirnone/c.txt"_s}, 1, {cannotWrite + u"@dirnone/c.txt: "_s + notFound}},
-          {{u"info"_s, u"@in"_s, u"-o"_s, u"@dirnone/info.txt"_s}, 1, {cannotWrite + u"@dirnone/info.txt: "_s + notFound}}},
+          {{u"comment"_s, u"@named"_s, u"-o"_s, u"@dirnone/c.txt"_s},
+           1,
+           {cannotWrite + u"@dirnone/c.txt: "_s + notFound}},
+          {{u"info"_s, u"@in"_s, u"-o"_s, u"@dirnone/info.txt"_s},
+           1,
+           {cannotWrite + u"@dirnone/info.txt: "_s + notFound}}},
          {}},
 
         // ---- the settings file ----
         // The writer refuses a file whose write permission is off, for root as well.
-        {"IniFileReadOnly", Who::Anyone,
+        {"IniFileReadOnly",
+         Who::Anyone,
          "read and write messages shown; the stored value still returned; the file unchanged",
          [](const TempProject& p) {
              const QString ini = p.writeCp932(u"conf/Kivra.ini"_s, u"[QTM_FORM]\nRD=/projects/old/\n"_s);
@@ -907,7 +1083,8 @@ std::vector<Row> rows()
                                            u"/projects/old/"_s);
          }},
 
-        {"IniFileIsADirectory", Who::Anyone,
+        {"IniFileIsADirectory",
+         Who::Anyone,
          "read and write messages shown; the default returned; the directory unchanged",
          [](const TempProject& p) {
              p.writeBytes(u"conf/Kivra.ini/keep.txt"_s, "keep");

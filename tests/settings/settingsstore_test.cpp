@@ -136,7 +136,8 @@ TEST_F(SettingsStoreTest, WithoutWDTheSaveDirectoryIsTheStoredRD)
 
 TEST_F(SettingsStoreTest, ModesAreTheLeadingNumbersOfTheStoredTexts)
 {
-    const struct {
+    const struct
+    {
         QString terrMode;
         int viewMode;
         QString projMode;
@@ -158,7 +159,8 @@ TEST_F(SettingsStoreTest, ModesAreTheLeadingNumbersOfTheStoredTexts)
 TEST_F(SettingsStoreTest, ValuesAreCutTo255BytesOnACharacterBoundary)
 {
     const QString a253(253, u'a');
-    const struct {
+    const struct
+    {
         const char* what;
         QString stored;
         QString returned;
@@ -167,8 +169,7 @@ TEST_F(SettingsStoreTest, ValuesAreCutTo255BytesOnACharacterBoundary)
         {"255 bytes ending in a double-byte character", a253 + u"表"_s, a253 + u"表"_s},
         {"300 bytes", QString(300, u'y'), QString(255, u'y')},
         {"a double-byte character across the cut", a253 + u"a表示"_s, a253 + u"a"_s},
-        {"single-byte katakana up to the cut", QString(250, u'k') + u"ｱｲｳｴｵｶｷ"_s,
-         QString(250, u'k') + u"ｱｲｳｴｵ"_s},
+        {"single-byte katakana up to the cut", QString(250, u'k') + u"ｱｲｳｴｵｶｷ"_s, QString(250, u'k') + u"ｱｲｳｴｵ"_s},
         {"Japanese directory", u"/home/user/受注管理/ソース表/"_s, u"/home/user/受注管理/ソース表/"_s},
         {"ending in a trail byte 0x5C", u"/data/表"_s, u"/data/表"_s},
     };
@@ -201,8 +202,7 @@ TEST_F(SettingsStoreTest, AReadOnlyFileGivesOneMessagePerReadAndTheValuesStillAp
 {
     writeIni(u"[QTM_FORM]\nRD=/proj/\nWD=/save/\nProjMode=4\nTerrMode=1\n"
              "[APPLICATION]\nAPPEXE=\nAPPOPT=-n\n"_s);
-    QFile::setPermissions(iniPath(),
-                          QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(iniPath(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     const QByteArray before = readBytes(iniPath());
 
     EXPECT_EQ(startup(), 1);
@@ -247,7 +247,8 @@ TEST_F(SettingsStoreTest, ARegisteredApplicationThatWasDeletedIsForgottenForThis
     TempProject apps;
     const QString present = apps.writeBytes(u"editor"_s, "#!/bin/sh\n");
     const QString gone = apps.path(u"deleted editor"_s);
-    const struct {
+    const struct
+    {
         QString stored;
         QString appExe;
     } cases[] = {{gone, QString()}, {present, present}};
@@ -282,7 +283,8 @@ TEST_F(SettingsStoreTest, AnUnclosedSectionLineIsPassedOverAndTheFileStaysTheSam
 TEST_F(SettingsStoreTest, AnEntryThatNoIniLineCanHoldIsRefusedAndTheFileStaysAsItWas)
 {
     const QString file = u"[QTM_FORM]\nRD=/good/\nWD=/save/\n[APPLICATION]\nAPPEXE=\nAPPOPT=\n"_s;
-    const struct {
+    const struct
+    {
         const char* what;
         QString section;
         QString key;
@@ -326,7 +328,8 @@ TEST_F(SettingsStoreTest, AnEntryThatNoIniLineCanHoldIsRefusedAndTheFileStaysAsI
         }
         // The entry's own line changed, and nothing else: no new line, no new section.
         const QString value = CodePage::decode(CodePage::encode(c.value));
-        EXPECT_EQ(entries(after), entries(before).replace(u"QTM_FORM/RD=/good/\n"_s, u"QTM_FORM/RD="_s + value + u'\n'));
+        EXPECT_EQ(entries(after),
+                  entries(before).replace(u"QTM_FORM/RD=/good/\n"_s, u"QTM_FORM/RD="_s + value + u'\n'));
         QString back;
         EXPECT_TRUE(store.GetIniFile(u"Kivra.ini"_s, c.section, c.key, QString(), back));
         EXPECT_EQ(back, value);
@@ -360,7 +363,7 @@ TEST_F(SettingsStoreTest, AFileWithStrayLinesFromALineBreakStillLoads)
     EXPECT_EQ(startup(), 3);
     EXPECT_EQ(state.read_dir, u"/srv/share/p"_s);
     EXPECT_EQ(state.save_dir, u"/srv/share/p"_s);
-    EXPECT_EQ(state.app_exe, QString());         // no such file
+    EXPECT_EQ(state.app_exe, QString()); // no such file
     EXPECT_TRUE(user.messages.empty());
     const QByteArray once = readBytes(iniPath());
     settings::RunState again;

@@ -36,7 +36,9 @@ inline Snapshot takeSnapshot(const QString& dir)
     QDirIterator it(base, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);
     auto record = [&](const QString& full, const QString& relative) {
-        struct stat st {};
+        struct stat st
+        {
+        };
         if (::lstat(QFile::encodeName(full).constData(), &st) != 0)
             return;
         EntryState& e = snapshot[relative];
@@ -123,7 +125,9 @@ inline void setWritable(const QString& dir, bool writable)
     while (it.hasNext())
         paths.append(it.next());
     for (const QString& path : paths) {
-        struct stat st {};
+        struct stat st
+        {
+        };
         const QByteArray name = QFile::encodeName(path);
         if (::lstat(name.constData(), &st) != 0 || S_ISLNK(st.st_mode))
             continue;

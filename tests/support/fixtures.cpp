@@ -14,11 +14,20 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::test {
 
-TempProject::TempProject() { EXPECT_TRUE(m_dir.isValid()); }
+TempProject::TempProject()
+{
+    EXPECT_TRUE(m_dir.isValid());
+}
 
-QString TempProject::dir() const { return m_dir.path() + u'/'; }
+QString TempProject::dir() const
+{
+    return m_dir.path() + u'/';
+}
 
-QString TempProject::path(const QString& relative) const { return dir() + relative; }
+QString TempProject::path(const QString& relative) const
+{
+    return dir() + relative;
+}
 
 QByteArray cp932Crlf(const QString& text)
 {
@@ -50,8 +59,10 @@ QByteArray readBytes(const QString& path)
     return file.readAll();
 }
 
-QString kivradocPath() { return qEnvironmentVariable("KIVRADOC", QStringLiteral(KIVRADOC_PATH)); }
-
+QString kivradocPath()
+{
+    return qEnvironmentVariable("KIVRADOC", QStringLiteral(KIVRADOC_PATH));
+}
 
 QString samplesDir()
 {

@@ -23,8 +23,8 @@ public:
         platform::MessageButtons buttons;
     };
 
-    std::deque<platform::MessageAnswer> answers;     // for messages; Ok / Yes when empty
-    std::deque<std::optional<QString>> openAnswers;  // nothing = cancel; cancel when empty
+    std::deque<platform::MessageAnswer> answers;    // for messages; Ok / Yes when empty
+    std::deque<std::optional<QString>> openAnswers; // nothing = cancel; cancel when empty
     std::deque<std::optional<QString>> saveAnswers;
     std::vector<Message> messages;
     std::vector<platform::FileDialogRequest> openRequests;

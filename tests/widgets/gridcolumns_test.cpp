@@ -2,8 +2,8 @@
 // the last one filling the rest, a cut cell's whole text as its tooltip, and a width set by hand
 // kept for the next run.
 
-#include "support/harness.h"
 #include "support/fixtures.h"
+#include "support/harness.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -23,16 +23,17 @@ const QString kLongCaption = QString(12, u'長') + u"い説明文"_s.repeated(40
 
 QString writeProject(const test::TempProject& p)
 {
-    p.writeCp932(u"AdjustmentsAndReconciliationEntry.frm"_s,
-                 u"Begin VB.Form frmAdjust\n"
-                 "   Caption = \"請求書発行と入金消込\"\n"
-                 "   Begin VB.Label lblNote\n"
-                 "      Caption = \""_s + kLongCaption + u"\"\n"
-                 "   End\n"
-                 "   Begin VB.CommandButton cmdOK\n"
-                 "      Caption = \"OK\"\n"
-                 "   End\n"
-                 "End\n"_s);
+    p.writeCp932(u"AdjustmentsAndReconciliationEntry.frm"_s, u"Begin VB.Form frmAdjust\n"
+                                                             "   Caption = \"請求書発行と入金消込\"\n"
+                                                             "   Begin VB.Label lblNote\n"
+                                                             "      Caption = \""_s +
+                                                                 kLongCaption +
+                                                                 u"\"\n"
+                                                                 "   End\n"
+                                                                 "   Begin VB.CommandButton cmdOK\n"
+                                                                 "      Caption = \"OK\"\n"
+                                                                 "   End\n"
+                                                                 "End\n"_s);
     return p.writeCp932(u"P.vbp"_s, u"Form=AdjustmentsAndReconciliationEntry.frm\n"_s);
 }
 

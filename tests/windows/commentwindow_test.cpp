@@ -1,17 +1,17 @@
 // The comment window on its own (list, labels, save, copy, close) and the main window's comment
 // commands: the comment view from the tree and the grid, the Tab key, the bulk generation.
 
-#include "support/harness.h"
 #include "dialogs/progressdialog.h"
+#include "dialogs/savedirdialog.h"
 #include "engine/commentextractor.h"
 #include "output/commentfile.h"
 #include "output/txtfile.h"
 #include "platform/codepage.h"
-#include "widgets/sheetmodel.h"
 #include "platform/textrules.h"
+#include "support/harness.h"
+#include "widgets/sheetmodel.h"
 #include "widgets/treemodel.h"
 #include "widgets/twips.h"
-#include "dialogs/savedirdialog.h"
 #include "windows/commentwindow.h"
 
 #include <QAbstractItemModelTester>
@@ -34,14 +34,13 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra;
-using test::onNextDialog;
 using test::cp932Crlf;
 using test::CwdGuard;
 using test::EnvGuard;
+using test::onNextDialog;
 using test::readBytes;
 
 namespace {
-
 
 /// One grid line of 19 cells, ended by CR LF as in the clipboard and the files.
 QString row(QStringList cells)
@@ -108,8 +107,8 @@ QString writeProject(const test::TempProject& project, const QString& extraLines
 {
     project.writeCp932(u"Form1.frm"_s, form1Text());
     project.writeCp932(u"Module1.bas"_s, kModule1);
-    return project.writeCp932(u"P.vbp"_s, u"Form=Form1.frm\nModule=Module1; Module1.bas\n"_s + extraLines +
-                                              u"Title=\"受注\"\n"_s);
+    return project.writeCp932(u"P.vbp"_s,
+                              u"Form=Form1.frm\nModule=Module1; Module1.bas\n"_s + extraLines + u"Title=\"受注\"\n"_s);
 }
 
 QModelIndex findKey(const QAbstractItemModel* model, const QString& key, const QModelIndex& parent = {})
@@ -139,7 +138,8 @@ QAction* action(QWidget* window, const char16_t* name)
 }
 
 /// A comment window of its own, with a stand-in for the main window.
-struct Standalone {
+struct Standalone
+{
     QTemporaryDir config;
     settings::RunState state;
     test::ScriptedInteraction ui;
@@ -178,8 +178,7 @@ TEST(CommentWindow, ShowsLabelsAndTheNineteenColumnGrid)
     QStringList headers;
     for (int c = 0; c < 19; ++c)
         headers.append(model->headerData(c, Qt::Horizontal).toString());
-    EXPECT_EQ(headers.join(u','),
-              u"モジュール名,プロシージャ名,Num,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16"_s);
+    EXPECT_EQ(headers.join(u','), u"モジュール名,プロシージャ名,Num,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16"_s);
     for (int c = 0; c < 19; ++c)
         EXPECT_EQ(s.window.grid()->isColumnHidden(c), c < 2) << "column " << c;
     ASSERT_EQ(model->rowCount(), kForm1Rows);
@@ -205,7 +204,8 @@ TEST(CommentWindow, ShowsLabelsAndTheNineteenColumnGrid)
 TEST(CommentWindow, MenusCarryTheirCaptionsAndShortcuts)
 {
     Standalone s;
-    const struct {
+    const struct
+    {
         const char16_t* name;
         QString caption;
         QString shortcut;
@@ -258,12 +258,12 @@ TEST(CommentWindow, SaveWritesWhatTheCellsHoldThroughTheDialogAndNothingForAnEmp
     EXPECT_EQ(s.ui.saveRequests[0].fileName, u"Alone.txt"_s);
     EXPECT_EQ(s.ui.saveRequests[0].directory, out.dir());
     const QString tabs12(12, u'\t');
-    EXPECT_EQ(readBytes(out.path(u"alone.txt"_s)),
-              cp932Crlf(u"\t\t\tファイル名\tAlone.bas"_s + tabs12 + u"作成日\t97/09/22\n"_s +
-                        u"モジュール名\tプロシージャ名\tNum\tモジュール名\t"_s + tabs12 + u"ﾊﾞｰｼﾞｮﾝ\t'"_s +
-                        QStringLiteral(KIVRA_VERSION_TEXT) + u'\n' + QString(18, u'\t') + u'\n') +
-                  platform::CodePage::encode(
-                      row({u"Alone.bas"_s, u"Alone"_s, u"001"_s, u"Sub"_s, u"Alone"_s, u"メモ"_s})));
+    EXPECT_EQ(
+        readBytes(out.path(u"alone.txt"_s)),
+        cp932Crlf(u"\t\t\tファイル名\tAlone.bas"_s + tabs12 + u"作成日\t97/09/22\n"_s +
+                  u"モジュール名\tプロシージャ名\tNum\tモジュール名\t"_s + tabs12 + u"ﾊﾞｰｼﾞｮﾝ\t'"_s +
+                  QStringLiteral(KIVRA_VERSION_TEXT) + u'\n' + QString(18, u'\t') + u'\n') +
+            platform::CodePage::encode(row({u"Alone.bas"_s, u"Alone"_s, u"001"_s, u"Sub"_s, u"Alone"_s, u"メモ"_s})));
     EXPECT_TRUE(s.ui.messages.empty());
 
     // Save then open: the registered program gets the written file.
@@ -289,10 +289,9 @@ TEST(CommentWindow, CopyAllPutsAllNineteenColumnsWithCrLfAfterEveryRow)
 
     s.show(project.writeCp932(u"A.bas"_s, u"Sub A()\n' x\nEnd Sub\n"_s));
     action(&s.window, u"mnu_Edit_AllCopy")->trigger();
-    EXPECT_EQ(QApplication::clipboard()->text(),
-              row({u"A.bas"_s, u"A"_s, u"001"_s, u"Sub"_s, u"A"_s}) +
-                  row({u"A.bas"_s, u"A"_s, u"002"_s, QString(), u"・ x"_s}) +
-                  row({u"A.bas"_s, u"A"_s, u"003"_s}));
+    EXPECT_EQ(QApplication::clipboard()->text(), row({u"A.bas"_s, u"A"_s, u"001"_s, u"Sub"_s, u"A"_s}) +
+                                                     row({u"A.bas"_s, u"A"_s, u"002"_s, QString(), u"・ x"_s}) +
+                                                     row({u"A.bas"_s, u"A"_s, u"003"_s}));
     // The block stays selected.
     EXPECT_EQ(s.window.grid()->selectionModel()->selectedIndexes().size(), 3 * 19);
 }
@@ -335,7 +334,8 @@ TEST(CommentWindow, AutomaticSaveNeedsTwoRowsSetsThePathAndUnloads)
     EnvGuard epoch("SOURCE_DATE_EPOCH", "0");
     CwdGuard cwd;
     test::TempProject project, out;
-    const struct {
+    const struct
+    {
         QString file;
         QString text; // nothing: the file does not exist
         bool written;
@@ -382,7 +382,8 @@ TEST(CommentWindow, TabInTheListBringsTheMainWindowForward)
 
 // ---- through the main window ----
 
-struct Loaded {
+struct Loaded
+{
     test::TempProject project;
     test::Harness h;
     QString form1;
@@ -428,9 +429,8 @@ TEST(CommentView, AFileNodeShowsItsListBesideTheMainWindow)
     EXPECT_EQ(l.comments()->fileLabel(), u"Module1.bas"_s);
     EXPECT_EQ(l.comments()->list().rowCount(), 7);
     EXPECT_EQ(l.h.state.cur_file, l.module1);
-    EXPECT_EQ(
-        l.comments()->pos() - l.h.window.frameGeometry().topLeft(),
-        QPoint(widgets::twipsToPixelsX(&l.h.window, 2000), widgets::twipsToPixelsY(&l.h.window, 2000)));
+    EXPECT_EQ(l.comments()->pos() - l.h.window.frameGeometry().topLeft(),
+              QPoint(widgets::twipsToPixelsX(&l.h.window, 2000), widgets::twipsToPixelsY(&l.h.window, 2000)));
 
     selectNode(l.h, l.form1);
     action(&l.h.window, u"menu_view_comment")->trigger();
@@ -444,7 +444,8 @@ TEST(CommentView, AControlNodeMovesTheListToTheFirstProcedureHoldingItsName)
 {
     Loaded l;
     l.comments()->resize(500, 250); // fewer rows than the list has are visible
-    const struct {
+    const struct
+    {
         QString node;      // below Form1.frm
         QString procedure; // of the current row
         int row;
@@ -473,8 +474,7 @@ TEST(CommentView, AControlNodeMovesTheListToTheFirstProcedureHoldingItsName)
 TEST(CommentView, AControlWithoutEventProceduresIsToldAndTheListStays)
 {
     // Bare.frm has a control and no code at all: an empty list is not searched.
-    Loaded l(u"Form=Bare.frm\n"_s,
-             {{u"Bare.frm"_s, u"Begin VB.Form Bare\n   Begin VB.Label Label9\n   End\nEnd\n"_s}});
+    Loaded l(u"Form=Bare.frm\n"_s, {{u"Bare.frm"_s, u"Begin VB.Form Bare\n   Begin VB.Label Label9\n   End\nEnd\n"_s}});
     selectNode(l.h, l.form1 + u"/Label3"_s);
     l.h.window.menu_view_comment();
     ASSERT_EQ(l.h.ui.messages.size(), 1u);
@@ -519,7 +519,8 @@ TEST(CommentView, FromTheControlGridTheSameRowIsFound)
     EXPECT_EQ(l.h.ui.messages[0].text, u"LABEL3 にはイベントプロシージャは有りません"_s);
 
     // A form's or a module's own row shows the file's list, as its tree node does: no search.
-    const std::pair<QString, QString> ownRows[] = {{u"FORM1.FRM"_s, u"ﾌｫｰﾑﾓｼﾞｭｰﾙ"_s}, {u"MODULE1.BAS"_s, u"ｺｰﾄﾞﾓｼﾞｭｰﾙ"_s}};
+    const std::pair<QString, QString> ownRows[] = {{u"FORM1.FRM"_s, u"ﾌｫｰﾑﾓｼﾞｭｰﾙ"_s},
+                                                   {u"MODULE1.BAS"_s, u"ｺｰﾄﾞﾓｼﾞｭｰﾙ"_s}};
     for (const auto& [file, kind] : ownRows) {
         SCOPED_TRACE(file.toStdString());
         int own = -1;
@@ -538,8 +539,7 @@ TEST(CommentView, TheListIsRebuiltOnlyForAnotherBareFileNameIgnoringCase)
 {
     // Two files of one bare name apart from letter case, in different directories.
     Loaded l(u"Form=Other/form1.frm\n"_s,
-             {{u"Other/form1.frm"_s,
-               u"Begin VB.Form form1\n   Caption = \"別\"\nEnd\nSub OtherProc()\nEnd Sub\n"_s}});
+             {{u"Other/form1.frm"_s, u"Begin VB.Form form1\n   Caption = \"別\"\nEnd\nSub OtherProc()\nEnd Sub\n"_s}});
     const QString other = l.project.path(u"Other/form1.frm"_s);
     ASSERT_TRUE(findKey(l.h.window.tree()->model(), other).isValid());
 
@@ -671,14 +671,14 @@ TEST(BulkGeneration, WithoutARegisteredProgramTheFilesAreWrittenThenTheUserIsAsk
 // Every way out of the directory dialog but OK is a cancel, also after an OK earlier in the run.
 TEST(BulkGeneration, EveryWayOutOfTheDirectoryDialogButOkWritesNothing)
 {
-    const struct {
+    const struct
+    {
         const char* what;
         std::function<void(dialogs::SaveDirDialog*)> leave;
     } ways[] = {
         {"キャンセル", [](dialogs::SaveDirDialog* d) { d->cancelButton()->click(); }},
-        {"Esc", [](dialogs::SaveDirDialog* d) {
-             QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape);
-         }},
+        {"Esc",
+         [](dialogs::SaveDirDialog* d) { QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape); }},
         {"close box", [](dialogs::SaveDirDialog* d) { d->close(); }},
     };
     for (const auto& way : ways) {
@@ -720,8 +720,7 @@ TEST(BulkGeneration, AFileThatCannotBeWrittenIsListedAtTheEndAndTheOthersGoOn)
     EXPECT_TRUE(QFile::exists(out.path(u"Module1.bas.txt"_s)));
     ASSERT_EQ(l.h.ui.messages.size(), 1u);
     EXPECT_TRUE(l.h.ui.messages[0].text.contains(locked)) << l.h.ui.messages[0].text.toStdString();
-    EXPECT_TRUE(l.h.ui.messages[0].text.contains(u"アクセスが拒否"_s))
-        << l.h.ui.messages[0].text.toStdString();
+    EXPECT_TRUE(l.h.ui.messages[0].text.contains(u"アクセスが拒否"_s)) << l.h.ui.messages[0].text.toStdString();
     ASSERT_EQ(l.h.launcher.starts.size(), 1u);
     EXPECT_EQ(l.h.launcher.starts[0].arguments, QStringList{out.path(u"Module1.bas.txt"_s)});
     EXPECT_TRUE(l.h.window.isEnabled());

@@ -1,11 +1,11 @@
 // The project information window and the custom-control list window, opened from the main
 // window: list switching and its stored number, the file box, the exports and the copy.
 
-#include "support/harness.h"
 #include "output/projectinfoexport.h"
 #include "platform/codepage.h"
-#include "widgets/sheetmodel.h"
 #include "platform/textwriter.h"
+#include "support/harness.h"
+#include "widgets/sheetmodel.h"
 #include "windows/customlistwindow.h"
 #include "windows/projectinfowindow.h"
 
@@ -16,10 +16,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QTreeWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -71,8 +71,10 @@ struct Opened
     }
 };
 
-QAction* action(QWidget* window, const QString& name) { return window->findChild<QAction*>(name); }
-
+QAction* action(QWidget* window, const QString& name)
+{
+    return window->findChild<QAction*>(name);
+}
 
 // The window shows list i and nothing else says otherwise.
 void expectShowing(ProjectInfoWindow* w, int list)
@@ -100,7 +102,8 @@ QString numberedLines(const QString& pattern, int count)
 // A module with n public procedures, constants, variables and one type with n members.
 QString module(const QString& tag, int n)
 {
-    return numberedLines(u"Public Sub P"_s + tag + u"%1()"_s, n) + numberedLines(u"Public Const C"_s + tag + u"%1 = 1"_s, n) +
+    return numberedLines(u"Public Sub P"_s + tag + u"%1()"_s, n) +
+           numberedLines(u"Public Const C"_s + tag + u"%1 = 1"_s, n) +
            numberedLines(u"Public V"_s + tag + u"%1 As Long"_s, n) + u"Type T"_s + tag + u'\n' +
            numberedLines(u"    M%1 As Long"_s, n) + u"End Type\n"_s;
 }
@@ -128,7 +131,7 @@ TEST(ProjectInfoWindow, OpensOnThePublicProceduresAndSwitchesListsStoringEachCho
     EXPECT_EQ(w->windowTitle(), u"ﾌﾟﾛｼﾞｪｸﾄ情報 その他   "_s + kSampleCaption);
 
     // Each button does what its View entry does.
-    const QString titles[6] = {u"ﾌﾟﾛｼﾞｪｸﾄ情報 ﾌｧｲﾙ一覧   "_s,      u"ﾌﾟﾛｼﾞｪｸﾄ情報 共通ﾌﾟﾛｼｰｼﾞｬ一覧   "_s,
+    const QString titles[6] = {u"ﾌﾟﾛｼﾞｪｸﾄ情報 ﾌｧｲﾙ一覧   "_s,       u"ﾌﾟﾛｼﾞｪｸﾄ情報 共通ﾌﾟﾛｼｰｼﾞｬ一覧   "_s,
                                u"ﾌﾟﾛｼﾞｪｸﾄ情報 共通定数一覧   "_s,   u"ﾌﾟﾛｼﾞｪｸﾄ情報 共通変数一覧   "_s,
                                u"ﾌﾟﾛｼﾞｪｸﾄ情報 ﾕｰｻﾞ定義型一覧   "_s, u"ﾌﾟﾛｼﾞｪｸﾄ情報 その他   "_s};
     for (int list : {0, 2, 3, 4, 1}) {
@@ -184,8 +187,8 @@ TEST(ProjectInfoWindow, ListsFilledByTheLoadPassTheModelTesterAndIntegerCellsAre
 {
     test::Harness h;
     h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
-    auto w = std::make_unique<ProjectInfoWindow>(output::Services{h.state, h.store, h.ui, h.launcher},
-                                                 h.window.model(), &h.window);
+    auto w = std::make_unique<ProjectInfoWindow>(output::Services{h.state, h.store, h.ui, h.launcher}, h.window.model(),
+                                                 &h.window);
     std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
     for (int i = 0; i < engine::kInfoLists; ++i)
         testers.push_back(std::make_unique<QAbstractItemModelTester>(
@@ -206,8 +209,9 @@ TEST(ProjectInfoWindow, ListsFilledByTheLoadPassTheModelTesterAndIntegerCellsAre
         const auto align = files->index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
         EXPECT_EQ(bool(align & Qt::AlignRight), c >= 3) << c;
     }
-    EXPECT_FALSE(w->grid(engine::kInfoConstants)->model()->index(0, 3).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
-                 Qt::AlignRight);
+    EXPECT_FALSE(
+        w->grid(engine::kInfoConstants)->model()->index(0, 3).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
+        Qt::AlignRight);
     // The path column is exported but hidden in lists 1 to 4; the file list shows it.
     EXPECT_FALSE(w->grid(engine::kInfoFiles)->isColumnHidden(0));
     for (int i = engine::kInfoProcedures; i <= engine::kInfoTypes; ++i)
@@ -408,11 +412,12 @@ TEST(CustomListWindow, AOneCharacterTitleGivesTheFallbackNameAndThreeControlsCop
 {
     Opened o;
     test::TempProject project;
-    const QString vbp = project.writeCp932(u"P.vbp"_s, u"Name=\"P\"\n"
-                                                       "Title=\"A\"\n"
-                                                       "Object={AAAAAAAA-0000-0000-0000-000000000001}#1.0#0; ONE.OCX\n"
-                                                       "Object={AAAAAAAA-0000-0000-0000-000000000002}#2.0#0; TWO.OCX\n"
-                                                       "Object={AAAAAAAA-0000-0000-0000-000000000003}#1.1#0; THREE.OCX\n"_s);
+    const QString vbp =
+        project.writeCp932(u"P.vbp"_s, u"Name=\"P\"\n"
+                                       "Title=\"A\"\n"
+                                       "Object={AAAAAAAA-0000-0000-0000-000000000001}#1.0#0; ONE.OCX\n"
+                                       "Object={AAAAAAAA-0000-0000-0000-000000000002}#2.0#0; TWO.OCX\n"
+                                       "Object={AAAAAAAA-0000-0000-0000-000000000003}#1.1#0; THREE.OCX\n"_s);
     o.h.window.openProjectFile(vbp);
     windows::CustomListWindow* w = o.custom();
     ASSERT_NE(w, nullptr);
