@@ -396,9 +396,9 @@ std::optional<QString> MainWindow::saveControlList()
     if (m_model.grid.rowCount() == 0)
         return std::nullopt;
     const auto title = output::controlListTitle(m_model.rootText());
-    return windows::exportTextFile(this, m_interaction, m_state, title.defaultName, [&](platform::TextWriter& writer) {
-        output::writeControlList(writer, title.title, m_model.grid);
-    });
+    return windows::exportTextFile(
+        this, m_interaction, m_state, title.defaultName, output::kControlListLeading,
+        [&](output::RowSink& sink) { output::writeControlList(sink, title.title, m_model.grid); });
 }
 
 void MainWindow::menu_file_Save()

@@ -167,7 +167,7 @@ int commandControls(const Arguments& args)
         return nothingWritten(u"コントロール一覧に行"_s);
     }
     const auto title = output::controlListTitle(p.model.rootText());
-    platform::TextWriter writer;
+    output::TabTextSink writer(output::kControlListLeading);
     output::writeControlList(writer, title.title, p.model.grid);
     return writeOutput(args.output, writer.bytes());
 }
@@ -183,7 +183,7 @@ int commandInfo(const Arguments& args)
     engine::ProjectInfoAnalyzer::analyze(p.model.tree, p.state.project, info, nullptr, &warnings);
     for (const QString& warning : warnings)
         printReadWarning(warning);
-    platform::TextWriter writer;
+    output::TabTextSink writer(output::kProjectInfoLeading);
     output::writeProjectInfo(writer, info);
     return writeOutput(args.output, writer.bytes());
 }
@@ -198,7 +198,7 @@ int commandCustom(const Arguments& args)
         return nothingWritten(u"カスタムコントロール"_s);
     }
     const auto title = output::customListTitle(p.model.rootText());
-    platform::TextWriter writer;
+    output::TabTextSink writer(output::kCustomListLeading);
     output::writeCustomList(writer, title.title, p.state.project);
     return writeOutput(args.output, writer.bytes());
 }

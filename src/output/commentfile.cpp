@@ -56,7 +56,7 @@ QByteArray commentFileBytes(const engine::CommentList& list, const QString& date
     TxtFile file;
     writeCommentFile(file, platform::trimText(list.fileLabel), platform::trimText(list.formLabel), list.rows, date,
                      version);
-    return file.writer.bytes();
+    return file.lines.bytes();
 }
 
 QString automaticCommentPath(const QString& save_dir, const QString& fileName)
@@ -76,10 +76,10 @@ CommentSave PutCmtFile(const Services& context, bool automatic, const QString& f
         // The proposal is the file name cut before its first "." (unless that stands first).
         const qsizetype dot = fileName.indexOf(u'.');
         platform::FileDialogRequest request;
-        request.filter = textFileFilter();
+        request.filter = tabTextFormat().filter;
         request.fileName = (dot > 0 ? fileName.left(dot) : fileName) + u".txt"_s;
         request.directory = state.save_dir;
-        request.defaultSuffix = u"txt"_s;
+        request.defaultSuffix = tabTextFormat().suffix;
         const auto chosen = context.interaction.saveFileName(request);
         if (!chosen)
             return {};

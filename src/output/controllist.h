@@ -1,7 +1,8 @@
 #pragma once
 
+#include "rowsink.h"
+
 #include "platform/sheet.h"
-#include "platform/textwriter.h"
 
 #include <QString>
 
@@ -21,12 +22,9 @@ ExportTitle exportTitle(const QString& rootText, const QString& suffix, const QS
 ExportTitle controlListTitle(const QString& rootText);
 ExportTitle customListTitle(const QString& rootText);
 
-/// Writes a line of cells joined by TAB, except that no TAB stands before a cell while every
-/// cell before it was empty (so leading empty cells vanish).
-void addLineSkippingLeadingEmpty(platform::TextWriter& out, const QStringList& cells);
-void addLineSkippingLeadingEmpty(platform::TextWriter& out, const platform::Sheet& sheet, int row);
-
-/// The control-list file: title line, header line, one line per grid row.
-void writeControlList(platform::TextWriter& out, const QString& title, const platform::Sheet& grid);
+/// The control list: title line, header line, one row per grid row.
+void writeControlList(RowSink& out, const QString& title, const platform::Sheet& grid);
+/// How the control list's TAB-separated text treats the empty cells that begin a row.
+inline constexpr auto kControlListLeading = TabTextSink::LeadingEmptyCells::Dropped;
 
 } // namespace kivra::output

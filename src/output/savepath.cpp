@@ -9,11 +9,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::output {
 
-QString textFileFilter()
-{
-    return u"ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"_s;
-}
-
 QString directoryFromChoice(const QString& fullName)
 {
     // The directory ends at the last separator: the file's name may also stand inside a folder
@@ -24,15 +19,15 @@ QString directoryFromChoice(const QString& fullName)
 }
 
 void GetSavePath(platform::Interaction& interaction, settings::RunState& state, const QString& defaultName,
-                 QString& path, bool& ok)
+                 QString& path, bool& ok, const FileFormat& format)
 {
     ok = false;
     QDir::setCurrent(state.save_dir);
     platform::FileDialogRequest request;
-    request.filter = textFileFilter();
+    request.filter = format.filter;
     request.directory = state.save_dir;
     request.fileName = state.save_dir + defaultName;
-    request.defaultSuffix = u"txt"_s;
+    request.defaultSuffix = format.suffix;
     const auto chosen = interaction.saveFileName(request);
     if (!chosen) {
         path.clear();

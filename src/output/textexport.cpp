@@ -8,10 +8,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::output {
 
-bool writeTextFile(platform::Interaction& interaction, const platform::TextWriter& writer, const QString& path)
+bool writeTextFile(platform::Interaction& interaction, const QByteArray& bytes, const QString& path)
 {
     QString reason;
-    if (writer.save(path, &reason))
+    if (platform::TextWriter::saveBytes(path, bytes, &reason))
         return true;
     interaction.message(u"ファイルを保存できませんでした。\n"_s + platform::fileErrorMessage(path, reason), QString(),
                         platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);

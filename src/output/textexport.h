@@ -1,16 +1,16 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace kivra::platform {
 class Interaction;
-class TextWriter;
 } // namespace kivra::platform
 
 namespace kivra::output {
 
 /// Writes a finished text file; when that fails, tells the user which file and why (nothing
 /// half-written is left behind). Returns whether the file was written.
-bool writeTextFile(platform::Interaction& interaction, const platform::TextWriter& writer, const QString& path);
+bool writeTextFile(platform::Interaction& interaction, const QByteArray& bytes, const QString& path);
 
 } // namespace kivra::output

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/codepage.h"
+#include "rowsink.h"
+
 #include "platform/sheet.h"
-#include "platform/textwriter.h"
 
 #include <QString>
 
@@ -33,7 +33,7 @@ struct TxtFile
 {
     QString path;
     bool append = false;
-    platform::TextWriter writer;
+    TabTextSink lines;
 };
 
 /// Opens path: mode 1 appends to what the file holds, any other mode creates or empties it.

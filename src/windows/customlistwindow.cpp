@@ -72,8 +72,8 @@ void CustomListWindow::mnu_File_save()
 {
     const auto title = output::customListTitle(m_project.rootText());
     exportTextFile(
-        this, m_services.interaction, m_services.state, title.defaultName,
-        [&](platform::TextWriter& writer) { output::writeCustomList(writer, title.title, m_services.state.project); });
+        this, m_services.interaction, m_services.state, title.defaultName, output::kCustomListLeading,
+        [&](output::RowSink& sink) { output::writeCustomList(sink, title.title, m_services.state.project); });
 }
 
 void CustomListWindow::mnu_edit_Copy()

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "output/rowsink.h"
 #include "output/savepath.h"
 #include "output/textexport.h"
 #include "platform/interaction.h"
-#include "platform/textwriter.h"
 #include "settings/runstate.h"
 #include "widgets/busyguard.h"
 
@@ -15,21 +15,23 @@
 namespace kivra::windows {
 
 /// A list's export as every window does it: defaultName proposed in the Save As dialog, then
-/// write(writer) fills the file, written with the hourglass over window; a failure is told to
-/// the user. Returns the written path, or nothing when cancelled or failed.
+/// write(sink) fills the TAB-separated text (leading: how the list treats the empty cells that
+/// begin a row), written with the hourglass over window; a failure is told to the user. Returns
+/// the written path, or nothing when cancelled or failed.
 template <typename Write>
 std::optional<QString> exportTextFile(QWidget* window, platform::Interaction& interaction, settings::RunState& state,
-                                      const QString& defaultName, Write write)
+                                      const QString& defaultName, output::TabTextSink::LeadingEmptyCells leading,
+                                      Write write)
 {
     QString path;
     bool ok = false;
-    output::GetSavePath(interaction, state, defaultName, path, ok);
+    output::GetSavePath(interaction, state, defaultName, path, ok, output::tabTextFormat());
     if (!ok)
         return std::nullopt;
     widgets::BusyGuard busy(window);
-    platform::TextWriter writer;
-    write(writer);
-    if (!output::writeTextFile(interaction, writer, path))
+    output::TabTextSink sink(leading);
+    write(sink);
+    if (!output::writeTextFile(interaction, sink.bytes(), path))
         return std::nullopt;
     return path;
 }

@@ -195,7 +195,8 @@ std::optional<QString> ProjectInfoWindow::exportFile()
         return std::nullopt;
     const auto title = output::exportTitle(m_project.rootText(), u"_pj.txt"_s, u"PrijInfo.txt"_s);
     return exportTextFile(this, m_services.interaction, m_services.state, title.defaultName,
-                          [&](platform::TextWriter& writer) { output::writeProjectInfo(writer, m_info); });
+                          output::kProjectInfoLeading,
+                          [&](output::RowSink& sink) { output::writeProjectInfo(sink, m_info); });
 }
 
 void ProjectInfoWindow::mnu_file_save()

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(text.has_value());
     FUZZ_CHECK(info.stepTotal == lineCount(text->text()));
 
-    platform::TextWriter out;
+    output::TabTextSink out(output::kProjectInfoLeading);
     output::writeProjectInfo(out, info);
     // One line per row and per header, and a heading and an empty line before each of the first
     // five lists: no cell may hold a line end.

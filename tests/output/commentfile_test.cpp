@@ -84,7 +84,7 @@ TEST(CommentFileLayout, ThreeByTwoGridGivesTwoHeaderLinesAnEmptyRowAndTheCells)
                                           u"モジュール名\tプロシージャ名\tNum\tモジュール名\t受注入力"_s + tabs12 +
                                           u"ﾊﾞｰｼﾞｮﾝ\t'1.2.3\n"_s + u"\t\t\n"_s + // MaxCols - 1 = two TABs
                                           u"a\tb\tc\n漢字\t\tｶﾅ\n"_s);
-    EXPECT_EQ(file->writer.bytes(), expected);
+    EXPECT_EQ(file->lines.bytes(), expected);
     // Spelled out in bytes: half-width katakana are single bytes, the lines end with CR LF,
     // and "作成日" stands in column 17 (three TABs, two cells, twelve TABs).
     EXPECT_TRUE(expected.contains(QByteArray::fromHex("cadeb0bcdeaedd"
@@ -104,8 +104,8 @@ TEST(CommentFileLayout, AGridWithoutRowsGivesTheHeaderAndOneLineOfTabs)
 {
     auto file = output::OpenTxtFile(u"unused.txt"_s, 0);
     output::writeCommentFile(*file, u"Module1.bas"_s, QString(), platform::Sheet(19), u"70/01/01"_s, u"'1.0.0"_s);
-    EXPECT_EQ(file->writer.bytes(), cp932Crlf(headerLines(u"Module1.bas"_s, QString(), u"70/01/01"_s, u"'1.0.0"_s) +
-                                              QString(18, u'\t') + u'\n'));
+    EXPECT_EQ(file->lines.bytes(), cp932Crlf(headerLines(u"Module1.bas"_s, QString(), u"70/01/01"_s, u"'1.0.0"_s) +
+                                             QString(18, u'\t') + u'\n'));
 }
 
 TEST(CommentFileLayout, DateIsYearMonthDayAndFollowsSourceDateEpochInUtc)
@@ -152,7 +152,7 @@ TEST(TextFileRoutines, PutTabArrayWritesTheGivenColumnsAndRowsOrTheWholeTable)
         SCOPED_TRACE(testing::Message() << c.columns << " x " << c.rows);
         auto file = output::OpenTxtFile(u"unused.txt"_s, 0);
         EXPECT_TRUE(output::PutTabArray(*file, table, c.columns, c.rows));
-        EXPECT_EQ(file->writer.bytes(), c.bytes);
+        EXPECT_EQ(file->lines.bytes(), c.bytes);
     }
 }
 

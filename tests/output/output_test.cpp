@@ -44,7 +44,7 @@ TEST(ControlList, WritesTitleHeaderAndRowsAndDropsTabsBeforeLeadingEmptyCells)
     grid.appendRow({u"A.FRM"_s, u"/"_s, u"A"_s, u"見出し"_s, u"ﾌｫｰﾑﾓｼﾞｭｰﾙ"_s, u"/P/"_s});
     grid.appendRow({QString(), QString(), u"X"_s, QString(), u"K"_s, u"/P/"_s});
     grid.appendRow({u"B.BAS"_s, QString(), QString(), u"C"_s, QString(), QString()});
-    platform::TextWriter out;
+    output::TabTextSink out(output::kControlListLeading);
     output::writeControlList(out, u"MY APP"_s, grid);
     const QByteArray expected = test::cp932Crlf(u"MY APP\n"
                                                 u"ファイル名\t親\tコントロール名\tキャプション\t種類\n"

@@ -55,7 +55,7 @@ engine::ProjectInfo smallProject()
 
 TEST(ProjectInfoExport, WritesEveryListWithItsHeaderAndHeadingByteForByte)
 {
-    platform::TextWriter writer;
+    output::TabTextSink writer(output::kProjectInfoLeading);
     output::writeProjectInfo(writer, smallProject());
 
     const QString fileBlock = u"パス\tファイル名\t日付\tサイズ\tステップ数\tPROC数\n"
@@ -111,7 +111,7 @@ TEST(ProjectInfoExport, AProjectWithoutFilesWritesElevenRowsEmptyTotalsAndOneEmp
     v.proj_title = u"空"_s;
     engine::ProjectInfo info;
     ASSERT_FALSE(engine::ProjectInfoAnalyzer::analyze(platform::KeyedTree(), v, info));
-    platform::TextWriter writer;
+    output::TabTextSink writer(output::kProjectInfoLeading);
     output::writeProjectInfo(writer, info);
     const QStringList lines = platform::CodePage::decode(writer.bytes()).split(u"\r\n"_s);
     ASSERT_EQ(lines.size(), 1 + 16 + 2 + 4 + 3 * 4 + 1); // the last line ends too
@@ -159,14 +159,14 @@ TEST(CustomList, TitleLineThenOneLinePerControlFileTabIdentifier)
     }
     v.cstm_last = 2;
 
-    platform::TextWriter titled;
+    output::TabTextSink titled(output::kCustomListLeading);
     output::writeCustomList(titled, u"MYAPP"_s, v);
     EXPECT_EQ(titled.bytes(), cp932Crlf(u"MYAPPのカスタムコントロール一覧\n"
                                         "COMCTL32.OCX\t6B7E6392-850A-101B-AFC0-4210102A8DA7}#1.0#0\n"
                                         "COMDLG32.OCX\tF9043C88-F6F2-101A-A3C9-08002B2F49FB}#1.1#0\n"
                                         "\tonly-id\n"_s));
 
-    platform::TextWriter untitled;
+    output::TabTextSink untitled(output::kCustomListLeading);
     output::writeCustomList(untitled, QString(), v);
     EXPECT_TRUE(untitled.bytes().startsWith(
         QByteArray::fromHex("82cc834a8358835e8380835283938367838d815b838b88ea97970d0a434f4d43544c33322e4f4358")));

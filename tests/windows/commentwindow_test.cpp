@@ -367,7 +367,7 @@ TEST(CommentWindow, AutomaticSaveNeedsTwoRowsSetsThePathAndUnloads)
     auto expected = output::OpenTxtFile(u"unused"_s, 0);
     output::writeCommentFile(*expected, u"Form1.frm"_s, u"受注入力"_s, form.rows, u"70/01/01"_s,
                              output::commentVersion());
-    EXPECT_EQ(readBytes(out.path(u"Form1.frm.txt"_s)), expected->writer.bytes());
+    EXPECT_EQ(readBytes(out.path(u"Form1.frm.txt"_s)), expected->lines.bytes());
 }
 
 TEST(CommentWindow, TabInTheListBringsTheMainWindowForward)

@@ -280,7 +280,7 @@ TEST(ProjectInfoWindow, ExportProposesTheTitleAndWritesAllListsOnlyWhenAPathIsCh
     const QString target = out.path(u"info.txt"_s);
     o.h.ui.saveAnswers.push_back(target);
     action(w, u"mnu_file_save"_s)->trigger();
-    platform::TextWriter expected;
+    output::TabTextSink expected(output::kProjectInfoLeading);
     output::writeProjectInfo(expected, w->info());
     const QByteArray written = test::readBytes(target);
     EXPECT_EQ(written, expected.bytes());
