@@ -334,19 +334,16 @@ void MainWindow::loadProject(const QString& vbpPath)
     }
     m_unreadable = reader.warnings();
     // The load reads the forms only; a module that is not there is found here, without reading it.
-    const int root = m_model.tree.find(engine::ProjectModel::kRootKey);
-    if (root != platform::KeyedTree::kNone)
-        for (int child : m_model.tree.node(root).children) {
-            const auto& node = m_model.tree.node(child);
-            if (node.image != engine::kImageModule)
-                continue;
-            const QFileInfo module(node.key);
-            if (!module.isFile() || !module.isReadable())
-                m_unreadable.append(
-                    platform::fileErrorMessage(node.key, platform::fileErrorReason(!module.exists() ? ENOENT
-                                                                                   : module.isDir() ? EISDIR
-                                                                                                    : EACCES)));
+    for (int child : engine::ProjectModel::sourceFiles(m_model.tree)) {
+        const auto& node = m_model.tree.node(child);
+        if (node.image != engine::kImageModule)
+            continue;
+        const QFileInfo module(node.key);
+        if (!module.isFile() || !module.isReadable()) {
+            const int reason = !module.exists() ? ENOENT : module.isDir() ? EISDIR : EACCES;
+            m_unreadable.append(platform::fileErrorMessage(node.key, platform::fileErrorReason(reason)));
         }
+    }
     QStringList notices;
     if (m_state.cancel_flg)
         notices.append(text::kNoticeCancelled.toHtmlEscaped());
@@ -506,13 +503,11 @@ void MainWindow::menu_view_comment()
     const QString dir = platform::withTrailingSeparator(platform::trimText(grid.cell(current.row(), engine::kColPath)));
     // The grid holds the path upper-cased; the file node holds it as it is on the disk.
     QString path = dir + name;
-    const int root = tree.find(engine::ProjectModel::kRootKey);
-    if (root != platform::KeyedTree::kNone)
-        for (int child : tree.node(root).children)
-            if (platform::upperText(tree.node(child).key) == platform::upperText(path)) {
-                path = tree.node(child).key;
-                break;
-            }
+    for (int child : engine::ProjectModel::sourceFiles(tree))
+        if (platform::upperText(tree.node(child).key) == platform::upperText(path)) {
+            path = tree.node(child).key;
+            break;
+        }
     showCommentsOf(path);
     // A form's or module's own row shows its list, as its file node in the tree does.
     const QString& kind = grid.cell(current.row(), engine::kColKind);
@@ -534,18 +529,17 @@ void MainWindow::menu_file_cmtall()
     QDir::setCurrent(m_state.save_dir);
     widgets::BusyGuard busy(this);
     const platform::KeyedTree& tree = m_model.tree;
-    const int root = tree.find(engine::ProjectModel::kRootKey);
-    if (root == platform::KeyedTree::kNone || tree.node(root).children.empty())
+    const std::vector<int>& files = engine::ProjectModel::sourceFiles(tree);
+    if (files.empty())
         return;
 
     // At most 1002 files, as many as the command line was ever given.
-    constexpr size_t kMaxFiles = 1002;
+    constexpr size_t kMostBulkFiles = 1002;
     dialogs::ProgressDialog progress(m_state, this);
     QStringList written;
     QStringList failures;
     windows::CommentWindow* comments = commentWindow();
-    const std::vector<int>& files = tree.node(root).children;
-    const size_t count = std::min(files.size(), kMaxFiles);
+    const size_t count = std::min(files.size(), kMostBulkFiles);
     for (size_t i = 0; i < count && !m_ending; ++i) {
         m_state.cur_file = tree.node(files[i]).key;
         progress.setCount(int(i) + 1, int(count));

@@ -242,8 +242,7 @@ int commandComments(const Arguments& args)
     }
     const QString saveDir = platform::withTrailingSeparator(QDir::toNativeSeparators(dir));
     const platform::KeyedTree& tree = p.model.tree;
-    const int root = tree.find(engine::ProjectModel::kRootKey);
-    const std::vector<int> files = root == platform::KeyedTree::kNone ? std::vector<int>() : tree.node(root).children;
+    const std::vector<int>& files = engine::ProjectModel::sourceFiles(tree);
     const QString date = output::commentDateNow();
     const QString version = output::commentVersion();
 

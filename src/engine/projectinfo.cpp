@@ -235,12 +235,11 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
     info.fileBox.clear();
     info.stepTotal = info.procTotal = 0;
 
-    const int root = tree.find(ProjectModel::kRootKey);
-    if (root == KeyedTree::kNone || tree.node(root).children.empty())
+    const std::vector<int>& children = ProjectModel::sourceFiles(tree);
+    if (children.empty())
         return false;
 
     bool first = true;
-    const std::vector<int>& children = tree.node(root).children;
     for (size_t i = 0; i < children.size(); ++i) {
         const int child = children[i];
         const QString& key = tree.node(child).key;

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace kivra::engine {
 
 /// The columns of the control grid, from 0.
@@ -38,6 +40,15 @@ struct ProjectModel
         if (bracket < 0 || nodeText.size() - bracket - 1 <= 2)
             return {};
         return nodeText.sliced(bracket + 1).chopped(1).toString();
+    }
+
+    /// The nodes of the source files: the children of the project root, in tree order; none
+    /// without a root.
+    static const std::vector<int>& sourceFiles(const platform::KeyedTree& tree)
+    {
+        static const std::vector<int> kNoFiles;
+        const int root = tree.find(kRootKey);
+        return root == platform::KeyedTree::kNone ? kNoFiles : tree.node(root).children;
     }
 
     /// The text of the project root "NAME[TITLE]"; empty when there is no root.
