@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(output::CloseTxtFile(*file, &error));
     // Two header lines, the empty line and one line per row: a cell holding a line end would
     // break the rows of the spreadsheet the file is opened in.
-    const QByteArray& bytes = file->writer.bytes();
+    const QByteArray& bytes = file->lines.bytes();
     FUZZ_CHECK(bytes.count('\n') == list.rows.rowCount() + 3);
     QFile written(target);
     FUZZ_CHECK(written.open(QIODevice::ReadOnly));
