@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using kivra::platform::CodePage;
 
@@ -162,17 +164,20 @@ QString columnKey(const QString& grid, int column)
 }
 } // namespace
 
-std::optional<int> SettingsStore::columnWidth(const QString& grid, int column) const
+std::vector<std::optional<int>> SettingsStore::columnWidths(const QString& grid, int columns) const
 {
+    std::vector<std::optional<int>> widths(size_t(std::max(columns, 0)));
     platform::IniFile ini(filePath(QString::fromUtf16(kIniName)));
     if (!ini.load())
-        return std::nullopt;
-    const auto stored = ini.value(CodePage::encode(kColumnsSection), CodePage::encode(columnKey(grid, column)));
-    bool ok = false;
-    const int width = stored ? stored->trimmed().toInt(&ok) : 0;
-    if (!ok || width <= 0)
-        return std::nullopt;
-    return width;
+        return widths;
+    for (int c = 0; c < columns; ++c) {
+        const auto stored = ini.value(CodePage::encode(kColumnsSection), CodePage::encode(columnKey(grid, c)));
+        bool ok = false;
+        const int width = stored ? stored->trimmed().toInt(&ok) : 0;
+        if (ok && width > 0)
+            widths[size_t(c)] = width;
+    }
+    return widths;
 }
 
 void SettingsStore::storeColumnWidth(const QString& grid, int column, int width)

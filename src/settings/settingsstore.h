@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace kivra::platform {
 class Interaction;
@@ -43,9 +44,10 @@ public:
     bool GetIniFile(const QString& fileName, const QString& section, const QString& key, const QString& defaultValue,
                     QString& result);
 
-    /// The width in pixels the user gave column of the grid named grid, when one is stored.
-    /// Read quietly and not written back: a grid whose widths were never set adds nothing.
-    std::optional<int> columnWidth(const QString& grid, int column) const;
+    /// The widths in pixels the user gave the first columns of the grid named grid, each when
+    /// one is stored. Read quietly, in one reading of the file, and not written back: a grid whose
+    /// widths were never set adds nothing.
+    std::vector<std::optional<int>> columnWidths(const QString& grid, int columns) const;
     /// Stores the width the user gave a column.
     void storeColumnWidth(const QString& grid, int column, int width);
 
