@@ -523,15 +523,16 @@ void MainWindow::menu_file_cmtall()
     }
     if (!m_state.dir_ok)
         return;
-    // Said once here, not once for every comment file that stores the directory.
-    if (!settings::SettingsStore::canStore(m_state.save_dir))
-        m_settings.sayCannotStore(settings::SettingsStore::Setting::SaveDir);
     QDir::setCurrent(m_state.save_dir);
-    widgets::BusyGuard busy(this);
     const platform::KeyedTree& tree = m_model.tree;
     const std::vector<int>& files = engine::ProjectModel::sourceFiles(tree);
     if (files.empty())
         return;
+    // Said once here, not once for every comment file that stores the directory, and before the
+    // hourglass.
+    if (!settings::SettingsStore::canStore(m_state.save_dir))
+        m_settings.sayCannotStore(settings::SettingsStore::Setting::SaveDir);
+    widgets::BusyGuard busy(this);
 
     // At most 1002 files, as many as the command line was ever given.
     constexpr size_t kMostBulkFiles = 1002;

@@ -130,6 +130,13 @@ Place placeOf(SettingsStore::Setting setting)
     return {};
 }
 
+// Widths the user gave grid columns: "<grid>.<column>=<pixels>".
+const QString kColumnsSection = u"COLUMNS"_s;
+QString columnKey(const QString& grid, int column)
+{
+    return grid + u'.' + QString::number(column);
+}
+
 } // namespace
 
 bool SettingsStore::put(Setting setting, const QString& value)
@@ -140,9 +147,14 @@ bool SettingsStore::put(Setting setting, const QString& value)
 
 void SettingsStore::sayCannotStore(Setting setting)
 {
-    const QString what = setting == Setting::SaveDir  ? u"保存ﾃﾞｨﾚｸﾄﾘｰのパス"_s
-                         : setting == Setting::AppExe ? u"アプリケーションのパス"_s
-                                                      : u"起動オプション"_s;
+    // Named as the dialog the value came from names it.
+    QString what = u"設定値"_s;
+    if (setting == Setting::SaveDir)
+        what = u"保存ﾃﾞｨﾚｸﾄﾘｰのパス"_s;
+    else if (setting == Setting::AppExe)
+        what = u"アプリケーションのパス"_s;
+    else if (setting == Setting::AppOpt)
+        what = u"起動オプション"_s;
     m_interaction.message(kLineBreak.arg(what), QString(), platform::MessageIcon::Exclamation,
                           platform::MessageButtons::Ok);
 }
@@ -155,14 +167,6 @@ bool SettingsStore::PutChosenValue(Setting setting, const QString& value)
     }
     return put(setting, value);
 }
-
-namespace {
-const QString kColumnsSection = u"COLUMNS"_s;
-QString columnKey(const QString& grid, int column)
-{
-    return grid + u'.' + QString::number(column);
-}
-} // namespace
 
 std::vector<std::optional<int>> SettingsStore::columnWidths(const QString& grid, int columns) const
 {
