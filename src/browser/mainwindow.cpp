@@ -523,7 +523,7 @@ void MainWindow::menu_file_cmtall()
     }
     if (!m_state.dir_ok)
         return;
-    QDir::setCurrent(m_state.save_dir);
+    windows::followSaveDir(m_state);
     const platform::KeyedTree& tree = m_model.tree;
     const std::vector<int>& files = engine::ProjectModel::sourceFiles(tree);
     if (files.empty())

@@ -251,13 +251,7 @@ int commandComments(const Arguments& args)
     // with the work on the others. Sources of the same bare name write the same file; they stay
     // together, in the project's order, so the last one wins as it would one after the other.
     // The messages and the paths are printed in the project's order.
-    struct Outcome
-    {
-        QString readError;
-        QString target;
-        QString writeError;
-    };
-    std::vector<Outcome> outcomes(files.size());
+    std::vector<output::BulkCommentFile> outcomes(files.size());
     std::vector<std::vector<size_t>> groups;
     QHash<QString, size_t> groupOf;
     for (size_t i = 0; i < files.size(); ++i) {
@@ -272,33 +266,24 @@ int commandComments(const Arguments& args)
     const int threads = int(std::max(2u, std::thread::hardware_concurrency())) * 2;
     platform::forEachIndexInParallel(int(groups.size()), threads, [&](int g) {
         for (size_t i : groups[size_t(g)]) {
-            Outcome& outcome = outcomes[i];
-            const engine::CommentList list =
-                engine::CommentExtractor::extract(tree.node(files[i]).key, &outcome.readError);
-            // As in the bulk generation, a list of fewer than two rows gives no file.
-            if (list.rows.rowCount() < output::kFewestRowsForAutomaticFile)
-                continue;
-            outcome.target = output::automaticCommentPath(saveDir, platform::trimText(list.fileLabel));
-            platform::TextWriter::saveBytes(outcome.target, output::commentFileBytes(list, date, version),
-                                            &outcome.writeError);
+            outcomes[i] = output::writeBulkCommentFile(tree.node(files[i]).key, saveDir, date, version);
+            // Only the outcome is printed; the list would hold every file's rows until the end.
+            outcomes[i].list = {};
         }
     });
 
     int result = kOk;
     for (size_t i = 0; i < files.size(); ++i) {
-        const Outcome& outcome = outcomes[i];
+        const output::BulkCommentFile& outcome = outcomes[i];
         if (!outcome.readError.isEmpty())
             printReadWarning(platform::fileErrorMessage(tree.node(files[i]).key, outcome.readError));
-        if (outcome.target.isEmpty())
-            continue;
-        if (!outcome.writeError.isEmpty()) {
-            printErr(u"kivradoc: ファイルを書き込めません: "_s +
-                     platform::fileErrorMessage(outcome.target, outcome.writeError));
+        if (outcome.saved.outcome == output::CommentSave::Failed) {
+            printErr(u"kivradoc: ファイルを書き込めません: "_s + outcome.saved.message);
             result = kFailed;
-            continue;
+        } else if (outcome.saved.outcome == output::CommentSave::Written) {
+            const QByteArray line = outcome.saved.path.toUtf8() + '\n';
+            std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
         }
-        const QByteArray line = outcome.target.toUtf8() + '\n';
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         printErr(u"kivradoc: 標準出力に書き込めません"_s);

@@ -7,6 +7,7 @@
 #include "platform/fileerror.h"
 #include "platform/interaction.h"
 #include "platform/textrules.h"
+#include "platform/textwriter.h"
 #include "settings/settingsstore.h"
 
 #include <QDir>
@@ -64,34 +65,41 @@ QString automaticCommentPath(const QString& save_dir, const QString& fileName)
     return save_dir + fileName + u".txt"_s;
 }
 
-CommentSave PutCmtFile(const Services& context, bool automatic, const QString& fileName, const QString& moduleName,
+BulkCommentFile writeBulkCommentFile(const QString& source, const QString& saveDir, const QString& date,
+                                     const QString& version)
+{
+    BulkCommentFile result;
+    result.list = engine::CommentExtractor::extract(source, &result.readError);
+    if (result.list.rows.rowCount() < kFewestRowsForAutomaticFile) {
+        result.saved.outcome = CommentSave::Skipped;
+        return result;
+    }
+    const QString target = automaticCommentPath(saveDir, platform::trimText(result.list.fileLabel));
+    QString reason;
+    if (platform::TextWriter::saveBytes(target, commentFileBytes(result.list, date, version), &reason))
+        result.saved = {CommentSave::Written, target, QString()};
+    else
+        result.saved = {CommentSave::Failed, target, platform::fileErrorMessage(target, reason)};
+    return result;
+}
+
+CommentSave PutCmtFile(const Services& context, const QString& fileName, const QString& moduleName,
                        const platform::Sheet& grid, bool openAfterwards, QString& path)
 {
     settings::RunState& state = context.state;
-    QString target;
-    if (automatic) {
-        target = automaticCommentPath(state.save_dir, fileName);
-    } else {
-        QDir::setCurrent(state.save_dir);
-        // The proposal is the file name cut before its first "." (unless that stands first).
-        const qsizetype dot = fileName.indexOf(u'.');
-        platform::FileDialogRequest request;
-        request.filter = tabTextFormat().filter;
-        request.fileName = (dot > 0 ? fileName.left(dot) : fileName) + u".txt"_s;
-        request.directory = state.save_dir;
-        request.defaultSuffix = tabTextFormat().suffix;
-        const auto chosen = context.interaction.saveFileName(request);
-        if (!chosen)
-            return {};
-        state.save_dir = directoryFromChoice(*chosen);
-        target = QDir::toNativeSeparators(*chosen);
-    }
-    QDir::setCurrent(state.save_dir);
-    // The bulk generation has told the user once already when its directory cannot be stored.
-    if (automatic)
-        context.settings.put(settings::SettingsStore::Setting::SaveDir, state.save_dir);
-    else
-        context.settings.PutChosenValue(settings::SettingsStore::Setting::SaveDir, state.save_dir);
+    // The proposal is the file name cut before its first "." (unless that stands first).
+    const qsizetype dot = fileName.indexOf(u'.');
+    platform::FileDialogRequest request;
+    request.filter = tabTextFormat().filter;
+    request.fileName = (dot > 0 ? fileName.left(dot) : fileName) + u".txt"_s;
+    request.directory = state.save_dir;
+    request.defaultSuffix = tabTextFormat().suffix;
+    const auto chosen = context.interaction.saveFileName(request);
+    if (!chosen)
+        return {};
+    state.save_dir = directoryFromChoice(*chosen);
+    const QString target = QDir::toNativeSeparators(*chosen);
+    context.settings.PutChosenValue(settings::SettingsStore::Setting::SaveDir, state.save_dir);
 
     QString reason;
     bool closed = false;
@@ -104,9 +112,8 @@ CommentSave PutCmtFile(const Services& context, bool automatic, const QString& f
     }
     if (!closed) {
         CommentSave failed{CommentSave::Failed, target, platform::fileErrorMessage(target, reason)};
-        if (!automatic)
-            context.interaction.message(u"コメントファイルを保存できませんでした。\n"_s + failed.message, QString(),
-                                        platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
+        context.interaction.message(u"コメントファイルを保存できませんでした。\n"_s + failed.message, QString(),
+                                    platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
         return failed;
     }
     path = target;

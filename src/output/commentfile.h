@@ -34,21 +34,38 @@ constexpr int kFewestRowsForAutomaticFile = 2;
 /// The name of an automatic comment file: save_dir + file name + ".txt".
 QString automaticCommentPath(const QString& save_dir, const QString& fileName);
 
-/// How a comment-file save ended.
+/// How a comment-file save ended. Skipped: a bulk generation's list too short for a file.
 struct CommentSave
 {
-    enum Outcome { Written, Cancelled, Failed } outcome = Cancelled;
+    enum Outcome { Written, Cancelled, Failed, Skipped } outcome = Cancelled;
     QString path;
     /// For Failed: a Japanese message naming the file and the reason.
     QString message;
 };
 
-/// Writes a comment list as a comment file. automatic: under save_dir + fileName + ".txt",
-/// without asking and without telling about a failure (the caller gathers them); otherwise
-/// through the Save As dialog, a failure shown at once. save_dir is stored as "WD". With
-/// openAfterwards the written file is opened in the registered program. path receives the
-/// written file's path and is left alone when nothing was written.
-CommentSave PutCmtFile(const Services& context, bool automatic, const QString& fileName, const QString& moduleName,
+/// One source file's turn in a bulk generation, the same in the window and in kivradoc.
+struct BulkCommentFile
+{
+    engine::CommentList list;
+    /// Why the source could not be read (its list is then empty).
+    QString readError;
+    /// Written under saveDir + file name + ".txt", Skipped for a list of fewer than
+    /// kFewestRowsForAutomaticFile rows, or Failed with its message (nobody is told here).
+    CommentSave saved;
+};
+
+/// Lists one source file and writes its automatic comment file, atomically, into saveDir
+/// (which ends with a separator). Touches no setting and no window, so that files may be done
+/// side by side.
+BulkCommentFile writeBulkCommentFile(const QString& source, const QString& saveDir, const QString& date,
+                                     const QString& version);
+
+/// Writes a comment list as a comment file through the Save As dialog, which proposes the file
+/// name cut before its first "." in save_dir; a failure is shown at once. The chosen directory
+/// becomes save_dir and is stored as "WD". With openAfterwards the written file is opened in the
+/// registered program. path receives the written file's path and is left alone when nothing was
+/// written.
+CommentSave PutCmtFile(const Services& context, const QString& fileName, const QString& moduleName,
                        const platform::Sheet& grid, bool openAfterwards, QString& path);
 
 } // namespace kivra::output

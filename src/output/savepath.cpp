@@ -22,7 +22,6 @@ void GetSavePath(platform::Interaction& interaction, settings::RunState& state, 
                  QString& path, bool& ok, const FileFormat& format)
 {
     ok = false;
-    QDir::setCurrent(state.save_dir);
     platform::FileDialogRequest request;
     request.filter = format.filter;
     request.directory = state.save_dir;

@@ -2,8 +2,10 @@
 
 #include "dialogs/columnmemory.h"
 #include "dialogs/versionbox.h"
+#include "exportfile.h"
 #include "output/launch.h"
 #include "platform/textrules.h"
+#include "settings/settingsstore.h"
 #include "widgets/busyguard.h"
 #include "widgets/menuentry.h"
 #include "widgets/sheetmodel.h"
@@ -191,22 +193,31 @@ QString CommentWindow::formLabel() const
 output::CommentSave CommentWindow::Kiv_Comment(bool auto_save, QString& a_fpath)
 {
     load();
+    settings::RunState& state = m_services.state;
     output::CommentSave saved;
     {
         widgets::BusyGuard busy(this);
         show();
-        m_list = engine::CommentExtractor::extract(m_services.state.cur_file);
+        if (auto_save) {
+            output::BulkCommentFile bulk = output::writeBulkCommentFile(
+                state.cur_file, state.save_dir, output::commentDateNow(), output::commentVersion());
+            m_list = std::move(bulk.list);
+            saved = bulk.saved;
+        } else {
+            m_list = engine::CommentExtractor::extract(state.cur_file);
+        }
         m_model->reset(m_list.rows);
         m_labFilename->setText(m_list.fileLabel);
         m_labFormname->setText(m_list.formLabel);
-        if (auto_save) {
-            QDir::setCurrent(m_services.state.save_dir);
-            if (m_list.rows.rowCount() >= output::kFewestRowsForAutomaticFile)
-                saved = output::PutCmtFile(m_services, true, platform::trimText(fileLabel()),
-                                           platform::trimText(formLabel()), m_list.rows, false, a_fpath);
-        }
     }
     if (auto_save) {
+        if (saved.outcome == output::CommentSave::Written)
+            a_fpath = saved.path;
+        // Stored with every file tried; the bulk generation has told the user once already when
+        // the directory cannot be stored.
+        if (saved.outcome != output::CommentSave::Skipped)
+            m_services.settings.put(settings::SettingsStore::Setting::SaveDir, state.save_dir);
+        followSaveDir(state);
         unload();
     } else {
         raise();
@@ -217,12 +228,12 @@ output::CommentSave CommentWindow::Kiv_Comment(bool auto_save, QString& a_fpath)
 
 void CommentWindow::saveList(bool openAfterwards)
 {
-    QDir::setCurrent(m_services.state.save_dir);
-    if (m_list.rows.rowCount() == 0)
-        return;
-    QString path;
-    output::PutCmtFile(m_services, false, platform::trimText(fileLabel()), platform::trimText(formLabel()), m_list.rows,
-                       openAfterwards, path);
+    if (m_list.rows.rowCount() > 0) {
+        QString path;
+        output::PutCmtFile(m_services, platform::trimText(fileLabel()), platform::trimText(formLabel()), m_list.rows,
+                           openAfterwards, path);
+    }
+    followSaveDir(m_services.state);
 }
 
 void CommentWindow::mnu_File_Save()

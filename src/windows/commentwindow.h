@@ -24,9 +24,9 @@ public:
     ~CommentWindow() override;
 
     /// Builds the list of cur_file and shows it. With auto_save the list (when it has more
-    /// than one row) is written as a comment file under its automatic name, a_fpath receives
-    /// the path, and the window is closed again. Returns how the save ended (Cancelled when
-    /// nothing was written).
+    /// than one row) is written as a comment file under its automatic name in save_dir, a_fpath
+    /// receives the path, and the window is closed again. Returns how the save ended (Skipped
+    /// when the list was too short for a file).
     output::CommentSave Kiv_Comment(bool auto_save, QString& a_fpath);
 
     /// Closes the window and forgets its list and labels, so the next use starts afresh.

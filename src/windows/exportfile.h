@@ -7,12 +7,20 @@
 #include "settings/runstate.h"
 #include "widgets/busyguard.h"
 
+#include <QDir>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
 
 namespace kivra::windows {
+
+/// Saves leave the process in save_dir, where the next file dialogs and the save-directory
+/// dialog start; the output routines themselves only pass paths.
+inline void followSaveDir(const settings::RunState& state)
+{
+    QDir::setCurrent(state.save_dir);
+}
 
 /// A list's export as every window does it: defaultName proposed in the Save As dialog, then
 /// write(sink) fills the TAB-separated text (leading: how the list treats the empty cells that
@@ -26,6 +34,7 @@ std::optional<QString> exportTextFile(QWidget* window, platform::Interaction& in
     QString path;
     bool ok = false;
     output::GetSavePath(interaction, state, defaultName, path, ok, output::tabTextFormat());
+    followSaveDir(state);
     if (!ok)
         return std::nullopt;
     widgets::BusyGuard busy(window);

@@ -1,5 +1,5 @@
-// Comment files: the exact layout, the text-file routines under it, and PutCmtFile in its
-// automatic and dialog modes, with open-afterwards and files that cannot be written.
+// Comment files: the exact layout, the text-file routines under it, the bulk generation's file
+// and PutCmtFile's dialog, with open-afterwards and files that cannot be written.
 
 #include "output/commentfile.h"
 #include "output/launch.h"
@@ -197,32 +197,38 @@ TEST(TextFileRoutines, ModeOneAppendsAnyOtherModeReplaces)
     EXPECT_FALSE(QFile::exists(dir.path(u"no"_s)));
 }
 
-TEST(PutCmtFile, AutomaticWritesSaveDirPlusFileNamePlusTxtAndStoresWD)
+TEST(BulkCommentFile, WritesSaveDirPlusFileNamePlusTxtForListsOfTwoRowsOrMore)
 {
-    EnvGuard epoch("SOURCE_DATE_EPOCH", kEpoch);
-    CwdGuard cwd;
-    test::TempProject out;
-    Context ctx;
-    ctx.state.save_dir = out.dir();
-    // A form and a module of the same base name get files of their own.
-    for (const QString& name : {u"Form1.frm"_s, u"Form1.bas"_s}) {
-        SCOPED_TRACE(name.toStdString());
-        QString path = u"keep"_s;
-        const output::CommentSave saved =
-            output::PutCmtFile(ctx.services, true, name, u"Main"_s, threeByTwo(), false, path);
-        const QString expectedPath = out.dir() + name + u".txt"_s;
-        EXPECT_EQ(saved.outcome, output::CommentSave::Written);
-        EXPECT_EQ(saved.path, expectedPath);
-        EXPECT_EQ(path, expectedPath);
-        EXPECT_EQ(readBytes(expectedPath), threeByTwoFile(name, u"Main"_s, u"97/09/22"_s));
+    test::TempProject project, out;
+    const QString date = u"97/09/22"_s;
+    const struct
+    {
+        QString file;
+        QString text; // null: the file does not exist
+        output::CommentSave::Outcome outcome;
+    } cases[] = {
+        // A form and a module of the same base name get files of their own.
+        {u"Form1.frm"_s, u"Caption = \"受注\"\n' 受注入力\nSub A()\nEnd Sub\n"_s, output::CommentSave::Written},
+        {u"Form1.bas"_s, u"Sub A()\n' 中\nEnd Sub\n"_s, output::CommentSave::Written},
+        {u"Alone.bas"_s, u"Sub Alone()\n"_s, output::CommentSave::Skipped},
+        {u"Missing.bas"_s, QString(), output::CommentSave::Skipped},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const QString source = c.text.isNull() ? project.path(c.file) : project.writeCp932(c.file, c.text);
+        const output::BulkCommentFile bulk = output::writeBulkCommentFile(source, out.dir(), date, kVersion);
+        const QString target = out.dir() + c.file + u".txt"_s;
+        EXPECT_EQ(bulk.saved.outcome, c.outcome);
+        EXPECT_EQ(bulk.readError.isEmpty(), !c.text.isNull());
+        EXPECT_EQ(QFile::exists(target), c.outcome == output::CommentSave::Written);
+        if (c.outcome != output::CommentSave::Written)
+            continue;
+        EXPECT_EQ(bulk.saved.path, target);
+        const engine::CommentList list = engine::CommentExtractor::extract(source);
+        EXPECT_EQ(bulk.list.rows.rowCount(), list.rows.rowCount());
+        EXPECT_EQ(readBytes(target), output::commentFileBytes(list, date, kVersion));
     }
     EXPECT_EQ(output::automaticCommentPath(u"/out/"_s, u"Form1.frm"_s), u"/out/Form1.frm.txt"_s);
-    EXPECT_TRUE(ctx.ui.saveRequests.empty());
-    EXPECT_TRUE(ctx.ui.messages.empty());
-    EXPECT_TRUE(ctx.launcher.starts.empty());
-    EXPECT_EQ(ctx.state.save_dir, out.dir());
-    EXPECT_EQ(ctx.storedWD(), out.dir());
-    EXPECT_EQ(QDir::currentPath() + u'/', out.dir());
 }
 
 TEST(PutCmtFile, DialogProposesTheNameCutAtItsFirstDotAndCancelWritesNothing)
@@ -244,7 +250,7 @@ TEST(PutCmtFile, DialogProposesTheNameCutAtItsFirstDotAndCancelWritesNothing)
         ctx.state.save_dir = out.dir();
         QString path = u"keep"_s;
         const output::CommentSave saved =
-            output::PutCmtFile(ctx.services, false, c.fileName, QString(), threeByTwo(), false, path);
+            output::PutCmtFile(ctx.services, c.fileName, QString(), threeByTwo(), false, path);
         ASSERT_EQ(ctx.ui.saveRequests.size(), 1u);
         const platform::FileDialogRequest& request = ctx.ui.saveRequests[0];
         EXPECT_EQ(request.fileName, c.proposal);
@@ -273,7 +279,7 @@ TEST(PutCmtFile, DialogChoiceIsWrittenAndItsDirectoryBecomesSaveDir)
     ctx.ui.saveAnswers.push_back(target);
     QString path;
     const output::CommentSave saved =
-        output::PutCmtFile(ctx.services, false, u"Form1.frm"_s, u"受注入力"_s, threeByTwo(), false, path);
+        output::PutCmtFile(ctx.services, u"Form1.frm"_s, u"受注入力"_s, threeByTwo(), false, path);
     EXPECT_EQ(saved.outcome, output::CommentSave::Written);
     EXPECT_EQ(path, target);
     EXPECT_EQ(readBytes(target), threeByTwoFile(u"Form1.frm"_s, u"受注入力"_s, u"97/09/22"_s));
@@ -292,7 +298,7 @@ TEST(PutCmtFile, OpenAfterwardsAsksForARegistrationOrStartsTheRegisteredProgram)
     ctx.state.save_dir = out.dir();
     QString path;
     ctx.ui.saveAnswers.push_back(out.path(u"a.txt"_s));
-    output::PutCmtFile(ctx.services, false, u"Form1.frm"_s, QString(), threeByTwo(), true, path);
+    output::PutCmtFile(ctx.services, u"Form1.frm"_s, QString(), threeByTwo(), true, path);
     ASSERT_EQ(ctx.ui.messages.size(), 1u);
     EXPECT_EQ(ctx.ui.messages[0].text, u"アプリケーションの登録を行ってください"_s);
     EXPECT_EQ(ctx.ui.messages[0].icon, platform::MessageIcon::Question);
@@ -303,58 +309,56 @@ TEST(PutCmtFile, OpenAfterwardsAsksForARegistrationOrStartsTheRegisteredProgram)
     ctx.state.app_exe = u"/opt/My Calc/calc"_s;
     ctx.state.app_opt = u"-x  \"two words\""_s;
     ctx.ui.saveAnswers.push_back(out.path(u"b c.txt"_s));
-    output::PutCmtFile(ctx.services, false, u"Form1.frm"_s, QString(), threeByTwo(), true, path);
+    output::PutCmtFile(ctx.services, u"Form1.frm"_s, QString(), threeByTwo(), true, path);
     EXPECT_EQ(ctx.ui.messages.size(), 1u);
     ASSERT_EQ(ctx.launcher.starts.size(), 1u);
     EXPECT_EQ(ctx.launcher.starts[0].program, u"/opt/My Calc/calc"_s);
     EXPECT_EQ(ctx.launcher.starts[0].arguments, (QStringList{u"-x"_s, u"two words"_s, out.path(u"b c.txt"_s)}));
-
-    // Automatic saves never open anything.
-    output::PutCmtFile(ctx.services, true, u"Form1.frm"_s, QString(), threeByTwo(), false, path);
-    EXPECT_EQ(ctx.launcher.starts.size(), 1u);
 }
 
-TEST(PutCmtFile, ATargetThatCannotBeWrittenIsReportedAndLeavesNoFileOrTheOldOne)
+TEST(CommentFileSave, ATargetThatCannotBeWrittenIsReportedAndLeavesNoFileOrTheOldOne)
 {
     CwdGuard cwd;
-    test::TempProject out;
+    test::TempProject out, project;
+    const QString source = project.writeCp932(u"Form1.frm"_s, u"' 一\n' 二\n"_s);
     const QString readOnly = out.writeBytes(u"Form1.frm.txt"_s, "old");
     ::chmod(QFile::encodeName(readOnly).constData(), 0444);
     const QString missingDir = out.path(u"gone/"_s);
     const struct
     {
         const char* what;
-        bool automatic;
+        bool bulk;
         QString saveDir;
         QString target;
         QString reason;
     } cases[] = {
         {"dialog, missing directory", false, out.dir(), missingDir + u"x.txt"_s, u"見つかりません"_s},
         {"dialog, read-only file", false, out.dir(), readOnly, u"アクセスが拒否"_s},
-        {"automatic, missing directory", true, missingDir, missingDir + u"Form1.frm.txt"_s, u"見つかりません"_s},
-        {"automatic, read-only file", true, out.dir(), readOnly, u"アクセスが拒否"_s},
+        {"bulk, missing directory", true, missingDir, missingDir + u"Form1.frm.txt"_s, u"見つかりません"_s},
+        {"bulk, read-only file", true, out.dir(), readOnly, u"アクセスが拒否"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Context ctx;
         ctx.state.save_dir = c.saveDir;
-        if (!c.automatic)
-            ctx.ui.saveAnswers.push_back(c.target);
         QString path = u"keep"_s;
-        const output::CommentSave saved =
-            output::PutCmtFile(ctx.services, c.automatic, u"Form1.frm"_s, QString(), threeByTwo(), false, path);
-        EXPECT_EQ(saved.outcome, output::CommentSave::Failed);
-        EXPECT_EQ(path, u"keep"_s);
-        EXPECT_TRUE(saved.message.contains(c.target)) << saved.message.toStdString();
-        EXPECT_TRUE(saved.message.contains(c.reason)) << saved.message.toStdString();
-        if (c.automatic) {
+        output::CommentSave saved;
+        if (c.bulk) {
             // The bulk generation gathers the failures and tells them at the end.
+            saved = output::writeBulkCommentFile(source, c.saveDir, u"97/09/22"_s, kVersion).saved;
+            EXPECT_EQ(saved.path, c.target);
             EXPECT_TRUE(ctx.ui.messages.empty());
         } else {
+            ctx.ui.saveAnswers.push_back(c.target);
+            saved = output::PutCmtFile(ctx.services, u"Form1.frm"_s, QString(), threeByTwo(), false, path);
             ASSERT_EQ(ctx.ui.messages.size(), 1u);
             EXPECT_TRUE(ctx.ui.messages[0].text.contains(c.target)) << ctx.ui.messages[0].text.toStdString();
             EXPECT_TRUE(ctx.ui.messages[0].text.contains(c.reason)) << ctx.ui.messages[0].text.toStdString();
         }
+        EXPECT_EQ(saved.outcome, output::CommentSave::Failed);
+        EXPECT_EQ(path, u"keep"_s);
+        EXPECT_TRUE(saved.message.contains(c.target)) << saved.message.toStdString();
+        EXPECT_TRUE(saved.message.contains(c.reason)) << saved.message.toStdString();
         EXPECT_TRUE(ctx.launcher.starts.empty());
     }
     EXPECT_EQ(readBytes(readOnly), QByteArray("old"));

@@ -156,6 +156,12 @@ struct Standalone
         EXPECT_EQ(scratch, u"keep"_s);
     }
     QAbstractItemModel* model() const { return window.grid()->model(); }
+    QString storedWD()
+    {
+        QString wd;
+        store.GetIniFile(u"Kivra.ini"_s, u"QTM_FORM"_s, u"WD"_s, u"<none>"_s, wd);
+        return wd;
+    }
 };
 
 TEST(CommentWindow, ShowsLabelsAndTheNineteenColumnGrid)
@@ -329,7 +335,7 @@ TEST(CommentWindow, CloseEmptiesLabelsAndList)
     }
 }
 
-TEST(CommentWindow, AutomaticSaveNeedsTwoRowsSetsThePathAndUnloads)
+TEST(CommentWindow, AutomaticSaveNeedsTwoRowsSetsThePathStoresWDAndUnloads)
 {
     EnvGuard epoch("SOURCE_DATE_EPOCH", "0");
     CwdGuard cwd;
@@ -353,9 +359,12 @@ TEST(CommentWindow, AutomaticSaveNeedsTwoRowsSetsThePathAndUnloads)
         QString path = u"keep"_s;
         const output::CommentSave saved = s.window.Kiv_Comment(true, path);
         const QString target = out.dir() + c.file + u".txt"_s;
-        EXPECT_EQ(saved.outcome, c.written ? output::CommentSave::Written : output::CommentSave::Cancelled);
+        EXPECT_EQ(saved.outcome, c.written ? output::CommentSave::Written : output::CommentSave::Skipped);
         EXPECT_EQ(path, c.written ? target : u"keep"_s);
         EXPECT_EQ(QFile::exists(target), c.written);
+        // The directory is stored and the process left in it as by every save.
+        EXPECT_EQ(s.storedWD(), c.written ? out.dir() : u"<none>"_s);
+        EXPECT_EQ(QDir::currentPath() + u'/', out.dir());
         // Closed again, enabled, and empty for the next use.
         EXPECT_FALSE(s.window.isVisible());
         EXPECT_TRUE(s.window.isEnabled());
