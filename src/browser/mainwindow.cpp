@@ -66,6 +66,7 @@ const QString kCustom = u"ｶｽﾀﾑｺﾝﾄﾛｰﾙ(&C)"_s;
 const QString kViewOptions = u"ｵﾌﾟｼｮﾝ(&O)"_s;
 const QString kMenuOptions = u"ｵﾌﾟｼｮﾝ(&O)"_s;
 const QString kRegister = u"ｱﾌﾟﾘｹｰｼｮﾝ登録(&A)"_s;
+const QString kAllItems = u"VB5/6の項目も表示(&V)"_s;
 const QString kViewEntries[4] = {u"ﾘｽﾄ表示(&L)"_s, u"ﾃｷｽﾄのみ(&T)"_s, u"ﾃｷｽﾄと線(&L)"_s, u"ﾃｷｽﾄと線と ｱｲｺﾝ(&I)"_s};
 const QString kViewButtons[4] = {u"ﾘｽﾄ表示"_s, u"ﾃｷｽﾄのみ"_s, u"ﾃｷｽﾄと線"_s, u"ｱｲｺﾝ"_s};
 const QString kToolButtons[3] = {u"ｺﾒﾝﾄ"_s, u"Proj情報"_s, u"ｶｽﾀﾑCtl"_s};
@@ -81,6 +82,8 @@ const QString kNoticeUnreadableList = u"次のファイルを読み込めませ�
 const QString kNoticeNothingRecognised =
     u"プロジェクトファイルに読み取れる行がありません（VB のプロジェクトファイルではないかもしれません）"_s;
 const QString kNoticeCancelled = u"読み込みを中止しました"_s;
+const QString kNoticeHidden =
+    u"%1が表示されていません（ｵﾌﾟｼｮﾝの「VB5/6の項目も表示」で表示します。クリックでも切り替わります）"_s;
 } // namespace text
 
 // Button positions of the toolbar's first row, in twips.
@@ -131,7 +134,11 @@ MainWindow::MainWindow(settings::RunState& state, settings::SettingsStore& setti
     m_notice = new QLabel(this);
     m_notice->setObjectName(u"notice"_s);
     m_notice->setTextFormat(Qt::RichText);
-    connect(m_notice, &QLabel::linkActivated, this, [this] {
+    connect(m_notice, &QLabel::linkActivated, this, [this](const QString& link) {
+        if (link == u"allitems"_s) {
+            setAllItems(true);
+            return;
+        }
         m_interaction.message(text::kNoticeUnreadableList.arg(m_unreadable.join(u'\n')), QString(),
                               platform::MessageIcon::Information, platform::MessageButtons::Ok);
     });
@@ -247,6 +254,8 @@ void MainWindow::buildMenus()
 
     QMenu* opt = add.menu(text::kMenuOptions, u"menu_opt"_s);
     add(opt, u"menu_opt_spd"_s, text::kRegister, {}, [this] { menu_opt_spd(); });
+    m_allItemsAction = add(opt, u"menu_opt_all"_s, text::kAllItems, {}, [this] { setAllItems(!m_state.all_items); });
+    m_allItemsAction->setCheckable(true);
 
     dialogs::addHelpMenu(this, m_launcher, m_interaction, m_state, u"menu_Help"_s, u"menu_Help_Help"_s,
                          u"menu_Help_Version"_s);
@@ -267,6 +276,7 @@ void MainWindow::startUp(const QString& projectFile)
     }
     const int mode = m_settings.readStartup(m_state);
     applyViewMode(mode);
+    m_allItemsAction->setChecked(m_state.all_items);
     if (projectFile.isEmpty())
         menu_file_open();
     else
@@ -300,8 +310,18 @@ void MainWindow::openProjectFile(const QString& path)
     loadProject(info.absoluteFilePath());
 }
 
+void MainWindow::setAllItems(bool on)
+{
+    m_state.all_items = on;
+    m_allItemsAction->setChecked(on);
+    m_settings.put(settings::SettingsStore::Setting::AllItems, on ? u"1"_s : u"0"_s);
+    if (!m_projectPath.isEmpty())
+        loadProject(m_projectPath);
+}
+
 void MainWindow::loadProject(const QString& vbpPath)
 {
+    m_projectPath = vbpPath;
     QDir::setCurrent(m_state.read_dir);
     widgets::BusyGuard busy(this);
     // Empty the views once; they are filled once again when the load is done.
@@ -317,6 +337,7 @@ void MainWindow::loadProject(const QString& vbpPath)
 
     engine::ProjectModel loaded;
     engine::ProjectReader reader(m_state, &progress);
+    reader.setAllItems(m_state.all_items);
     const bool ok = reader.load(vbpPath, loaded);
     m_model = std::move(loaded);
     m_treeModel->reset();
@@ -336,7 +357,7 @@ void MainWindow::loadProject(const QString& vbpPath)
     // The load reads the forms only; a module that is not there is found here, without reading it.
     for (int child : engine::ProjectModel::sourceFiles(m_model.tree)) {
         const auto& node = m_model.tree.node(child);
-        if (node.image != engine::kImageModule)
+        if (!engine::isModuleImage(node.image))
             continue;
         const QFileInfo module(node.key);
         if (!module.isFile() || !module.isReadable()) {
@@ -351,6 +372,9 @@ void MainWindow::loadProject(const QString& vbpPath)
         notices.append(text::kNoticeNothingRecognised.toHtmlEscaped());
     if (!m_unreadable.isEmpty())
         notices.append(u"<a href=\"unreadable\">"_s + text::kNoticeUnreadable.arg(m_unreadable.size()).toHtmlEscaped() +
+                       u"</a>"_s);
+    if (reader.hidden().any())
+        notices.append(u"<a href=\"allitems\">"_s + text::kNoticeHidden.arg(reader.hidden().what()).toHtmlEscaped() +
                        u"</a>"_s);
     m_notice->setText(notices.join(u"　／　"_s));
 }
@@ -511,7 +535,7 @@ void MainWindow::menu_view_comment()
     showCommentsOf(path);
     // A form's or module's own row shows its list, as its file node in the tree does.
     const QString& kind = grid.cell(current.row(), engine::kColKind);
-    if (kind != engine::ProjectModel::kKindForm && kind != engine::ProjectModel::kKindModule)
+    if (!engine::ProjectModel::isFileKind(kind))
         searchControl(grid.cell(current.row(), engine::kColName));
 }
 
@@ -534,13 +558,14 @@ void MainWindow::menu_file_cmtall()
         m_settings.sayCannotStore(settings::SettingsStore::Setting::SaveDir);
     widgets::BusyGuard busy(this);
 
-    // At most 1002 files, as many as the command line was ever given.
+    // At most 1002 files, as many as the command line was ever given; every file when all
+    // items are shown.
     constexpr size_t kMostBulkFiles = 1002;
     dialogs::ProgressDialog progress(m_state, this);
     QStringList written;
     QStringList failures;
     windows::CommentWindow* comments = commentWindow();
-    const size_t count = std::min(files.size(), kMostBulkFiles);
+    const size_t count = m_state.all_items ? files.size() : std::min(files.size(), kMostBulkFiles);
     for (size_t i = 0; i < count && !m_ending; ++i) {
         m_state.cur_file = tree.node(files[i]).key;
         progress.setCount(int(i) + 1, int(count));

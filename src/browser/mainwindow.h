@@ -75,6 +75,9 @@ public:
     void menu_file_excel();
     /// The registration dialog of the external program.
     void menu_opt_spd();
+    /// Switches the reading of all items (VB5/6 items, no 100-file cut), stores it and loads
+    /// the loaded project again.
+    void setAllItems(bool on);
     /// The project information window; nothing while no project is loaded.
     void menu_view_modu();
     /// The custom-control list; nothing when the project has no custom control.
@@ -146,6 +149,9 @@ private:
     /// The status bar's notice about the last load, and the files it could not read.
     QLabel* m_notice = nullptr;
     QStringList m_unreadable;
+    /// The project file of the last load, loaded again when the reading changes.
+    QString m_projectPath;
+    QAction* m_allItemsAction = nullptr;
     std::unique_ptr<windows::CommentWindow> m_commentWindow;
     QPointer<windows::ProjectInfoWindow> m_projectInfo;
     QPointer<windows::CustomListWindow> m_customList;

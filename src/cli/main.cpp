@@ -47,6 +47,8 @@ const char kUsageText[] =
     "オプション:\n"
     "  -o FILE      出力先のファイル (省略時は標準出力)\n"
     "  -d DIR       コメントファイルの出力先フォルダ (なければ作成します)\n"
+    "  --all-items  VB5/6 の項目 (クラス、ユーザーコントロール、プロパティページ、\n"
+    "               ユーザードキュメント、デザイナ) も読み、100 ファイルの上限なしに読み込みます\n"
     "  --help       この説明を表示します\n"
     "  --version    バージョンを表示します\n"
     "\n"
@@ -109,6 +111,7 @@ struct Arguments
     QString input;
     std::optional<QString> output;
     std::optional<QString> directory;
+    bool allItems = false;
 };
 
 struct LoadedProject
@@ -127,12 +130,13 @@ LoadedProject& theProject()
 }
 
 /// Loads a project as the main window does; nothing on failure (message already printed).
-std::optional<int> loadProject(const QString& path, LoadedProject& loaded, bool readFormContents = true)
+std::optional<int> loadProject(const Arguments& args, LoadedProject& loaded, bool readFormContents = true)
 {
-    const QFileInfo info(path);
+    const QFileInfo info(args.input);
     loaded.state.read_dir = platform::directoryOf(info.absoluteFilePath());
     engine::ProjectReader reader(loaded.state);
     reader.setReadFormContents(readFormContents);
+    reader.setAllItems(args.allItems);
     const bool ok = reader.load(info.absoluteFilePath(), loaded.model);
     if (!ok) {
         printErr(u"kivradoc: プロジェクトファイルを読めません: "_s + reader.warnings().value(0));
@@ -140,13 +144,16 @@ std::optional<int> loadProject(const QString& path, LoadedProject& loaded, bool 
     }
     for (const QString& warning : reader.warnings())
         printReadWarning(warning);
+    if (reader.hidden().any())
+        printErr(u"kivradoc: 注意: "_s + reader.hidden().what() +
+                 u"を読み込んでいません (--all-items で読み込みます)"_s);
     return std::nullopt;
 }
 
 int commandTree(const Arguments& args)
 {
     LoadedProject& p = theProject();
-    if (auto failed = loadProject(args.input, p))
+    if (auto failed = loadProject(args, p))
         return *failed;
     QByteArray out;
     const platform::KeyedTree& tree = p.model.tree;
@@ -161,7 +168,7 @@ int commandTree(const Arguments& args)
 int commandControls(const Arguments& args)
 {
     LoadedProject& p = theProject();
-    if (auto failed = loadProject(args.input, p))
+    if (auto failed = loadProject(args, p))
         return *failed;
     if (p.model.grid.rowCount() == 0) {
         return nothingWritten(u"コントロール一覧に行"_s);
@@ -176,7 +183,7 @@ int commandInfo(const Arguments& args)
 {
     LoadedProject& p = theProject();
     // Only the files and the project values are needed, not the controls.
-    if (auto failed = loadProject(args.input, p, false))
+    if (auto failed = loadProject(args, p, false))
         return *failed;
     engine::ProjectInfo info;
     QStringList warnings;
@@ -192,7 +199,7 @@ int commandCustom(const Arguments& args)
 {
     LoadedProject& p = theProject();
     // Only the files and the project values are needed, not the controls.
-    if (auto failed = loadProject(args.input, p, false))
+    if (auto failed = loadProject(args, p, false))
         return *failed;
     if (p.state.project.cstm_last < 0) {
         return nothingWritten(u"カスタムコントロール"_s);
@@ -223,7 +230,7 @@ int commandComments(const Arguments& args)
 {
     LoadedProject& p = theProject();
     // Only the files and the project values are needed, not the controls.
-    if (auto failed = loadProject(args.input, p, false))
+    if (auto failed = loadProject(args, p, false))
         return *failed;
     const QString dir = QFileInfo(*args.directory).absoluteFilePath();
     if (!QDir().mkpath(dir)) {
@@ -327,6 +334,8 @@ int main(int argc, char** argv)
             if (argList.isEmpty() || args.directory)
                 return usageError(u"-d の後に出力フォルダを 1 つ指定してください"_s);
             args.directory = argList.takeFirst();
+        } else if (a == u"--all-items"_s) {
+            args.allItems = true;
         } else if (a.startsWith(u'-') && a.size() > 1) {
             return usageError(u"不明なオプションです: "_s + a);
         } else if (args.input.isEmpty()) {

@@ -262,7 +262,7 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
             const QFileInfo fileInfo(key);
             files.setCell(row, kFileColDate, fileInfo.lastModified().toString(u"yyyy/MM/dd HH:mm:ss"_s));
             files.setCell(row, kFileColSize, QString::number(fileInfo.size()));
-            classifier.run(source->text(), tree.node(child).image == kImageForm);
+            classifier.run(source->text(), isFormImage(tree.node(child).image));
         } else if (warnings) {
             warnings->append(fileErrorMessage(key, error));
         }

@@ -12,8 +12,28 @@ namespace kivra::engine {
 /// The columns of the control grid, from 0.
 enum ControlColumn { kColFile = 0, kColParent, kColName, kColCaption, kColKind, kColPath, kControlColumns };
 
-/// Image numbers of the tree: the project root, a code module, a form; controls use 4 to 18.
-enum TreeImage { kImageRoot = 1, kImageModule = 2, kImageForm = 3, kImageUnknown = 4 };
+/// Image numbers of the tree: the project root, a code module, a form; controls use 4 to 18; a
+/// class module and a form-like item (user control, property page, user document, designer)
+/// come after them.
+enum TreeImage {
+    kImageRoot = 1,
+    kImageModule = 2,
+    kImageForm = 3,
+    kImageUnknown = 4,
+    kImageClass = 19,
+    kImageFormLike = 20
+};
+
+/// Files read for their controls as forms are: forms and the form-like items.
+constexpr bool isFormImage(int image)
+{
+    return image == kImageForm || image == kImageFormLike;
+}
+/// Files of code only, never opened by a load: code and class modules.
+constexpr bool isModuleImage(int image)
+{
+    return image == kImageModule || image == kImageClass;
+}
 
 /// What a load builds and the main window shows: the control tree, the control grid and the
 /// file names of the file box.
@@ -28,9 +48,25 @@ struct ProjectModel
     QString caption;
 
     static const QString kRootKey;
-    /// The kind cells of a form's and a code module's own row in the grid.
+    /// The kind cells of a form's and a code module's own row in the grid, and of the items the
+    /// reading of all items adds.
     static const QString kKindForm;
     static const QString kKindModule;
+    static const QString kKindClass;
+    static const QString kKindUserControl;
+    static const QString kKindPropertyPage;
+    static const QString kKindUserDocument;
+    static const QString kKindDesigner;
+
+    /// Whether a grid row of this kind is a file's own row rather than a control's.
+    static bool isFileKind(const QString& kind)
+    {
+        for (const QString* file : {&kKindForm, &kKindModule, &kKindClass, &kKindUserControl, &kKindPropertyPage,
+                                    &kKindUserDocument, &kKindDesigner})
+            if (kind == *file)
+                return true;
+        return false;
+    }
 
     /// The caption of a node text "NAME[caption]": what follows the first "[" less its last
     /// character, when more than two characters follow it; empty otherwise.

@@ -18,6 +18,11 @@ namespace kivra::engine {
 const QString ProjectModel::kRootKey = u"root"_s;
 const QString ProjectModel::kKindForm = u"ﾌｫｰﾑﾓｼﾞｭｰﾙ"_s;
 const QString ProjectModel::kKindModule = u"ｺｰﾄﾞﾓｼﾞｭｰﾙ"_s;
+const QString ProjectModel::kKindClass = u"ｸﾗｽﾓｼﾞｭｰﾙ"_s;
+const QString ProjectModel::kKindUserControl = u"ﾕｰｻﾞｰｺﾝﾄﾛｰﾙ"_s;
+const QString ProjectModel::kKindPropertyPage = u"ﾌﾟﾛﾊﾟﾃｨﾍﾟｰｼﾞ"_s;
+const QString ProjectModel::kKindUserDocument = u"ﾕｰｻﾞｰﾄﾞｷｭﾒﾝﾄ"_s;
+const QString ProjectModel::kKindDesigner = u"ﾃﾞｻﾞｲﾅ"_s;
 
 namespace {
 
@@ -44,33 +49,79 @@ void ProjectReader::sortByBaseName(std::vector<FileEntry>& entries)
     });
 }
 
+QString ProjectReader::Hidden::what() const
+{
+    QStringList parts;
+    if (files > 0)
+        parts.append(u"ファイル %1 個"_s.arg(files));
+    if (customControls > 0)
+        parts.append(u"カスタムコントロール %1 個"_s.arg(customControls));
+    return parts.join(u"、"_s);
+}
+
+ProjectReader::FileEntry ProjectReader::formEntry(QStringView value, const QString& kind)
+{
+    return {trimText(value), projectBaseName(value), QString(), &kind};
+}
+
+ProjectReader::FileEntry ProjectReader::moduleEntry(QStringView value, const QString& kind)
+{
+    const qsizetype semi = value.indexOf(u';');
+    // Without ";" the whole value is the path and the name is its base name.
+    const QString path = trimText(semi < 0 ? value : value.sliced(std::min(semi + 2, value.size())));
+    const QString base = projectBaseName(path);
+    const QString name = semi < 0 ? base : upperText(trimmedView(value.first(semi)));
+    return {path, base, name, &kind};
+}
+
 void ProjectReader::readProjectFile(const QString& text, QString& titleText, QString& nameText)
 {
+    // The lines of VB5/6 items: read by the reading of all items, counted as hidden otherwise.
+    struct Item
+    {
+        QStringView key;
+        const QString& kind;
+        bool formLike;
+    };
+    const Item items[] = {
+        {u"CLASS=", ProjectModel::kKindClass, false},
+        {u"USERCONTROL=", ProjectModel::kKindUserControl, true},
+        {u"PROPERTYPAGE=", ProjectModel::kKindPropertyPage, true},
+        {u"USERDOCUMENT=", ProjectModel::kKindUserDocument, true},
+        {u"DESIGNER=", ProjectModel::kKindDesigner, true},
+    };
     ProjectValues& p = m_state.project;
     LineCursor lines(text);
     QStringView raw;
     while (lines.next(raw)) {
         const QStringView line = trimmedView(raw);
         if (startsWithUpper(line, u"FORM=")) {
-            const QStringView v = line.sliced(5);
-            m_forms.push_back({trimText(v), projectBaseName(v), QString()});
+            m_forms.push_back(formEntry(line.sliced(5), ProjectModel::kKindForm));
         } else if (startsWithUpper(line, u"OBJECT=")) {
             m_recognisedAny = true;
-            if (p.cstm_last + 1 >= ProjectValues::kMaxCustomControls)
-                continue; // the table holds 101 entries; later lines are not kept
+            if (!m_allItems && p.cstm_last + 1 >= ProjectValues::kMaxCustomControls) {
+                ++m_hidden.customControls; // the table holds 101 entries; later lines are not kept
+                continue;
+            }
             ++p.cstm_last;
             const QStringView v = line.size() > 8 ? line.sliced(8) : QStringView();
             const qsizetype semi = v.indexOf(u';');
-            p.cstm_ctl[0][size_t(p.cstm_last)] = trimText(semi < 0 ? v : v.first(semi));
-            p.cstm_ctl[1][size_t(p.cstm_last)] = semi < 0 ? QString() : trimText(v.sliced(semi + 1));
+            p.cstm_ctl[0].append(trimText(semi < 0 ? v : v.first(semi)));
+            p.cstm_ctl[1].append(semi < 0 ? QString() : trimText(v.sliced(semi + 1)));
         } else if (startsWithUpper(line, u"MODULE=")) {
-            const QStringView v = line.sliced(7);
-            const qsizetype semi = v.indexOf(u';');
-            // Without ";" the whole value is the path and the name is its base name.
-            const QString path = trimText(semi < 0 ? v : v.sliced(std::min(semi + 2, v.size())));
-            const QString base = projectBaseName(path);
-            const QString name = semi < 0 ? base : upperText(trimmedView(v.first(semi)));
-            m_modules.push_back({path, base, name});
+            m_modules.push_back(moduleEntry(line.sliced(7), ProjectModel::kKindModule));
+        } else if (const auto item = std::find_if(std::begin(items), std::end(items),
+                                                  [&](const Item& i) { return startsWithUpper(line, i.key); });
+                   item != std::end(items)) {
+            if (!m_allItems) {
+                ++m_hidden.files;
+                continue;
+            }
+            const QStringView value = line.sliced(item->key.size());
+            if (item->formLike)
+                m_formLikes.push_back(formEntry(value, item->kind));
+            else
+                m_classes.push_back(moduleEntry(value, item->kind));
         } else if (startsWithUpper(line, u"TITLE=")) {
             if (quotedValue(line, titleText))
                 p.proj_title = titleText;
@@ -107,8 +158,11 @@ void ProjectReader::readProjectFile(const QString& text, QString& titleText, QSt
 bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
 {
     m_forms.clear();
+    m_formLikes.clear();
     m_modules.clear();
+    m_classes.clear();
     m_warnings.clear();
+    m_hidden = {};
     m_recognisedAny = false;
     ProjectValues& p = m_state.project;
     QString titleText = u"Unknown"_s;
@@ -118,6 +172,8 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     if (m_progress)
         m_progress->setFile(u"プロジェクトファイル"_s);
     p.cstm_last = -1;
+    p.cstm_ctl[0].clear();
+    p.cstm_ctl[1].clear();
 
     QString error;
     const auto project = TextFile::read(vbpPath, &error);
@@ -129,24 +185,41 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     model.caption = u"Orbane ["_s + nameText + u"  Ver"_s + p.versionText() + u']';
     model.tree.addTopLevel(ProjectModel::kRootKey, titleText, kImageRoot);
 
-    if (m_forms.size() > size_t(kMaxFiles))
-        m_forms.resize(kMaxFiles);
-    if (m_modules.size() > size_t(kMaxFiles))
-        m_modules.resize(kMaxFiles);
+    if (!m_allItems) {
+        for (std::vector<FileEntry>* entries : {&m_forms, &m_modules}) {
+            if (entries->size() > size_t(kMaxFiles)) {
+                m_hidden.files += int(entries->size()) - kMaxFiles;
+                entries->resize(kMaxFiles);
+            }
+        }
+    }
     sortByBaseName(m_forms);
+    sortByBaseName(m_formLikes);
     sortByBaseName(m_modules);
+    sortByBaseName(m_classes);
+
+    // Forms and form-like items are read for their controls, in the order of their nodes.
+    std::vector<const FileEntry*> formFiles;
+    formFiles.reserve(m_forms.size() + m_formLikes.size());
+    for (const std::vector<FileEntry>* entries : {&m_forms, &m_formLikes})
+        for (const FileEntry& entry : *entries)
+            formFiles.push_back(&entry);
 
     const QString& readDir = m_state.read_dir;
     std::vector<QString> formKeys;
-    formKeys.reserve(m_forms.size());
-    for (const FileEntry& form : m_forms) {
-        formKeys.push_back(resolveProjectPath(readDir, form.written));
-        model.tree.addChild(ProjectModel::kRootKey, formKeys.back(), form.base + u"[]"_s, kImageForm);
+    formKeys.reserve(formFiles.size());
+    for (const FileEntry* form : formFiles) {
+        formKeys.push_back(resolveProjectPath(readDir, form->written));
+        model.tree.addChild(ProjectModel::kRootKey, formKeys.back(), form->base + u"[]"_s,
+                            form->kind == &ProjectModel::kKindForm ? kImageForm : kImageFormLike);
     }
-    for (const FileEntry& module : m_modules) {
-        const QString key = resolveProjectPath(readDir, module.written);
-        model.tree.addChild(ProjectModel::kRootKey, key, module.base + u'[' + module.extra + u']', kImageModule);
-        addFileRow(model, key, module.base, module.extra, ProjectModel::kKindModule);
+    for (const std::vector<FileEntry>* entries : {&m_modules, &m_classes}) {
+        for (const FileEntry& module : *entries) {
+            const QString key = resolveProjectPath(readDir, module.written);
+            model.tree.addChild(ProjectModel::kRootKey, key, module.base + u'[' + module.extra + u']',
+                                module.kind == &ProjectModel::kKindModule ? kImageModule : kImageClass);
+            addFileRow(model, key, module.base, module.extra, *module.kind);
+        }
     }
     model.tree.setText(ProjectModel::kRootKey, nameText + u'[' + titleText + u']');
 
@@ -154,18 +227,21 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     if (m_readForms) {
         // The next forms are read and decoded while this one is taken apart.
         TextFileReadAhead files(formKeys);
-        for (size_t i = 0; i < m_forms.size(); ++i) {
+        for (size_t i = 0; i < formFiles.size(); ++i) {
             if (m_state.cancel_flg) {
                 model.tree.clear();
                 return bool(project);
             }
+            const FileEntry& form = *formFiles[i];
             if (m_progress) {
-                m_progress->setCount(int(i) + 1, int(m_forms.size()));
-                m_progress->setFile(m_forms[i].base + u".frm"_s);
+                m_progress->setCount(int(i) + 1, int(formFiles.size()));
+                m_progress->setFile(form.kind == &ProjectModel::kKindForm
+                                        ? form.base + u".frm"_s
+                                        : formKeys[i].sliced(fileNameStart(formKeys[i])));
             }
             QString error;
             auto source = files.take(i, &error);
-            readForm(formKeys[i], m_forms[i], std::move(source), error, model);
+            readForm(formKeys[i], form, std::move(source), error, model);
         }
     }
 
@@ -215,7 +291,7 @@ void ProjectReader::readForm(const QString& formKey, const FileEntry& form, std:
     const qsizetype bracket = t.indexOf(u'[');
     const QString controlName = bracket > 0 ? t.left(bracket) : t;
     const QString caption = bracket > 0 ? ProjectModel::captionOf(t) : QString();
-    addFileRow(model, formKey, controlName, caption, ProjectModel::kKindForm);
+    addFileRow(model, formKey, controlName, caption, *form.kind);
 }
 
 void ProjectReader::addFileRow(ProjectModel& model, const QString& key, const QString& name, const QString& caption,

@@ -18,8 +18,21 @@ class ProgressSink;
 class ProjectReader
 {
 public:
-    /// At most this many forms and this many modules are shown; the rest are dropped.
+    /// The default reading shows at most this many forms and this many modules; the rest are
+    /// dropped.
     static constexpr int kMaxFiles = 100;
+
+    /// What the default reading of the last load left out: files (VB5/6 items and forms or
+    /// modules beyond kMaxFiles) and "Object" lines beyond the custom-control table. Nothing
+    /// after a reading of all items.
+    struct Hidden
+    {
+        int files = 0;
+        int customControls = 0;
+        bool any() const { return files > 0 || customControls > 0; }
+        /// What was left out, in words: "ファイル 6 個、カスタムコントロール 2 個".
+        QString what() const;
+    };
 
     ProjectReader(ProjectState& state, ProgressSink* progress = nullptr) : m_state(state), m_progress(progress) {}
 
@@ -33,6 +46,13 @@ public:
     /// only the list of files and the project's values switches it off and saves the time.
     void setReadFormContents(bool read) { m_readForms = read; }
 
+    /// The reading of all items: also the classes, user controls, property pages, user documents
+    /// and designers of VB5/6 projects, and no table cut at 100 files or 101 custom controls.
+    /// Off by default, where only forms, modules and custom controls are read.
+    void setAllItems(bool all) { m_allItems = all; }
+
+    const Hidden& hidden() const { return m_hidden; }
+
     /// Japanese messages about files that could not be read, each naming the file.
     const QStringList& warnings() const { return m_warnings; }
     /// Whether the last load found any line of the project file that it reads (a file, a
@@ -42,10 +62,15 @@ public:
 private:
     struct FileEntry
     {
-        QString written; // the path as the project file gives it, trimmed
-        QString base;    // its base name
-        QString extra;   // the caption of a form, the name of a module
+        QString written;     // the path as the project file gives it, trimmed
+        QString base;        // its base name
+        QString extra;       // the name of a module or class
+        const QString* kind; // the kind cell of its own grid row
     };
+    /// A form or a form-like item ("FORM=", "USERCONTROL=" ... : the value is the path).
+    static FileEntry formEntry(QStringView value, const QString& kind);
+    /// A code or class module ("MODULE=", "CLASS=": name ";" path).
+    static FileEntry moduleEntry(QStringView value, const QString& kind);
     void readProjectFile(const QString& text, QString& titleText, QString& nameText);
     void readForm(const QString& formKey, const FileEntry& form, std::optional<platform::TextFile> source,
                   const QString& error, ProjectModel& model);
@@ -57,9 +82,13 @@ private:
     ProjectState& m_state;
     ProgressSink* m_progress;
     std::vector<FileEntry> m_forms;
+    std::vector<FileEntry> m_formLikes;
     std::vector<FileEntry> m_modules;
+    std::vector<FileEntry> m_classes;
     QStringList m_warnings;
+    Hidden m_hidden;
     bool m_readForms = true;
+    bool m_allItems = false;
     bool m_recognisedAny = false;
 };
 

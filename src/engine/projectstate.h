@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -22,10 +23,12 @@ struct ProjectValues
     std::int16_t ver_major = 0;
     std::int16_t ver_minor = 0;
     std::int16_t ver_revision = 0;
+    /// The default reading keeps this many "Object" lines; the reading of all items keeps every one.
     static constexpr int kMaxCustomControls = 101;
-    /// [0][i]: class-identifier part, [1][i]: file part of the i-th "Object" line.
-    std::array<std::array<QString, kMaxCustomControls>, 2> cstm_ctl;
-    std::int16_t cstm_last = -1;
+    /// [0][i]: class-identifier part, [1][i]: file part of the i-th "Object" line kept.
+    std::array<QStringList, 2> cstm_ctl;
+    /// The index of the last entry of cstm_ctl; -1 when there is none.
+    int cstm_last = -1;
 
     /// "major.minor.revision", each a plain integer.
     QString versionText() const

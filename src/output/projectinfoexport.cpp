@@ -30,14 +30,14 @@ void writeProjectInfo(RowSink& out, const engine::ProjectInfo& info)
 
 QString customEntryLine(const engine::ProjectValues& values, int index)
 {
-    return values.cstm_ctl[1][size_t(index)] + u'\t' + values.cstm_ctl[0][size_t(index)];
+    return values.cstm_ctl[1][index] + u'\t' + values.cstm_ctl[0][index];
 }
 
 void writeCustomList(RowSink& out, const QString& title, const engine::ProjectValues& values)
 {
     out.text(title + u"のカスタムコントロール一覧"_s);
     for (int i = 0; i <= values.cstm_last; ++i) {
-        const QString cells[] = {values.cstm_ctl[1][size_t(i)], values.cstm_ctl[0][size_t(i)]};
+        const QString cells[] = {values.cstm_ctl[1][i], values.cstm_ctl[0][i]};
         out.row(cells);
     }
 }

@@ -17,6 +17,8 @@ struct RunState : engine::ProjectState
     QString app_exe;
     QString app_opt;
     std::int16_t proj_mode = 1;
+    /// Projects are loaded with the reading of all items (VB5/6 items, no 100-file cut).
+    bool all_items = false;
     QString help_file;
     bool dir_ok = false;
 };

@@ -122,6 +122,8 @@ Place placeOf(SettingsStore::Setting setting)
         return {u"QTM_FORM"_s, u"ProjMode"_s};
     case S::TerrMode:
         return {u"QTM_FORM"_s, u"TerrMode"_s};
+    case S::AllItems:
+        return {u"QTM_FORM"_s, u"AllItems"_s};
     case S::AppExe:
         return {u"APPLICATION"_s, u"APPEXE"_s};
     case S::AppOpt:
@@ -189,6 +191,18 @@ void SettingsStore::storeColumnWidth(const QString& grid, int column, int width)
     PutIniFile(QString::fromUtf16(kIniName), kColumnsSection, columnKey(grid, column), QString::number(width));
 }
 
+std::optional<QString> SettingsStore::storedValue(Setting setting) const
+{
+    platform::IniFile ini(filePath(QString::fromUtf16(kIniName)));
+    if (!ini.load())
+        return std::nullopt;
+    const Place place = placeOf(setting);
+    const auto stored = ini.value(CodePage::encode(place.section), CodePage::encode(place.key));
+    if (!stored)
+        return std::nullopt;
+    return CodePage::decode(*stored);
+}
+
 int SettingsStore::readStartup(settings::RunState& state)
 {
     const QString ini = QString::fromUtf16(kIniName);
@@ -212,6 +226,7 @@ int SettingsStore::readStartup(settings::RunState& state)
     if (!state.app_exe.isEmpty() && !QFileInfo::exists(state.app_exe))
         state.app_exe.clear();
     get(Setting::AppOpt, QString(), state.app_opt);
+    state.all_items = storedValue(Setting::AllItems).value_or(QString()).trimmed() == u"1"_s;
     return viewMode;
 }
 

@@ -26,9 +26,9 @@ public:
     /// would read otherwise: platform::IniFile::canStore) is refused without a message: false,
     /// and the file stays as it was.
     bool PutIniFile(const QString& fileName, const QString& section, const QString& key, const QString& value);
-    /// The six settings of the file: "RD", "WD", "ProjMode", "TerrMode" under "QTM_FORM",
+    /// The settings of the file: "RD", "WD", "ProjMode", "TerrMode", "AllItems" under "QTM_FORM",
     /// "APPEXE" and "APPOPT" under "APPLICATION".
-    enum class Setting { ReadDir, SaveDir, ProjMode, TerrMode, AppExe, AppOpt };
+    enum class Setting { ReadDir, SaveDir, ProjMode, TerrMode, AllItems, AppExe, AppOpt };
     /// PutIniFile of one of them.
     bool put(Setting setting, const QString& value);
     /// PutIniFile of a value the user chose in a dialog ("WD", "APPEXE", "APPOPT"): a value
@@ -51,7 +51,13 @@ public:
     /// Stores the width the user gave a column.
     void storeColumnWidth(const QString& grid, int column, int width);
 
-    /// The start-up reading of all six settings into state; returns the view mode to apply.
+    /// The value stored for setting, read quietly and not written back; nothing when the file or
+    /// the entry is missing.
+    std::optional<QString> storedValue(Setting setting) const;
+
+    /// The start-up reading of all settings into state; returns the view mode to apply. The
+    /// reading of all items ("AllItems", "1" for on) is read without being written back: it
+    /// enters the file only when the user switches it.
     int readStartup(settings::RunState& state);
 
     QString filePath(const QString& fileName) const;

@@ -86,6 +86,8 @@ std::vector<QIcon> treeIcons()
         {QColor(0xb3, 0xe5, 0xfc), u"#"_s, Picture::Box},    // grid
         {QColor(0xa5, 0xd6, 0xa7), u"~"_s, Picture::Box},    // picture box
         {QColor(0xff, 0xe0, 0xb2), u"≡"_s, Picture::Window}, // menu
+        {QColor(0xc5, 0xca, 0xe9), u"C"_s, Picture::Page},   // class module
+        {QColor(0xb2, 0xdf, 0xdb), u"U"_s, Picture::Window}, // user control, property page, document, designer
     };
     std::vector<QIcon> icons;
     for (const Picture& p : pictures) {

@@ -6,8 +6,9 @@
 
 namespace kivra::widgets {
 
-/// The 18 pictures of the control tree, "i1" to "i18": project root, code module, form,
-/// unknown control, then one per control kind.
+/// The 20 pictures of the control tree, "i1" to "i20": project root, code module, form,
+/// unknown control, one per control kind, then class module and form-like item (user
+/// control, property page, user document, designer).
 std::vector<QIcon> treeIcons();
 
 /// The program's own icon.

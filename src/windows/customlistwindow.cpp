@@ -47,7 +47,7 @@ CustomListWindow::CustomListWindow(const output::Services& services, const engin
     // Filled once: a window already open keeps what it showed.
     const engine::ProjectValues& values = m_services.state.project;
     for (int i = 0; i <= values.cstm_last; ++i)
-        new QTreeWidgetItem(m_lst01, {values.cstm_ctl[1][size_t(i)], values.cstm_ctl[0][size_t(i)]});
+        new QTreeWidgetItem(m_lst01, {values.cstm_ctl[1][i], values.cstm_ctl[0][i]});
     m_lst01->resizeColumnToContents(0);
     m_lst01->resizeColumnToContents(1);
 

@@ -1,7 +1,9 @@
 // The whole program's output, byte for byte, against the files kept under tests/golden/: the
 // tree, the control list, the custom-control list, the project information, one comment file and
-// the comment files of every source, for the bundled sample and for a fixture with control arrays
-// (negative and two-digit indexes), nested frames and paths written in another letter case.
+// the comment files of every source, for the bundled sample, for a fixture with control arrays
+// (negative and two-digit indexes), nested frames and paths written in another letter case, and
+// for a VB6 project (a class, a user control, a property page, a user document and a designer)
+// read both ways: by default, with its note, and with --all-items.
 //
 // The project is copied into a temporary directory with fixed modification times, the times are
 // read in UTC and the comment files dated by SOURCE_DATE_EPOCH; the copy's directory shows as
@@ -29,6 +31,8 @@ struct Project
     QString source;    // the project's folder
     QString vbp;       // its project file
     QString oneSource; // the source of the single comment file, relative to the folder
+    QStringList options = {};
+    QString note = {}; // what a command that loads the project says on standard error
 };
 
 QList<Project> projects()
@@ -36,6 +40,17 @@ QList<Project> projects()
     return {
         {"sample", test::samplesDir(), u"Sample.vbp"_s, u"frmMain.frm"_s},
         {"arrays", QStringLiteral(KIVRA_FIXTURES_DIR "/arrays/"), u"Arrays.vbp"_s, u"Forms/Main.frm"_s},
+        {"vb6",
+         QStringLiteral(KIVRA_FIXTURES_DIR "/vb6/"),
+         u"Orders.vbp"_s,
+         u"Controls/ctlGauge.ctl"_s,
+         {},
+         u"kivradoc: 注意: ファイル 6 個を読み込んでいません (--all-items で読み込みます)\n"_s},
+        {"vb6_all",
+         QStringLiteral(KIVRA_FIXTURES_DIR "/vb6/"),
+         u"Orders.vbp"_s,
+         u"Controls/ctlGauge.ctl"_s,
+         {u"--all-items"_s}},
     };
 }
 
@@ -95,15 +110,17 @@ TEST_P(Golden, EveryOutputOfKivradocIsTheKeptOne)
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.args.join(u' ').toStdString());
-        const test::KivradocRun r = test::runKivradoc(run.args, options);
+        const test::KivradocRun r = test::runKivradoc(run.args + p.options, options);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+        EXPECT_EQ(r.err, run.args[0] == u"comment"_s ? QString() : p.note);
         expectGolden(golden + run.file, kept(r.out));
     }
 
     const QString out = work.path(u"comments/"_s);
-    const test::KivradocRun r = test::runKivradoc({u"comments"_s, dir + p.vbp, u"-d"_s, out}, options);
+    const test::KivradocRun r =
+        test::runKivradoc(QStringList{u"comments"_s, dir + p.vbp, u"-d"_s, out} + p.options, options);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.err, p.note);
     expectGolden(golden + u"comments.txt"_s, QByteArray(r.out).replace(QFile::encodeName(out), "@OUT@/"));
     const QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
     if (!qEnvironmentVariableIsSet("KIVRA_UPDATE_GOLDEN")) {

@@ -269,8 +269,8 @@ TEST_F(ProjectReaderTest, ModuleAndObjectLinesWithAndWithoutSemicolon)
                                    {QString(), u"Y;Z"_s}};
     for (int i = 0; i <= p.cstm_last; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(p.cstm_ctl[0][size_t(i)], expected[i][0]);
-        EXPECT_EQ(p.cstm_ctl[1][size_t(i)], expected[i][1]);
+        EXPECT_EQ(p.cstm_ctl[0][i], expected[i][0]);
+        EXPECT_EQ(p.cstm_ctl[1][i], expected[i][1]);
     }
 }
 

@@ -50,5 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(model.tree.node(root).children.size() <= size_t(2 * engine::ProjectReader::kMaxFiles));
     FUZZ_CHECK(model.fileBox.size() <= 2 * engine::ProjectReader::kMaxFiles);
     FUZZ_CHECK(state.project.cstm_last >= -1 && state.project.cstm_last < engine::ProjectValues::kMaxCustomControls);
+
+    // The reading of all items hides nothing, and shows exactly what the default one said it hid:
+    // every file gets its entry in the file box, every "Object=" line its table entry.
+    engine::ProjectState allState;
+    allState.read_dir = state.read_dir;
+    engine::ProjectModel all;
+    engine::ProjectReader allReader(allState);
+    allReader.setAllItems(true);
+    FUZZ_CHECK(allReader.load(project.vbp, all));
+    FUZZ_CHECK(!allReader.hidden().any());
+    FUZZ_CHECK(all.fileBox.size() == model.fileBox.size() + reader.hidden().files);
+    FUZZ_CHECK(allState.project.cstm_last + 1 == state.project.cstm_last + 1 + reader.hidden().customControls);
+    FUZZ_CHECK(allState.project.cstm_ctl[0].size() == allState.project.cstm_last + 1);
+    FUZZ_CHECK(allState.project.cstm_ctl[1].size() == allState.project.cstm_last + 1);
     return 0;
 }

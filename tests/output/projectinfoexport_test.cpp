@@ -154,8 +154,8 @@ TEST(CustomList, TitleLineThenOneLinePerControlFileTabIdentifier)
                            u"F9043C88-F6F2-101A-A3C9-08002B2F49FB}#1.1#0"_s, u"only-id"_s};
     const QString files[] = {u"COMCTL32.OCX"_s, u"COMDLG32.OCX"_s, QString()};
     for (int i = 0; i < 3; ++i) {
-        v.cstm_ctl[0][size_t(i)] = ids[i];
-        v.cstm_ctl[1][size_t(i)] = files[i];
+        v.cstm_ctl[0].append(ids[i]);
+        v.cstm_ctl[1].append(files[i]);
     }
     v.cstm_last = 2;
 

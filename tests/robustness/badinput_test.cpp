@@ -331,6 +331,23 @@ void expectIniUntouchedAndMessages(const TempProject& p, const QString& iniPath,
 
 // ---- the table ----
 
+/// The tree of the ManyFormsAndModules project: forms F<firstForm>..F120, then modules
+/// M<firstModule>..M150.
+QString manyFilesTree(const Built& b, int firstForm, int firstModule)
+{
+    const QString dir = QFileInfo(b.in).absolutePath() + u'/';
+    QString expected = u"root\t[Unknown]\t1\n"_s;
+    for (int i = firstForm; i <= 120; ++i) {
+        const QString name = u"F"_s + QString::number(i).rightJustified(3, u'0');
+        expected += u"  "_s + dir + name + u".frm\t"_s + name + u"[]\t3\n"_s;
+    }
+    for (int i = firstModule; i <= 150; ++i) {
+        const QString name = u"M"_s + QString::number(i).rightJustified(3, u'0');
+        expected += u"  "_s + dir + name + u".bas\t"_s + name + u'[' + name + u"]\t2\n"_s;
+    }
+    return expected;
+}
+
 std::vector<Row> rows()
 {
     const QString notFound = u"ファイルまたはフォルダが見つかりません"_s;
@@ -777,10 +794,12 @@ std::vector<Row> rows()
          {}},
 
         // ---- sizes of the project file's lists ----
-        // The first 100 forms and the first 100 modules in file order are kept, then sorted.
+        // The first 100 forms and the first 100 modules in file order are kept, then sorted, and
+        // a note says how many are not; with --all-items every one is kept.
         {"ManyFormsAndModules",
          Who::Anyone,
-         "exit 0; the first 100 forms and the first 100 modules in file order, each sorted by name",
+         "exit 0; the first 100 forms and the first 100 modules in file order, each sorted by name, and a note; "
+         "with --all-items all 120 and 150",
          [](const TempProject& p) {
              QString vbp;
              for (int i = 120; i >= 1; --i) {
@@ -796,31 +815,25 @@ std::vector<Row> rows()
          },
          {{{u"tree"_s, u"@in"_s},
            0,
+           {u"kivradoc: 注意: ファイル 70 個を読み込んでいません (--all-items で読み込みます)"_s},
+           {},
+           [](const Outcome& r, const Built& b) { EXPECT_EQ(QString::fromUtf8(r.out), manyFilesTree(b, 21, 51)); }},
+          {{u"tree"_s, u"--all-items"_s, u"@in"_s},
+           0,
            {},
            {},
-           [](const Outcome& r, const Built& b) {
-               const QString dir = QFileInfo(b.in).absolutePath() + u'/';
-               QString expected = u"root\t[Unknown]\t1\n"_s;
-               for (int i = 21; i <= 120; ++i) {
-                   const QString name = u"F"_s + QString::number(i).rightJustified(3, u'0');
-                   expected += u"  "_s + dir + name + u".frm\t"_s + name + u"[]\t3\n"_s;
-               }
-               for (int i = 51; i <= 150; ++i) {
-                   const QString name = u"M"_s + QString::number(i).rightJustified(3, u'0');
-                   expected += u"  "_s + dir + name + u".bas\t"_s + name + u'[' + name + u"]\t2\n"_s;
-               }
-               EXPECT_EQ(QString::fromUtf8(r.out), expected);
-           }}},
+           [](const Outcome& r, const Built& b) { EXPECT_EQ(QString::fromUtf8(r.out), manyFilesTree(b, 1, 1)); }}},
          [](const TempProject&, const Built& b) {
              const Loaded l = loadProject(b.in);
              EXPECT_EQ(l.model.tree.node(l.model.tree.find(u"root"_s)).children.size(), 200u);
              EXPECT_EQ(l.model.fileBox.size(), 200);
          }},
 
-        // The custom-control table holds 101 entries; later "Object=" lines are not kept.
+        // The custom-control table holds 101 entries; later "Object=" lines are not kept, and a note
+        // says so; with --all-items all are.
         {"TwoHundredObjectLines",
          Who::Anyone,
-         "exit 0; 101 entries kept: the custom list file has its title and 101 entry lines",
+         "exit 0; 101 entries kept: the custom list file has its title and 101 entry lines; 200 with --all-items",
          [](const TempProject& p) {
              QString vbp = u"Name=\"Objects\"\nTitle=\"部品\"\n"_s;
              for (int i = 1; i <= 200; ++i)
@@ -829,7 +842,7 @@ std::vector<Row> rows()
          },
          {{{u"custom"_s, u"@in"_s, u"-o"_s, u"@dircustom.txt"_s},
            0,
-           {},
+           {u"kivradoc: 注意: カスタムコントロール 99 個を読み込んでいません (--all-items で読み込みます)"_s},
            {u"custom.txt"_s},
            [](const Outcome&, const Built& b) {
                const auto lines = crlfLines(readBytes(QFileInfo(b.in).absolutePath() + u"/custom.txt"_s));
@@ -837,6 +850,16 @@ std::vector<Row> rows()
                EXPECT_EQ(lines[0], CodePage::encode(u"部品のカスタムコントロール一覧"_s));
                EXPECT_EQ(lines[1], "CTL1.OCX\tGUID-1}#1.0#0");
                EXPECT_EQ(lines[101], "CTL101.OCX\tGUID-101}#1.0#0");
+           }},
+          {{u"custom"_s, u"@in"_s, u"--all-items"_s, u"-o"_s, u"@dirall.txt"_s},
+           0,
+           {},
+           {u"all.txt"_s},
+           [](const Outcome&, const Built& b) {
+               const auto lines = crlfLines(readBytes(QFileInfo(b.in).absolutePath() + u"/all.txt"_s));
+               ASSERT_EQ(lines.size(), 201);
+               EXPECT_EQ(lines[101], "CTL101.OCX\tGUID-101}#1.0#0");
+               EXPECT_EQ(lines[200], "CTL200.OCX\tGUID-200}#1.0#0");
            }}},
          [](const TempProject&, const Built& b) {
              const Loaded l = loadProject(b.in, false);
