@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
@@ -214,6 +215,70 @@ TEST(MainWindow, NoticesAfterALoadStandInTheStatusBar)
     h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
     EXPECT_EQ(notice->text(), QString());
     EXPECT_EQ(h.ui.messages.size(), 1u);
+}
+
+// VB5/6 items: hidden by default with a notice that says how many and how to show them; the
+// Options entry switches the reading of all items, stores it and loads the project again without
+// asking for it; the notice's link does the same; the next start reads the setting.
+TEST(MainWindow, TheReadingOfAllItemsIsSwitchedStoredAndReloadsTheProject)
+{
+    const QString vbp = QStringLiteral(KIVRA_FIXTURES_DIR "/vb6/Orders.vbp");
+    const QString filesShownByDefault = u"ORDERS[受注管理]\n"
+                                        u"  FRMMAIN[受注入力]\n    cmdOK[登録]\n    Gauge1[]\n"
+                                        u"  MODMAIN[MODMAIN]\n"_s;
+    const QString hiddenNotice = u"ファイル 6 個が表示されていません（ｵﾌﾟｼｮﾝの「VB5/6の項目も表示」で表示します。"
+                                 u"クリックでも切り替わります）"_s;
+    test::Harness h;
+    QMenu* options = h.window.findChild<QMenu*>(u"menu_opt"_s);
+    ASSERT_NE(options, nullptr);
+    const QList<QAction*> entries = options->actions();
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0]->objectName(), u"menu_opt_spd"_s);
+    QAction* allItems = entries[1];
+    EXPECT_EQ(allItems->text(), u"VB5/6の項目も表示(&V)"_s);
+    EXPECT_TRUE(allItems->isCheckable());
+
+    // Switched before any project is loaded: stored, nothing loaded, nothing asked.
+    allItems->trigger();
+    EXPECT_EQ(test::stored(h, u"AllItems"_s), u"1"_s);
+    EXPECT_TRUE(h.ui.openRequests.empty());
+    allItems->trigger();
+    EXPECT_EQ(test::stored(h, u"AllItems"_s), u"0"_s);
+    EXPECT_FALSE(h.state.all_items);
+
+    h.window.openProjectFile(vbp);
+    EXPECT_EQ(h.treeDump(), filesShownByDefault);
+    EXPECT_EQ(h.window.noticeLabel()->text(), u"<a href=\"allitems\">"_s + hiddenNotice + u"</a>"_s);
+
+    allItems->trigger();
+    EXPECT_TRUE(allItems->isChecked());
+    EXPECT_EQ(test::stored(h, u"AllItems"_s), u"1"_s);
+    const QString all = h.treeDump();
+    EXPECT_TRUE(all.contains(u"  CTLGAUGE[]\n    lblValue[値]\n    picBar[]\n"_s)) << all.toStdString();
+    EXPECT_TRUE(all.endsWith(u"  MODMAIN[MODMAIN]\n  CLSAUDIT[CLSAUDIT]\n  CLSORDER[CLSORDER]\n"_s))
+        << all.toStdString();
+    EXPECT_EQ(h.window.fileBox()->count(), 8);
+    EXPECT_EQ(h.window.noticeLabel()->text(), QString());
+    EXPECT_TRUE(h.ui.openRequests.empty());
+    EXPECT_TRUE(h.ui.messages.empty());
+
+    allItems->trigger();
+    EXPECT_EQ(h.treeDump(), filesShownByDefault);
+    EXPECT_FALSE(allItems->isChecked());
+    // The notice's link turns the reading on as the menu does.
+    emit h.window.noticeLabel()->linkActivated(u"allitems"_s);
+    EXPECT_TRUE(allItems->isChecked());
+    EXPECT_EQ(test::stored(h, u"AllItems"_s), u"1"_s);
+    EXPECT_EQ(h.treeDump(), all);
+
+    // The next start reads the setting and loads with it.
+    settings::RunState state;
+    browser::MainWindow again{state, h.store, h.ui, h.launcher};
+    h.ui.openAnswers.push_back(vbp);
+    again.startUp();
+    EXPECT_TRUE(state.all_items);
+    EXPECT_TRUE(again.findChild<QAction*>(u"menu_opt_all"_s)->isChecked());
+    EXPECT_EQ(again.model().fileBox.size(), 8);
 }
 
 // The progress window says which form of how many is being read, with a bar; a path too long

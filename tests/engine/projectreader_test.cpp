@@ -42,8 +42,10 @@ protected:
     {
         const QString vbp = project.writeCp932(u"P.vbp"_s, vbpText);
         engine::ProjectReader reader(state, &progress);
+        reader.setAllItems(allItems);
         const bool ok = reader.load(vbp, model);
         warnings = reader.warnings();
+        hidden = reader.hidden();
         return ok;
     }
     QString tree() const { return dumpTree(model.tree, project.dir()); }
@@ -55,6 +57,8 @@ protected:
     engine::ProjectModel model;
     RecordingProgress progress;
     QStringList warnings;
+    bool allItems = false;
+    engine::ProjectReader::Hidden hidden;
 };
 
 } // namespace
@@ -181,6 +185,17 @@ TEST_F(ProjectReaderTest, OnlyTheFirstHundredFormsAndModulesAreShownSorted)
     EXPECT_EQ(model.fileBox.first(), u"M001.BAS"_s);
     EXPECT_EQ(model.fileBox.last(), u"F119.FRM"_s);
     EXPECT_EQ(warnings.size(), 100); // the form files do not exist
+    EXPECT_EQ(hidden.files, 21);
+    EXPECT_EQ(hidden.customControls, 0);
+    EXPECT_EQ(hidden.what(), u"ファイル 21 個"_s);
+
+    // The reading of all items keeps every line.
+    allItems = true;
+    ASSERT_TRUE(load(vbp));
+    EXPECT_EQ(model.tree.node(model.tree.find(u"root"_s)).children.size(), 221u);
+    EXPECT_EQ(model.grid.rowCount(), 221);
+    EXPECT_EQ(model.tree.node(model.tree.node(model.tree.find(u"root"_s)).children[0]).text, u"F000[]"_s);
+    EXPECT_FALSE(hidden.any());
 }
 
 TEST_F(ProjectReaderTest, TitleAndNameLines)
@@ -284,9 +299,80 @@ TEST_F(ProjectReaderTest, OnlyTheFirst101ObjectLinesAreKept)
     EXPECT_EQ(p.cstm_last, 100);
     EXPECT_EQ(p.cstm_ctl[0][0], u"C000}#1.0#0"_s);
     EXPECT_EQ(p.cstm_ctl[1][100], u"C100.OCX"_s);
+    EXPECT_EQ(hidden.customControls, 4);
+    EXPECT_EQ(hidden.what(), u"カスタムコントロール 4 個"_s);
 
+    allItems = true;
+    ASSERT_TRUE(load(vbp));
+    EXPECT_EQ(p.cstm_last, 104);
+    EXPECT_EQ(p.cstm_ctl[1][104], u"C104.OCX"_s);
+    EXPECT_FALSE(hidden.any());
+
+    allItems = false;
     ASSERT_TRUE(load(QString()));
     EXPECT_EQ(state.project.cstm_last, -1);
+}
+
+TEST_F(ProjectReaderTest, VB6ItemsAreReadOnlyWithAllItemsAndCountedAsHiddenWithout)
+{
+    project.writeCp932(u"F.frm"_s, u"Begin VB.Form F\n   Caption = \"画面\"\nEnd\n"_s);
+    project.writeCp932(u"Ctl/Gauge.ctl"_s,
+                       u"VERSION 5.00\nBegin VB.UserControl Gauge\n   Begin VB.Label lblA\n      Caption = \"値\"\n   "
+                       u"End\n   Begin VB.PictureBox picB\n   End\nEnd\nAttribute VB_Name = \"Gauge\"\n"_s);
+    project.writeCp932(u"Page.pag"_s, u"Begin VB.PropertyPage Page\n   Caption = \"頁\"\nEnd\n"_s);
+    project.writeCp932(u"de.Dsr"_s, u"VERSION 5.00\nBegin {C0E45035-5775-11D0-B388-00A0C9055D8E} de\n   Begin "
+                                    u"{4C2A4ED3-7D74-11D1-9E6A-00C04FD9701C} Conn\n   End\nEnd\n"_s);
+    const QString vbp = u"Form=F.frm\n"
+                        u"class=Zeta; Zeta.cls\n" // any letter case
+                        u"Class=Alpha; Alpha.cls\n"
+                        u"UserControl=Ctl\\Gauge.ctl\n"
+                        u"PropertyPage=Page.pag\n"
+                        u"UserDocument=Doc.dob\n" // missing: a warning, its node and row stay
+                        u"Designer=de.Dsr\n"
+                        u"Designer=de.Dsr\n"        // its key repeats: one node
+                        u"  x Class=Not; Not.cls\n" // not at the start
+                        u"Module=M; M.bas\n"_s;
+    const QString formsAndModules = u"root\t[Unknown]\t1\n"
+                                    u"  @/F.frm\tF[画面]\t3\n"
+                                    u"  @/M.bas\tM[M]\t2\n"_s;
+    ASSERT_TRUE(load(vbp));
+    EXPECT_EQ(tree(), formsAndModules);
+    EXPECT_EQ(hidden.files, 7);
+    EXPECT_EQ(progress.files, (QStringList{u"プロジェクトファイル"_s, u"F.frm"_s}));
+
+    allItems = true;
+    progress.files.clear();
+    ASSERT_TRUE(load(vbp));
+    EXPECT_FALSE(hidden.any());
+    // Forms, then the form-like items sorted together, then modules, then classes.
+    EXPECT_EQ(tree(), u"root\t[Unknown]\t1\n"
+                      u"  @/F.frm\tF[画面]\t3\n"
+                      u"  @/de.Dsr\tDE[]\t20\n"
+                      u"    @/de.Dsr/Conn\tConn[]\t4\n"
+                      u"  @/Doc.dob\tDOC[]\t20\n"
+                      u"  @/Ctl/Gauge.ctl\tGAUGE[]\t20\n"
+                      u"    @/Ctl/Gauge.ctl/lblA\tlblA[値]\t14\n"
+                      u"    @/Ctl/Gauge.ctl/picB\tpicB[]\t17\n"
+                      u"  @/Page.pag\tPAGE[頁]\t20\n"
+                      u"  @/M.bas\tM[M]\t2\n"
+                      u"  @/Alpha.cls\tALPHA[ALPHA]\t19\n"
+                      u"  @/Zeta.cls\tZETA[ZETA]\t19\n"_s);
+    // The progress label of a form-like item is its file name.
+    EXPECT_EQ(progress.files, (QStringList{u"プロジェクトファイル"_s, u"F.frm"_s, u"de.Dsr"_s, u"de.Dsr"_s,
+                                           u"Doc.dob"_s, u"Gauge.ctl"_s, u"Page.pag"_s}));
+    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.value(0).contains(u"Doc.dob"_s));
+    // Each file's own row carries its kind; classes are never opened by the load.
+    QStringList kinds;
+    for (int r = 0; r < model.grid.rowCount(); ++r)
+        if (model.grid.cell(r, engine::kColParent) == u"/"_s)
+            kinds.append(model.grid.cell(r, engine::kColFile) + u' ' + model.grid.cell(r, engine::kColKind));
+    EXPECT_EQ(kinds, (QStringList{u"ALPHA.CLS ｸﾗｽﾓｼﾞｭｰﾙ"_s, u"DE.DSR ﾃﾞｻﾞｲﾅ"_s, u"DE.DSR ﾃﾞｻﾞｲﾅ"_s,
+                                  u"DOC.DOB ﾕｰｻﾞｰﾄﾞｷｭﾒﾝﾄ"_s, u"F.FRM ﾌｫｰﾑﾓｼﾞｭｰﾙ"_s, u"GAUGE.CTL ﾕｰｻﾞｰｺﾝﾄﾛｰﾙ"_s,
+                                  u"M.BAS ｺｰﾄﾞﾓｼﾞｭｰﾙ"_s, u"PAGE.PAG ﾌﾟﾛﾊﾟﾃｨﾍﾟｰｼﾞ"_s, u"ZETA.CLS ｸﾗｽﾓｼﾞｭｰﾙ"_s}));
+    for (const QString& kind : {u"ｸﾗｽﾓｼﾞｭｰﾙ"_s, u"ﾃﾞｻﾞｲﾅ"_s, u"ﾕｰｻﾞｰﾄﾞｷｭﾒﾝﾄ"_s, u"ﾕｰｻﾞｰｺﾝﾄﾛｰﾙ"_s, u"ﾌﾟﾛﾊﾟﾃｨﾍﾟｰｼﾞ"_s})
+        EXPECT_TRUE(engine::ProjectModel::isFileKind(kind)) << kind.toStdString();
+    EXPECT_FALSE(engine::ProjectModel::isFileKind(u"ﾗﾍﾞﾙ"_s));
 }
 
 TEST_F(ProjectReaderTest, AFormFileThatCannotBeReadWellKeepsItsNodeAndRow)

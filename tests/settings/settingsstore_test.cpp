@@ -156,6 +156,38 @@ TEST_F(SettingsStoreTest, ModesAreTheLeadingNumbersOfTheStoredTexts)
     }
 }
 
+// "AllItems" is read at start-up but only written when the user switches it, so that a file
+// without it stays as it was.
+TEST_F(SettingsStoreTest, AllItemsIsReadQuietlyAndWrittenOnlyWhenSwitched)
+{
+    const struct
+    {
+        QString line; // empty: no such key
+        bool on;
+    } cases[] = {
+        {QString(), false},         {u"AllItems=1"_s, true}, {u"AllItems=0"_s, false},
+        {u"AllItems=yes"_s, false}, {u"allitems=1"_s, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line.toStdString());
+        // Written as the store writes a file, so that only a change of entries would show.
+        writeIni(u"[QTM_FORM]\nRD=/p/\nWD=/p/\nProjMode=1\nTerrMode=3\n"_s +
+                 (c.line.isEmpty() ? c.line : c.line + u'\n') + u"\n[APPLICATION]\nAPPEXE=\nAPPOPT=\n"_s);
+        const QByteArray before = readBytes(iniPath());
+        state.all_items = !c.on;
+        startup();
+        EXPECT_EQ(state.all_items, c.on);
+        EXPECT_EQ(QString::fromLatin1(readBytes(iniPath())), QString::fromLatin1(before));
+    }
+
+    writeIni(u"[QTM_FORM]\nRD=/p/\n"_s);
+    settings::SettingsStore store(user, configDir);
+    ASSERT_TRUE(store.put(settings::SettingsStore::Setting::AllItems, u"1"_s));
+    EXPECT_TRUE(entries(readBytes(iniPath())).contains(u"QTM_FORM/AllItems=1\n"_s));
+    startup();
+    EXPECT_TRUE(state.all_items);
+}
+
 TEST_F(SettingsStoreTest, ValuesAreCutTo255BytesOnACharacterBoundary)
 {
     const QString a253(253, u'a');
