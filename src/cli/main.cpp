@@ -3,8 +3,11 @@
 #include "engine/commentextractor.h"
 #include "engine/projectinfo.h"
 #include "engine/projectreader.h"
+#include "engine/projectreport.h"
 #include "output/commentfile.h"
 #include "output/controllist.h"
+#include "output/htmlreport.h"
+#include "output/jsonexport.h"
 #include "output/projectinfoexport.h"
 #include "platform/allocator.h"
 #include "platform/fileerror.h"
@@ -43,6 +46,9 @@ const char kUsageText[] =
     "  comment  SOURCE      [-o FILE]  1 つのソースファイル (.frm/.bas/.cls) のコメントファイル\n"
     "  comments PROJECT.vbp -d DIR     全ソースファイルのコメントファイルを DIR に書き込み、\n"
     "                                  書き込んだパスを 1 行に 1 つ表示します\n"
+    "  report   PROJECT.vbp -d DIR     HTML レポート (index.html とファイルごとのページ) を DIR に\n"
+    "                                  書き込み、index.html のパスを表示します (VB5/6 の項目も読みます)\n"
+    "  json     PROJECT.vbp [-o FILE]  プロジェクト全体の JSON (UTF-8、VB5/6 の項目も読みます)\n"
     "\n"
     "オプション:\n"
     "  -o FILE      出力先のファイル (省略時は標準出力)\n"
@@ -52,7 +58,7 @@ const char kUsageText[] =
     "  --help       この説明を表示します\n"
     "  --version    バージョンを表示します\n"
     "\n"
-    "環境変数 SOURCE_DATE_EPOCH があれば、コメントファイルの作成日はその時刻 (UTC) になります。\n"
+    "環境変数 SOURCE_DATE_EPOCH があれば、コメントファイルとレポートの作成日はその時刻 (UTC) になります。\n"
     "\n"
     "終了コード: 0 成功、1 入力を読めない・出力を書けない、2 使い方の誤り\n";
 
@@ -299,6 +305,41 @@ int commandComments(const Arguments& args)
     return result;
 }
 
+/// The report's and the JSON's reading of the project; nothing on failure (message printed).
+std::optional<int> buildReport(const Arguments& args, engine::ProjectReport& report)
+{
+    if (!engine::buildProjectReport(QFileInfo(args.input).absoluteFilePath(), report)) {
+        printErr(u"kivradoc: プロジェクトファイルを読めません: "_s + report.warnings.value(0));
+        return kFailed;
+    }
+    for (const QString& warning : report.warnings)
+        printReadWarning(warning);
+    return std::nullopt;
+}
+
+int commandReport(const Arguments& args)
+{
+    engine::ProjectReport report;
+    if (auto failed = buildReport(args, report))
+        return *failed;
+    const output::ReportWrite written =
+        output::writeReport(output::reportPages(report, output::generationDate()), *args.directory);
+    for (const QString& error : written.errors)
+        printErr(u"kivradoc: ファイルを書き込めません: "_s + error);
+    if (!written.ok)
+        return kFailed;
+    const QByteArray line = written.index.toUtf8() + '\n';
+    return writeStdout(line) ? kOk : kFailed;
+}
+
+int commandJson(const Arguments& args)
+{
+    engine::ProjectReport report;
+    if (auto failed = buildReport(args, report))
+        return *failed;
+    return writeOutput(args.output, output::projectJson(report));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -357,6 +398,7 @@ int main(int argc, char** argv)
         {u"tree", commandTree, false, false},      {u"controls", commandControls, true, false},
         {u"custom", commandCustom, true, false},   {u"info", commandInfo, true, false},
         {u"comment", commandComment, true, false}, {u"comments", commandComments, false, true},
+        {u"report", commandReport, false, true},   {u"json", commandJson, true, false},
     };
     for (const Command& command : commands) {
         if (args.command != QStringView(command.name))

@@ -12,38 +12,53 @@ using namespace kivra::platform;
 
 namespace kivra::engine {
 
+namespace {
+
+struct KindRow
+{
+    std::initializer_list<const char16_t*> needles;
+    ControlKind kind;
+};
+
+// The first row with a match decides, so the order matters: a timer also contains "TIME".
+const KindRow kKindTable[] = {
+    {{u"COMMAND", u"CMD"}, {u"ｺﾏﾝﾄﾞﾎﾞﾀﾝ"_s, 5}},
+    {{u"DB"}, {u"DBｺﾝﾄﾛｰﾙ"_s, 6}},
+    {{u"TIMER"}, {u"ﾀｲﾏｰ"_s, 7}},
+    {{u"FRAM"}, {u"ﾌﾚｰﾑ"_s, 8}},
+    {{u"TEXT", u"DATE", u"TIME", u"NUMBER"}, {u"ﾃｷｽﾄ(入力)"_s, 9}},
+    {{u"LISTBOX"}, {u"ﾘｽﾄﾎﾞｯｸｽ"_s, 10}},
+    {{u"OPT"}, {u"ｵﾌﾟｼｮﾝ"_s, 11}},
+    {{u"CHECK", u"CHK"}, {u"ﾁｪｯｸﾎﾞｯｸｽ"_s, 12}},
+    {{u"COMBO"}, {u"ｺﾝﾎﾞﾎﾞｯｸｽ"_s, 13}},
+    {{u"LABEL", u"CAPTON"}, {u"ﾗﾍﾞﾙ"_s, 14}},
+    {{u"COMMONDIALOG"}, {u"ｺﾓﾝﾀﾞｲｱﾛｸﾞ"_s, 15}},
+    {{u"GRID", u"アプリ", u"SPREAD"}, {u"ｸﾞﾘｯﾄﾞ"_s, 16}},
+    {{u"PICTURE"}, {u"ﾋﾟｸﾁｬｰ"_s, 17}},
+    {{u"MNU", u"MEN"}, {u"ﾒﾆｭｰ"_s, 18}},
+};
+
+const ControlKind kUnknown{u"不明"_s, kImageUnknown};
+
+} // namespace
+
+const QString& controlKindText(int image)
+{
+    for (const KindRow& row : kKindTable)
+        if (row.kind.image == image)
+            return row.kind.text;
+    return kUnknown.text;
+}
+
 const ControlKind& classifyControl(QStringView t)
 {
-    struct Row
-    {
-        std::initializer_list<const char16_t*> needles;
-        ControlKind kind;
-    };
-    // The first row with a match decides, so the order matters: a timer also contains "TIME".
-    static const Row kTable[] = {
-        {{u"COMMAND", u"CMD"}, {u"ｺﾏﾝﾄﾞﾎﾞﾀﾝ"_s, 5}},
-        {{u"DB"}, {u"DBｺﾝﾄﾛｰﾙ"_s, 6}},
-        {{u"TIMER"}, {u"ﾀｲﾏｰ"_s, 7}},
-        {{u"FRAM"}, {u"ﾌﾚｰﾑ"_s, 8}},
-        {{u"TEXT", u"DATE", u"TIME", u"NUMBER"}, {u"ﾃｷｽﾄ(入力)"_s, 9}},
-        {{u"LISTBOX"}, {u"ﾘｽﾄﾎﾞｯｸｽ"_s, 10}},
-        {{u"OPT"}, {u"ｵﾌﾟｼｮﾝ"_s, 11}},
-        {{u"CHECK", u"CHK"}, {u"ﾁｪｯｸﾎﾞｯｸｽ"_s, 12}},
-        {{u"COMBO"}, {u"ｺﾝﾎﾞﾎﾞｯｸｽ"_s, 13}},
-        {{u"LABEL", u"CAPTON"}, {u"ﾗﾍﾞﾙ"_s, 14}},
-        {{u"COMMONDIALOG"}, {u"ｺﾓﾝﾀﾞｲｱﾛｸﾞ"_s, 15}},
-        {{u"GRID", u"アプリ", u"SPREAD"}, {u"ｸﾞﾘｯﾄﾞ"_s, 16}},
-        {{u"PICTURE"}, {u"ﾋﾟｸﾁｬｰ"_s, 17}},
-        {{u"MNU", u"MEN"}, {u"ﾒﾆｭｰ"_s, 18}},
-    };
-    static const ControlKind kUnknown{u"不明"_s, kImageUnknown};
     // A project uses few type names: remember the kind of the last ones met.
     thread_local std::vector<std::pair<std::u16string, const ControlKind*>> seen;
     for (const auto& [type, kind] : seen)
         if (QStringView(type) == t)
             return *kind;
     const ControlKind* found = &kUnknown;
-    for (const Row& row : kTable) {
+    for (const KindRow& row : kKindTable) {
         for (const char16_t* needle : row.needles)
             if (t.contains(QStringView(needle))) {
                 found = &row.kind;

@@ -17,6 +17,8 @@ struct ControlKind
     int image;
 };
 const ControlKind& classifyControl(QStringView typeName);
+/// The kind text of a control's tree image ("不明" for one no kind has).
+const QString& controlKindText(int image);
 
 /// Reads the control blocks of a form file into the project model.
 class FormReader

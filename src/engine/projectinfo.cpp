@@ -1,6 +1,7 @@
 #include "projectinfo.h"
 
 #include "projectmodel.h"
+#include "sourceoutline.h"
 
 #include "platform/fileerror.h"
 #include "platform/paths.h"
@@ -39,35 +40,6 @@ void valueAndComment(QStringView v, Sheet& sheet, int row, int valueColumn)
     } else {
         sheet.setCell(row, valueColumn, v.toString());
     }
-}
-
-// The lines at the start of a form file that describe the form rather than hold code: through
-// the line that closes the form's own Begin block (nested blocks counted). A designer's property
-// such as "Type = 0" or "SubFormatType = 0" would otherwise read as a type or a procedure. None
-// when there is no such block or it is never closed: then every line is code, as in a module.
-struct DesignPart
-{
-    long long lines = 0;
-    qsizetype end = 0; // where the code starts
-};
-
-DesignPart formDesignPart(QStringView text)
-{
-    LineCursor lines(text);
-    QStringView raw;
-    long long count = 0;
-    int depth = 0;
-    while (lines.next(raw)) {
-        ++count;
-        const QStringView t = trimmedView(raw);
-        if (startsWithUpper(t, u"BEGIN ")) {
-            ++depth;
-        } else if (depth > 0 && equalsUpper(t, u"END")) {
-            if (--depth == 0)
-                return {count, lines.position()};
-        }
-    }
-    return {};
 }
 
 class FileClassifier

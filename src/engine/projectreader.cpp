@@ -122,6 +122,11 @@ void ProjectReader::readProjectFile(const QString& text, QString& titleText, QSt
                 m_formLikes.push_back(formEntry(value, item->kind));
             else
                 m_classes.push_back(moduleEntry(value, item->kind));
+        } else if (startsWithUpper(line, u"REFERENCE=")) {
+            // Kept for the report; a line the lists never showed, so it does not make the file
+            // one that was recognised.
+            p.references.append(line.sliced(10).toString());
+            continue;
         } else if (startsWithUpper(line, u"TITLE=")) {
             if (quotedValue(line, titleText))
                 p.proj_title = titleText;
@@ -174,6 +179,7 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     p.cstm_last = -1;
     p.cstm_ctl[0].clear();
     p.cstm_ctl[1].clear();
+    p.references.clear();
 
     QString error;
     const auto project = TextFile::read(vbpPath, &error);

@@ -29,6 +29,8 @@ struct ProjectValues
     std::array<QStringList, 2> cstm_ctl;
     /// The index of the last entry of cstm_ctl; -1 when there is none.
     int cstm_last = -1;
+    /// The values of the "Reference=" lines, in file order (only the report reads them).
+    QStringList references;
 
     /// "major.minor.revision", each a plain integer.
     QString versionText() const

@@ -1,0 +1,210 @@
+#include "projectreport.h"
+
+#include "formreader.h"
+#include "projectmodel.h"
+#include "projectreader.h"
+
+#include "platform/fileerror.h"
+#include "platform/parallel.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+#include "platform/textrules.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <thread>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivra::platform;
+
+namespace kivra::engine {
+
+ProjectReference parseReference(const QString& value)
+{
+    ProjectReference r;
+    QString v = value;
+    // "*\G{...}" for a type library, "*\A..." for a project; the rest is "#"-separated.
+    if (v.startsWith(u"*\\G"_s) || v.startsWith(u"*\\A"_s))
+        v = v.mid(3);
+    const QStringList parts = v.split(u'#');
+    r.guid = parts.value(0);
+    r.version = parts.value(1);
+    r.file = parts.value(3);
+    r.description = parts.size() > 4 ? parts.mid(4).join(u'#') : QString();
+    return r;
+}
+
+bool ReportFile::isFormLike() const
+{
+    return isFormImage(image);
+}
+
+int ProjectReport::fileOfInfoRow(const Sheet& list, int row) const
+{
+    return fileByDirAndName.value(list.cell(row, kInfoColDir) + u'\n' + list.cell(row, kInfoColFile), -1);
+}
+
+namespace {
+
+// "cmdAction(01)[取消]": name "cmdAction", index "01", caption "取消".
+void splitNodeText(const QString& text, QString& name, QString& index, QString& caption)
+{
+    const qsizetype bracket = text.indexOf(u'[');
+    QString head = bracket < 0 ? text : text.left(bracket);
+    caption = bracket < 0 || !text.endsWith(u']') ? QString() : text.mid(bracket + 1, text.size() - bracket - 2);
+    const qsizetype paren = head.indexOf(u'(');
+    if (paren > 0 && head.endsWith(u')')) {
+        index = head.mid(paren + 1, head.size() - paren - 2);
+        head.truncate(paren);
+    }
+    name = head;
+}
+
+void addControls(const KeyedTree& tree, int node, int parent, ReportFile& file)
+{
+    for (int child : tree.node(node).children) {
+        const auto& n = tree.node(child);
+        ReportControl c;
+        splitNodeText(n.text, c.name, c.index, c.caption);
+        c.image = n.image;
+        c.kindText = controlKindText(n.image);
+        c.parent = parent;
+        const int at = int(file.controls.size());
+        file.controls.push_back(std::move(c));
+        if (parent < 0)
+            file.topControls.push_back(at);
+        else
+            file.controls[size_t(parent)].children.push_back(at);
+        addControls(tree, child, at, file);
+    }
+}
+
+// The kind cells of the files' own rows in the grid (forms and form-like items differ only
+// there), by upper-cased directory and file name.
+QHash<QString, QString> fileKinds(const ProjectModel& model)
+{
+    QHash<QString, QString> kinds;
+    for (int r = 0; r < model.grid.rowCount(); ++r)
+        if (model.grid.cell(r, kColParent) == u"/"_s)
+            kinds.insert(model.grid.cell(r, kColPath) + u'\n' + model.grid.cell(r, kColFile),
+                         model.grid.cell(r, kColKind));
+    return kinds;
+}
+
+// Letters, digits, ".", "-" and "_" only: the page's name cannot leave its folder or read as
+// anything but a file name.
+QString pageName(int number, const QString& fileName)
+{
+    QString safe;
+    for (QChar c : fileName) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+                           u == u'.' || u == u'-' || u == u'_';
+        safe += plain ? c : QChar(u'_');
+    }
+    return u"files/"_s + QString::number(number).rightJustified(3, u'0') + u'-' + safe.left(80) + u".html"_s;
+}
+
+} // namespace
+
+bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressSink* progress)
+{
+    const QFileInfo vbp(vbpPath);
+    ProjectState state;
+    state.read_dir = directoryOf(vbp.absoluteFilePath());
+    ProjectModel model;
+    ProjectReader reader(state, progress);
+    reader.setAllItems(true);
+    const bool ok = reader.load(vbp.absoluteFilePath(), model);
+    report.warnings = reader.warnings();
+    if (!ok)
+        return false;
+    report.projectFile = vbp.fileName();
+    report.values = state.project;
+    QString rootName, rootTitle, unused;
+    splitNodeText(model.rootText(), rootName, unused, rootTitle);
+    report.name = rootName;
+    report.title = rootTitle;
+    for (const QString& line : state.project.references)
+        report.references.push_back(parseReference(line));
+
+    ProjectInfoAnalyzer::analyze(model.tree, state.project, report.info, progress, &report.warnings);
+    // The file list's row of each file, by directory and name as the lists write them.
+    QHash<QString, int> infoRow;
+    const Sheet& fileList = report.info.lists[kInfoFiles];
+    for (int r = 0; r < fileList.rowCount(); ++r)
+        infoRow.insert(fileList.cell(r, kInfoColDir) + u'\n' + fileList.cell(r, kInfoColFile), r);
+
+    const QHash<QString, QString> kinds = fileKinds(model);
+    const QDir projectDir(state.read_dir);
+    const std::vector<int>& nodes = ProjectModel::sourceFiles(model.tree);
+    report.files.resize(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const auto& node = model.tree.node(nodes[i]);
+        ReportFile& f = report.files[i];
+        f.path = node.key;
+        f.image = node.image;
+        QString dir;
+        splitDirFile(node.key, dir, f.name);
+        f.kindText = kinds.value(upperText(dir) + u'\n' + upperText(f.name),
+                                 isFormImage(node.image) ? ProjectModel::kKindForm : ProjectModel::kKindModule);
+        f.shownDir = QDir::fromNativeSeparators(projectDir.relativeFilePath(dir));
+        if (f.shownDir == u"."_s)
+            f.shownDir.clear();
+        else if (!f.shownDir.isEmpty() && !f.shownDir.endsWith(u'/'))
+            f.shownDir += u'/';
+        QString index;
+        splitNodeText(node.text, f.baseName, index, f.caption);
+        addControls(model.tree, nodes[i], -1, f);
+        f.page = pageName(int(i) + 1, f.name);
+        const int row = infoRow.value(dir + u'\n' + f.name, -1);
+        if (row >= 0) {
+            f.date = fileList.cell(row, kFileColDate);
+            f.size = fileList.cell(row, kFileColSize).isEmpty() ? -1 : fileList.cell(row, kFileColSize).toLongLong();
+            f.steps = fileList.cell(row, kFileColSteps).toLongLong();
+            f.procs = fileList.cell(row, kFileColProcs).toLongLong();
+        }
+        report.fileByDirAndName.insert(dir + u'\n' + f.name, int(i));
+    }
+
+    // Each file is read once more for its procedures, files side by side.
+    const int threads = int(std::max(2u, std::thread::hardware_concurrency()));
+    forEachIndexInParallel(int(report.files.size()), threads, [&](int i) {
+        ReportFile& f = report.files[size_t(i)];
+        const auto source = TextFile::read(f.path, &f.readError);
+        f.readable = bool(source);
+        if (!source)
+            return;
+        EventSources sources;
+        sources.formLike = f.isFormLike();
+        sources.isClass = f.image == kImageClass;
+        for (const ReportControl& c : f.controls)
+            sources.controls.append(c.name);
+        f.outline = outlineSource(source->text(), sources);
+        f.procedureControl.assign(f.outline.procedures.size(), -1);
+        for (size_t p = 0; p < f.outline.procedures.size(); ++p) {
+            const ProcedureOutline& proc = f.outline.procedures[p];
+            if (proc.event != ProcedureOutline::Event::Control)
+                continue;
+            for (size_t c = 0; c < f.controls.size(); ++c) {
+                if (f.controls[c].name.compare(proc.eventObject, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (f.procedureControl[p] < 0)
+                    f.procedureControl[p] = int(c);
+                f.controls[c].events.push_back(int(p));
+            }
+        }
+    });
+    for (const ReportFile& f : report.files)
+        if (!f.readable && !f.readError.isEmpty() && !isFormImage(f.image) && isModuleImage(f.image))
+            report.warnings.append(fileErrorMessage(f.path, f.readError));
+    report.warnings.removeDuplicates();
+    // The report names files relative to the project, wherever it was read.
+    for (QString& warning : report.warnings)
+        if (warning.startsWith(state.read_dir))
+            warning.remove(0, state.read_dir.size());
+    return true;
+}
+
+} // namespace kivra::engine

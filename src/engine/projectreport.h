@@ -1,0 +1,89 @@
+#pragma once
+
+#include "progresssink.h"
+#include "projectinfo.h"
+#include "projectstate.h"
+#include "sourceoutline.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace kivra::engine {
+
+/// A "Reference=" line taken apart: "*\G{guid}#version#locale#file#description".
+struct ProjectReference
+{
+    QString description;
+    QString file;
+    QString guid;
+    QString version;
+};
+ProjectReference parseReference(const QString& value);
+
+/// A control of a source file, in the order of the file.
+struct ReportControl
+{
+    QString name;  // without the array index
+    QString index; // the array index, empty for a control that is no array element
+    QString kindText;
+    int image = 0;
+    QString caption;
+    int parent = -1; // index in ReportFile::controls, -1 directly on the form
+    std::vector<int> children;
+    /// The procedures (indices in the file's outline) that handle its events.
+    std::vector<int> events;
+};
+
+/// One source file of the project with what the report shows of it.
+struct ReportFile
+{
+    QString kindText;
+    int image = 0;
+    QString path;     // as the load found it
+    QString name;     // the file name
+    QString shownDir; // its directory, relative to the project file's ("" for the same one)
+    QString baseName; // the node's name
+    QString caption;  // the form's caption or the module's name
+    bool readable = false;
+    QString readError;
+    QString date;
+    qint64 size = -1;
+    long long steps = 0;
+    long long procs = 0;
+    std::vector<ReportControl> controls;
+    std::vector<int> topControls;
+    SourceOutline outline;
+    /// Per procedure: the first control its event names, or -1.
+    std::vector<int> procedureControl;
+    /// The file's page, relative to the report's folder ("files/003-frmMain.frm.html").
+    QString page;
+
+    bool isFormLike() const;
+};
+
+/// Everything the report and the JSON export show, from one reading of all items.
+struct ProjectReport
+{
+    QString projectFile; // the project file's name
+    QString title;       // the project's title text, or "Unknown"
+    QString name;        // the project's name text
+    ProjectValues values;
+    std::vector<ReportFile> files;
+    ProjectInfo info;
+    std::vector<ProjectReference> references;
+    QStringList warnings;
+
+    /// The file a row of one of the info lists names (by its directory and file cells), or -1.
+    int fileOfInfoRow(const platform::Sheet& list, int row) const;
+
+    QHash<QString, int> fileByDirAndName;
+};
+
+/// Loads vbpPath with the reading of all items and gathers the report. False when the project
+/// file cannot be read (warnings then say why).
+bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressSink* progress = nullptr);
+
+} // namespace kivra::engine

@@ -1,0 +1,304 @@
+#include "sourceoutline.h"
+
+#include "platform/textfile.h"
+#include "platform/textrules.h"
+
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivra::platform;
+
+namespace kivra::engine {
+
+DesignPart formDesignPart(QStringView text)
+{
+    LineCursor lines(text);
+    QStringView raw;
+    long long count = 0;
+    int depth = 0;
+    while (lines.next(raw)) {
+        ++count;
+        const QStringView t = trimmedView(raw);
+        if (startsWithUpper(t, u"BEGIN ")) {
+            ++depth;
+        } else if (depth > 0 && equalsUpper(t, u"END")) {
+            if (--depth == 0)
+                return {count, lines.position()};
+        }
+    }
+    return {};
+}
+
+const QStringList& acceptedEventNames()
+{
+    // The events of the intrinsic controls, forms, user controls, property pages, user
+    // documents and classes, and the common ones of the custom controls shipped with VB4-6.
+    static const QStringList kNames = {
+        u"Click"_s,
+        u"DblClick"_s,
+        u"Change"_s,
+        u"GotFocus"_s,
+        u"LostFocus"_s,
+        u"KeyDown"_s,
+        u"KeyPress"_s,
+        u"KeyUp"_s,
+        u"MouseDown"_s,
+        u"MouseMove"_s,
+        u"MouseUp"_s,
+        u"DragDrop"_s,
+        u"DragOver"_s,
+        u"Validate"_s,
+        u"Scroll"_s,
+        u"Timer"_s,
+        u"Load"_s,
+        u"Unload"_s,
+        u"QueryUnload"_s,
+        u"Activate"_s,
+        u"Deactivate"_s,
+        u"Initialize"_s,
+        u"Terminate"_s,
+        u"Resize"_s,
+        u"Paint"_s,
+        u"LinkOpen"_s,
+        u"LinkClose"_s,
+        u"LinkError"_s,
+        u"LinkExecute"_s,
+        u"LinkNotify"_s,
+        u"LinkChange"_s,
+        u"DropDown"_s,
+        u"PathChange"_s,
+        u"PatternChange"_s,
+        u"OLEDragDrop"_s,
+        u"OLEDragOver"_s,
+        u"OLEStartDrag"_s,
+        u"OLECompleteDrag"_s,
+        u"OLEGiveFeedback"_s,
+        u"OLESetData"_s,
+        u"Error"_s,
+        u"Reposition"_s,
+        u"InitProperties"_s,
+        u"ReadProperties"_s,
+        u"WriteProperties"_s,
+        u"AmbientChanged"_s,
+        u"AccessKeyPress"_s,
+        u"EnterFocus"_s,
+        u"ExitFocus"_s,
+        u"Show"_s,
+        u"Hide"_s,
+        u"ApplyChanges"_s,
+        u"EditProperties"_s,
+        u"SelectionChanged"_s,
+        u"AsyncReadComplete"_s,
+        u"ItemClick"_s,
+        u"NodeClick"_s,
+        u"ColumnClick"_s,
+        u"ButtonClick"_s,
+        u"Collapse"_s,
+        u"Expand"_s,
+        u"SelChange"_s,
+        u"RowColChange"_s,
+        u"EnterCell"_s,
+        u"LeaveCell"_s,
+        u"Compare"_s,
+        u"BeforeLabelEdit"_s,
+        u"AfterLabelEdit"_s,
+        u"StateChanged"_s,
+        u"DataArrival"_s,
+        u"Connect"_s,
+        u"ConnectionRequest"_s,
+        u"Close"_s,
+        u"SendComplete"_s,
+        u"Updated"_s,
+    };
+    return kNames;
+}
+
+namespace {
+
+// The objects a file's own events name.
+const QStringList kFormObjects = {u"Form"_s, u"MDIForm"_s, u"UserControl"_s, u"PropertyPage"_s, u"UserDocument"_s};
+const QStringList kClassObjects = {u"Class"_s};
+
+// The next blank-separated word of rest, taken off it.
+QStringView takeWord(QStringView& rest)
+{
+    rest = trimmedView(rest);
+    qsizetype end = 0;
+    while (end < rest.size() && rest[end] != u' ' && rest[end] != u'\t' && rest[end] != u'(')
+        ++end;
+    const QStringView word = rest.first(end);
+    rest = rest.sliced(end);
+    return word;
+}
+
+bool sameWord(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A line that begins a procedure: [scope] [Static] Sub|Function|Property Get|Let|Set name.
+bool procedureHeader(QStringView line, ProcedureOutline& out)
+{
+    QStringView rest = line;
+    QStringView word = takeWord(rest);
+    for (const char16_t* scope : {u"Public", u"Private", u"Friend", u"Global"}) {
+        if (sameWord(word, QStringView(scope))) {
+            out.scope = QString::fromUtf16(scope);
+            word = takeWord(rest);
+            break;
+        }
+    }
+    if (sameWord(word, u"Static")) {
+        out.isStatic = true;
+        word = takeWord(rest);
+    }
+    if (sameWord(word, u"Sub")) {
+        out.kind = u"Sub"_s;
+    } else if (sameWord(word, u"Function")) {
+        out.kind = u"Function"_s;
+    } else if (sameWord(word, u"Property")) {
+        const QStringView access = takeWord(rest);
+        for (const char16_t* a : {u"Get", u"Let", u"Set"})
+            if (sameWord(access, QStringView(a)))
+                out.kind = u"Property "_s + QString::fromUtf16(a);
+        if (out.kind.isEmpty())
+            return false;
+    } else {
+        return false;
+    }
+    const QStringView name = takeWord(rest);
+    if (name.isEmpty())
+        return false;
+    out.name = name.toString();
+    // "(Index As Integer" first among the parameters: an event of a control array.
+    const QStringView params = trimmedView(rest);
+    if (params.startsWith(u'(')) {
+        QStringView p = params.sliced(1);
+        QStringView first = takeWord(p);
+        if (sameWord(first, u"ByVal"))
+            first = takeWord(p);
+        out.indexed = sameWord(first, u"Index");
+    }
+    return true;
+}
+
+bool procedureEnd(QStringView line, const QString& kind)
+{
+    if (!startsWithUpper(line, u"END "))
+        return false;
+    QStringView rest = line.sliced(4);
+    const QStringView word = takeWord(rest);
+    const QStringView expected = kind.startsWith(u"Property"_s) ? QStringView(u"Property") : QStringView(kind);
+    if (!sameWord(word, expected))
+        return false;
+    rest = trimmedView(rest);
+    return rest.isEmpty() || rest.startsWith(u'\'');
+}
+
+// The apostrophes a comment line starts with, and its text after them.
+int apostrophes(QStringView line, QStringView& text)
+{
+    int k = 0;
+    while (k < line.size() && line[k] == u'\'')
+        ++k;
+    text = line.sliced(k);
+    return k;
+}
+
+void bindEvent(ProcedureOutline& p, const EventSources& sources, const QSet<QString>& controls,
+               const QSet<QString>& withEvents)
+{
+    const qsizetype cut = p.name.lastIndexOf(u'_');
+    if (cut <= 0 || cut + 1 >= p.name.size())
+        return;
+    const QString object = p.name.left(cut);
+    const QString event = p.name.mid(cut + 1);
+    bool known = false;
+    for (const QString& name : acceptedEventNames())
+        if (sameWord(name, event)) {
+            known = true;
+            break;
+        }
+    // In a code module "Save_Click" is just a name.
+    if (!known || (!sources.formLike && !sources.isClass))
+        return;
+    p.eventObject = object;
+    p.eventName = event;
+    const QString key = object.toUpper();
+    const QStringList& self = sources.formLike ? kFormObjects : kClassObjects;
+    bool isSelf = false;
+    for (const QString& s : self)
+        isSelf = isSelf || sameWord(s, object);
+    if (isSelf)
+        p.event = ProcedureOutline::Event::Self;
+    else if (controls.contains(key))
+        p.event = ProcedureOutline::Event::Control;
+    else if (withEvents.contains(key))
+        p.event = ProcedureOutline::Event::WithEvents;
+    else
+        p.event = ProcedureOutline::Event::Orphan;
+}
+
+} // namespace
+
+SourceOutline outlineSource(QStringView text, const EventSources& sources)
+{
+    SourceOutline outline;
+    QSet<QString> controls;
+    for (const QString& c : sources.controls)
+        controls.insert(c.toUpper());
+    QSet<QString> withEvents;
+
+    const DesignPart design = sources.formLike ? formDesignPart(text) : DesignPart{};
+    int lineNo = int(design.lines);
+    LineCursor lines(text.sliced(design.end));
+    QStringView raw;
+    std::vector<CommentLine> above; // the comment block right above the next line
+    ProcedureOutline* open = nullptr;
+    while (lines.next(raw)) {
+        ++lineNo;
+        const QStringView t = trimmedView(raw);
+        if (open) {
+            if (procedureEnd(t, open->kind)) {
+                open->lastLine = lineNo;
+                open = nullptr;
+            } else if (t.startsWith(u'\'')) {
+                QStringView body;
+                const int k = apostrophes(t, body);
+                open->comments.push_back({k, body.toString()});
+            }
+            continue;
+        }
+        if (t.startsWith(u'\'')) {
+            QStringView body;
+            apostrophes(t, body);
+            above.push_back({0, trimText(body)});
+            continue;
+        }
+        ProcedureOutline p;
+        if (procedureHeader(t, p)) {
+            p.firstLine = p.lastLine = lineNo;
+            p.comments = std::move(above);
+            outline.procedures.push_back(std::move(p));
+            open = &outline.procedures.back();
+        } else {
+            // "Dim WithEvents x As Form", "Private WithEvents x As ...": x's events are bound.
+            QStringView rest = t;
+            for (int i = 0; i < 2; ++i) {
+                const QStringView word = takeWord(rest);
+                if (sameWord(word, u"WithEvents")) {
+                    withEvents.insert(takeWord(rest).toString().toUpper());
+                    break;
+                }
+            }
+        }
+        above.clear();
+    }
+    if (open)
+        open->lastLine = lineNo;
+    for (ProcedureOutline& p : outline.procedures)
+        bindEvent(p, sources, controls, withEvents);
+    return outline;
+}
+
+} // namespace kivra::engine

@@ -1,0 +1,603 @@
+#include "htmlreport.h"
+
+#include "platform/fileerror.h"
+#include "platform/textwriter.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimeZone>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::output {
+
+namespace {
+
+constexpr char kGeneratorMark[] = "<meta name=\"generator\" content=\"Kivra";
+
+struct Assets
+{
+    QString css;
+    QString js;
+    QString policy; // the Content-Security-Policy that admits exactly these two
+};
+
+QString readAsset(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("report asset %s is missing from the build", qPrintable(path));
+    return QString::fromUtf8(file.readAll());
+}
+
+QString sha256(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toBase64());
+}
+
+const Assets& assets()
+{
+    static const Assets kAssets = [] {
+        Assets a;
+        a.css = readAsset(u":/report/kivra.css"_s);
+        a.js = readAsset(u":/report/kivra.js"_s);
+        // Nothing but the page's own style and script may run or load: a text of the project that
+        // slipped through as markup could do nothing.
+        a.policy = u"default-src 'none'; style-src 'sha256-"_s + sha256(a.css) + u"'; script-src 'sha256-"_s +
+                   sha256(a.js) + u"'; base-uri 'none'; form-action 'none'"_s;
+        return a;
+    }();
+    return kAssets;
+}
+
+QString unquoted(const QString& value)
+{
+    const QString v = value.trimmed();
+    if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"'))
+        return v.mid(1, v.size() - 2);
+    return v;
+}
+
+QString versionText(const engine::ProjectValues& v)
+{
+    return v.versionText();
+}
+
+// A page under construction.
+class Page
+{
+public:
+    Page(const QString& title, const QString& root) : m_root(root)
+    {
+        const Assets& a = assets();
+        m_html.reserve(16 * 1024);
+        m_html += u"<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"_s;
+        m_html += QString::fromLatin1(kGeneratorMark) + u" " KIVRA_VERSION_TEXT "\">\n"_s;
+        m_html += u"<meta http-equiv=\"Content-Security-Policy\" content=\""_s + a.policy + u"\">\n"_s;
+        m_html += u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"_s;
+        m_html += u"<title>"_s + htmlEscape(title) + u"</title>\n<style>"_s + a.css + u"</style>\n</head>\n<body>\n"_s;
+    }
+
+    Page& raw(const QString& html)
+    {
+        m_html += html;
+        return *this;
+    }
+    Page& text(QStringView t)
+    {
+        m_html += htmlEscape(t);
+        return *this;
+    }
+    /// <tag>text</tag>
+    Page& element(const char16_t* tag, QStringView t, const QString& cls = {})
+    {
+        const QString name = QString::fromUtf16(tag);
+        m_html += u'<' + name + (cls.isEmpty() ? QString() : u" class=\""_s + cls + u'"') + u'>';
+        text(t);
+        m_html += u"</"_s + name + u'>';
+        return *this;
+    }
+    /// A link to one of the report's own pages: href is made by Kivra, never taken from the project.
+    Page& link(const QString& href, QStringView t)
+    {
+        m_html += u"<a href=\""_s + htmlEscape(href) + u"\">"_s;
+        text(t);
+        m_html += u"</a>"_s;
+        return *this;
+    }
+    const QString& root() const { return m_root; }
+
+    QByteArray finish()
+    {
+        m_html += u"<footer>Kivra " KIVRA_VERSION_TEXT "</footer>\n<script>"_s + assets().js +
+                  u"</script>\n</body>\n</html>\n"_s;
+        return m_html.toUtf8();
+    }
+
+private:
+    QString m_html;
+    QString m_root; // "" for index.html, "../" for a file's page
+};
+
+// A table the page's script can filter and sort.
+class Table
+{
+public:
+    Table(Page& page, const QStringList& headers, const QString& id = {}) : m_page(page)
+    {
+        m_page.raw(u"<table class=\"list\""_s + (id.isEmpty() ? QString() : u" id=\""_s + id + u'"') +
+                   u">\n<thead><tr>"_s);
+        for (const QString& h : headers)
+            m_page.element(u"th", h);
+        m_page.raw(u"</tr></thead>\n<tbody>\n"_s);
+    }
+    ~Table() { m_page.raw(u"</tbody>\n</table>\n"_s); }
+
+    Table& row(const QString& id = {})
+    {
+        if (m_open)
+            m_page.raw(u"</tr>\n"_s);
+        m_page.raw(id.isEmpty() ? u"<tr>"_s : u"<tr id=\""_s + id + u"\">"_s);
+        m_open = true;
+        return *this;
+    }
+    Table& cell(QStringView t) { return cellAs(t, {}); }
+    Table& number(long long n) { return cellAs(QString::number(n), u"num"_s); }
+    Table& cellAs(QStringView t, const QString& cls)
+    {
+        m_page.element(u"td", t, cls);
+        return *this;
+    }
+    Table& linkCell(const QString& href, QStringView t)
+    {
+        m_page.raw(u"<td>"_s);
+        m_page.link(href, t);
+        m_page.raw(u"</td>"_s);
+        return *this;
+    }
+    /// A cell of markup the caller has escaped.
+    Table& htmlCell(const QString& html)
+    {
+        m_page.raw(u"<td>"_s + html + u"</td>"_s);
+        return *this;
+    }
+    void end()
+    {
+        if (m_open)
+            m_page.raw(u"</tr>\n"_s);
+        m_open = false;
+    }
+
+private:
+    Page& m_page;
+    bool m_open = false;
+};
+
+// Name-value rows, not filtered.
+void propertyTable(Page& page, const std::vector<std::pair<QString, QString>>& rows)
+{
+    page.raw(u"<table class=\"props\">\n"_s);
+    for (const auto& [name, value] : rows) {
+        page.raw(u"<tr>"_s).element(u"th", name).element(u"td", value).raw(u"</tr>\n"_s);
+    }
+    page.raw(u"</table>\n"_s);
+}
+
+QString fileLink(const engine::ProjectReport& report, int file, const Page& page)
+{
+    return page.root() + report.files[size_t(file)].page;
+}
+
+// A cell naming the file of an info row, linked to its page.
+void fileCell(Table& table, const engine::ProjectReport& report, const Page& page, const platform::Sheet& list, int row)
+{
+    const int file = report.fileOfInfoRow(list, row);
+    if (file < 0)
+        table.cell(list.cell(row, engine::kInfoColFile));
+    else
+        table.linkCell(fileLink(report, file, page),
+                       report.files[size_t(file)].shownDir + report.files[size_t(file)].name);
+}
+
+// One of the four public lists, each row linked to its file's page; fileOnly: rows of that file
+// only, without the file column.
+void publicList(Page& page, const engine::ProjectReport& report, int list, int fileOnly = -1)
+{
+    const platform::Sheet& sheet = report.info.lists[size_t(list)];
+    QStringList headers = engine::ProjectInfo::headers(list);
+    headers.removeFirst(); // the directory is shown with the file's name
+    if (fileOnly >= 0)
+        headers.removeFirst();
+    Table table(page, headers);
+    for (int r = 0; r < sheet.rowCount(); ++r) {
+        if (sheet.cell(r, engine::kInfoColFile).isEmpty())
+            continue; // the empty row of an empty list
+        const int file = report.fileOfInfoRow(sheet, r);
+        if (fileOnly >= 0 && file != fileOnly)
+            continue;
+        table.row();
+        if (fileOnly < 0)
+            fileCell(table, report, page, sheet, r);
+        for (int c = engine::kInfoColFile + 1; c < sheet.columnCount(); ++c)
+            table.cell(sheet.cell(r, c));
+    }
+    table.end();
+}
+
+bool listHasRows(const engine::ProjectReport& report, int list, int fileOnly = -1)
+{
+    const platform::Sheet& sheet = report.info.lists[size_t(list)];
+    for (int r = 0; r < sheet.rowCount(); ++r)
+        if (!sheet.cell(r, engine::kInfoColFile).isEmpty() &&
+            (fileOnly < 0 || report.fileOfInfoRow(sheet, r) == fileOnly))
+            return true;
+    return false;
+}
+
+void section(Page& page, const QString& id, const QString& heading)
+{
+    page.raw(u"<section id=\""_s + id + u"\">\n"_s).element(u"h2", heading).raw(u"\n"_s);
+}
+
+void emptyNote(Page& page, const QString& what)
+{
+    page.element(u"p", what + u"はありません。"_s, u"empty"_s).raw(u"\n"_s);
+}
+
+QString controlLabel(const engine::ReportControl& c)
+{
+    return c.index.isEmpty() ? c.name : c.name + u'(' + c.index + u')';
+}
+
+QString procedureAnchor(size_t p)
+{
+    return u"p-"_s + QString::number(p + 1);
+}
+QString controlAnchor(size_t c)
+{
+    return u"c-"_s + QString::number(c + 1);
+}
+
+QString commentText(const engine::CommentLine& line)
+{
+    if (line.level <= 0)
+        return line.text;
+    if (line.level == 1)
+        return u"・"_s + line.text;
+    return QString(line.level - 1, u'　') + line.text;
+}
+
+QByteArray indexPage(const engine::ProjectReport& report, const QString& date)
+{
+    const engine::ProjectValues& v = report.values;
+    Page page(report.title + u" - Kivra"_s, QString());
+    page.raw(u"<header><div class=\"inner\">\n"_s).element(u"h1", report.title).raw(u"\n"_s);
+    page.element(u"p", report.name + u"　"_s + report.projectFile + u"　作成日 "_s + date, u"subtitle"_s);
+    page.raw(u"\n<nav>"_s);
+    const std::pair<const char16_t*, const char16_t*> nav[] = {
+        {u"project", u"プロジェクト"},        {u"files", u"ファイル"},
+        {u"custom", u"カスタムコントロール"}, {u"references", u"参照設定"},
+        {u"procedures", u"共通プロシージャ"}, {u"constants", u"共通定数"},
+        {u"variables", u"共通変数"},          {u"types", u"ユーザ定義型"},
+    };
+    for (const auto& [id, label] : nav)
+        page.link(u"#"_s + QString::fromUtf16(id), QString::fromUtf16(label)).raw(u" "_s);
+    page.raw(u"</nav>\n</div></header>\n<main>\n"_s);
+
+    if (!report.warnings.isEmpty()) {
+        page.raw(u"<div class=\"warning\">"_s).element(u"p", u"読み込めなかったファイルがあります。"_s).raw(u"<ul>"_s);
+        for (const QString& w : report.warnings)
+            page.element(u"li", w);
+        page.raw(u"</ul></div>\n"_s);
+    }
+
+    section(page, u"project"_s, u"プロジェクト"_s);
+    const int publicProcs = [&] {
+        int n = 0;
+        const platform::Sheet& s = report.info.lists[engine::kInfoProcedures];
+        for (int r = 0; r < s.rowCount(); ++r)
+            n += s.cell(r, engine::kInfoColFile).isEmpty() ? 0 : 1;
+        return n;
+    }();
+    propertyTable(page, {
+                            {u"プロジェクト名"_s, report.name},
+                            {u"タイトル"_s, report.title},
+                            {u"ＥＸＥ名"_s, unquoted(v.proj_exename)},
+                            {u"バージョン"_s, versionText(v)},
+                            {u"コメント"_s, unquoted(v.ver_comments)},
+                            {u"会社名"_s, unquoted(v.ver_company)},
+                            {u"ファイル説明"_s, unquoted(v.ver_filedesc)},
+                            {u"著作権"_s, unquoted(v.ver_copyright)},
+                            {u"商標"_s, unquoted(v.ver_trademarks)},
+                            {u"製品名"_s, unquoted(v.ver_product)},
+                            {u"ファイル数"_s, QString::number(report.files.size())},
+                            {u"ステップ数"_s, QString::number(report.info.stepTotal)},
+                            {u"全ＰＲＯＣ数"_s, QString::number(report.info.procTotal)},
+                            {u"共通ＰＲＯＣ数"_s, QString::number(publicProcs)},
+                        });
+    page.raw(u"</section>\n"_s);
+
+    section(page, u"files"_s, u"ファイル"_s);
+    {
+        Table table(page,
+                    {u"種類"_s, u"ファイル名"_s, u"パス"_s, u"日付"_s, u"サイズ"_s, u"ステップ数"_s, u"PROC数"_s});
+        for (const engine::ReportFile& f : report.files) {
+            table.row().cell(f.kindText).linkCell(f.page, f.name).cell(f.shownDir).cell(f.date);
+            if (f.size >= 0)
+                table.number(f.size);
+            else
+                table.cellAs(QString(), u"num"_s);
+            table.number(f.steps).number(f.procs);
+        }
+        table.end();
+    }
+    page.raw(u"</section>\n"_s);
+
+    section(page, u"custom"_s, u"カスタムコントロール"_s);
+    if (v.cstm_last < 0) {
+        emptyNote(page, u"カスタムコントロール"_s);
+    } else {
+        Table table(page, {u"ファイル"_s, u"クラスID"_s});
+        for (int i = 0; i <= v.cstm_last; ++i)
+            table.row().cell(v.cstm_ctl[1].value(i)).cell(v.cstm_ctl[0].value(i));
+        table.end();
+    }
+    page.raw(u"</section>\n"_s);
+
+    section(page, u"references"_s, u"参照設定"_s);
+    if (report.references.empty()) {
+        emptyNote(page, u"参照設定"_s);
+    } else {
+        Table table(page, {u"説明"_s, u"ライブラリ"_s, u"GUID"_s, u"バージョン"_s});
+        for (const engine::ProjectReference& r : report.references)
+            table.row().cell(r.description).cell(r.file).cell(r.guid).cell(r.version);
+        table.end();
+    }
+    page.raw(u"</section>\n"_s);
+
+    const std::pair<int, std::pair<const char16_t*, const char16_t*>> lists[] = {
+        {engine::kInfoProcedures, {u"procedures", u"共通プロシージャ"}},
+        {engine::kInfoConstants, {u"constants", u"共通定数"}},
+        {engine::kInfoVariables, {u"variables", u"共通変数"}},
+        {engine::kInfoTypes, {u"types", u"ユーザ定義型"}},
+    };
+    for (const auto& [list, names] : lists) {
+        section(page, QString::fromUtf16(names.first), QString::fromUtf16(names.second));
+        if (listHasRows(report, list))
+            publicList(page, report, list);
+        else
+            emptyNote(page, QString::fromUtf16(names.second));
+        page.raw(u"</section>\n"_s);
+    }
+    page.raw(u"</main>\n"_s);
+    return page.finish();
+}
+
+void controlTree(Page& page, const engine::ReportFile& f, const std::vector<int>& controls)
+{
+    page.raw(u"<ul class=\"controls\">\n"_s);
+    for (int ci : controls) {
+        const engine::ReportControl& c = f.controls[size_t(ci)];
+        page.raw(u"<li id=\""_s + controlAnchor(size_t(ci)) + u"\">"_s);
+        page.element(u"span", controlLabel(c), u"name"_s).raw(u" "_s);
+        page.element(u"span", c.kindText, u"kind"_s);
+        if (!c.caption.isEmpty())
+            page.raw(u" "_s).element(u"span", u"「"_s + c.caption + u"」"_s, u"caption"_s);
+        if (!c.events.empty()) {
+            page.raw(u" <span class=\"events\">"_s);
+            for (int p : c.events)
+                page.link(u"#"_s + procedureAnchor(size_t(p)), f.outline.procedures[size_t(p)].name).raw(u" "_s);
+            page.raw(u"</span>"_s);
+        }
+        if (!c.children.empty())
+            controlTree(page, f, c.children);
+        page.raw(u"</li>\n"_s);
+    }
+    page.raw(u"</ul>\n"_s);
+}
+
+QByteArray filePage(const engine::ProjectReport& report, size_t index, const QString& date)
+{
+    const engine::ReportFile& f = report.files[index];
+    Page page(f.name + u" - "_s + report.title, u"../"_s);
+    page.raw(u"<header><div class=\"inner\">\n<p class=\"crumb\">"_s).link(u"../index.html"_s, report.title).raw(u" › "_s);
+    page.text(f.kindText).raw(u"</p>\n"_s).element(u"h1", f.name).raw(u"\n"_s);
+    page.element(
+        u"p", f.baseName + (f.caption.isEmpty() ? QString() : u"　「"_s + f.caption + u"」"_s) + u"　作成日 "_s + date,
+        u"subtitle"_s);
+    page.raw(u"\n<nav>"_s);
+    if (f.isFormLike())
+        page.link(u"#controls"_s, u"コントロール"_s).raw(u" "_s);
+    page.link(u"#procedures"_s, u"プロシージャ"_s).raw(u" "_s);
+    if (!f.isFormLike())
+        page.link(u"#declarations"_s, u"共通の宣言"_s).raw(u" "_s);
+    page.raw(u"</nav>\n</div></header>\n<main>\n"_s);
+
+    section(page, u"file"_s, u"ファイル"_s);
+    propertyTable(page, {
+                            {u"種類"_s, f.kindText},
+                            {u"ファイル名"_s, f.name},
+                            {u"パス"_s, f.shownDir},
+                            {u"日付"_s, f.date},
+                            {u"サイズ"_s, f.size >= 0 ? QString::number(f.size) : QString()},
+                            {u"ステップ数"_s, QString::number(f.steps)},
+                            {u"PROC数"_s, QString::number(f.procs)},
+                        });
+    if (!f.readable)
+        page.raw(u"<div class=\"warning\">"_s)
+            .element(u"p", u"このファイルを読めませんでした。"_s + f.readError)
+            .raw(u"</div>\n"_s);
+    page.raw(u"</section>\n"_s);
+
+    if (f.isFormLike()) {
+        section(page, u"controls"_s, u"コントロール"_s);
+        if (f.controls.empty())
+            emptyNote(page, u"コントロール"_s);
+        else
+            controlTree(page, f, f.topControls);
+        page.raw(u"</section>\n"_s);
+    }
+
+    section(page, u"procedures"_s, u"プロシージャ"_s);
+    if (f.outline.procedures.empty()) {
+        emptyNote(page, u"プロシージャ"_s);
+    } else {
+        Table table(page, {u"プロシージャ名"_s, u"種別"_s, u"スコープ"_s, u"開始行"_s, u"終了行"_s, u"行数"_s,
+                           u"イベント"_s, u"コメント"_s});
+        for (size_t p = 0; p < f.outline.procedures.size(); ++p) {
+            const engine::ProcedureOutline& proc = f.outline.procedures[p];
+            table.row(procedureAnchor(p)).cell(proc.name).cell(proc.kind).cell(proc.scope);
+            table.number(proc.firstLine).number(proc.lastLine).number(proc.lineCount());
+            using Event = engine::ProcedureOutline::Event;
+            switch (proc.event) {
+            case Event::None:
+                table.cell(QString());
+                break;
+            case Event::Control: {
+                const int c = f.procedureControl[p];
+                table.htmlCell(u"<a href=\"#"_s + controlAnchor(size_t(c)) + u"\">"_s +
+                               htmlEscape(proc.eventObject + (proc.indexed ? u"()"_s : QString())) + u"</a> "_s +
+                               htmlEscape(proc.eventName));
+                break;
+            }
+            case Event::Self:
+                table.cell(proc.eventObject + u" "_s + proc.eventName + u"（このファイル自身）"_s);
+                break;
+            case Event::WithEvents:
+                table.cell(proc.eventObject + u" "_s + proc.eventName + u"（WithEvents 変数）"_s);
+                break;
+            case Event::Orphan:
+                table.htmlCell(u"<span class=\"orphan\">"_s + htmlEscape(u"コントロールなし: "_s + proc.eventObject) +
+                               u"</span> "_s + htmlEscape(proc.eventName));
+                break;
+            }
+            QString comments;
+            for (const engine::CommentLine& line : proc.comments)
+                comments += u"<li>"_s + htmlEscape(commentText(line)) + u"</li>"_s;
+            table.htmlCell(comments.isEmpty() ? QString() : u"<ul class=\"comments\">"_s + comments + u"</ul>"_s);
+        }
+        table.end();
+    }
+    page.raw(u"</section>\n"_s);
+
+    if (!f.isFormLike()) {
+        section(page, u"declarations"_s, u"共通の宣言"_s);
+        const int self = int(index);
+        bool any = false;
+        const std::pair<int, const char16_t*> lists[] = {
+            {engine::kInfoConstants, u"共通定数"},
+            {engine::kInfoVariables, u"共通変数"},
+            {engine::kInfoTypes, u"ユーザ定義型"},
+        };
+        for (const auto& [list, heading] : lists) {
+            if (!listHasRows(report, list, self))
+                continue;
+            any = true;
+            page.element(u"h3", QString::fromUtf16(heading)).raw(u"\n"_s);
+            publicList(page, report, list, self);
+        }
+        if (!any)
+            emptyNote(page, u"共通の宣言"_s);
+        page.raw(u"</section>\n"_s);
+    }
+    page.raw(u"</main>\n"_s);
+    return page.finish();
+}
+
+} // namespace
+
+QString generationDate()
+{
+    bool ok = false;
+    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
+    const QDateTime when = ok ? QDateTime::fromSecsSinceEpoch(epoch, QTimeZone::utc()) : QDateTime::currentDateTime();
+    return when.toString(u"yyyy/MM/dd"_s);
+}
+
+QString htmlEscape(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'&':
+            out += u"&amp;"_s;
+            break;
+        case u'<':
+            out += u"&lt;"_s;
+            break;
+        case u'>':
+            out += u"&gt;"_s;
+            break;
+        case u'"':
+            out += u"&quot;"_s;
+            break;
+        case u'\'':
+            out += u"&#39;"_s;
+            break;
+        default:
+            if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0x7f)
+                out += QChar(0xFFFD);
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+bool isKivraPage(const QByteArray& head)
+{
+    return head.contains(kGeneratorMark);
+}
+
+std::vector<ReportPage> reportPages(const engine::ProjectReport& report, const QString& date)
+{
+    std::vector<ReportPage> pages;
+    pages.push_back({u"index.html"_s, indexPage(report, date)});
+    for (size_t i = 0; i < report.files.size(); ++i)
+        pages.push_back({report.files[i].page, filePage(report, i, date)});
+    return pages;
+}
+
+ReportWrite writeReport(const std::vector<ReportPage>& pages, const QString& dir, engine::ProgressSink* progress)
+{
+    ReportWrite result;
+    const QString root = QDir(dir).absolutePath() + u'/';
+    // Every file that is there already must be one of ours before anything is written.
+    for (const ReportPage& page : pages) {
+        const QString path = root + page.path;
+        const QFileInfo info(path);
+        if (!info.exists())
+            continue;
+        QFile file(path);
+        if (!info.isFile() || !file.open(QIODevice::ReadOnly) || !isKivraPage(file.read(4096)))
+            result.errors.append(path + u": Kivra が作成したファイルではないため、上書きしません"_s);
+    }
+    if (!result.errors.isEmpty())
+        return result;
+    for (const QString& sub : {QString(), u"files"_s}) {
+        if (!QDir().mkpath(root + sub)) {
+            result.errors.append(platform::fileErrorMessage(root + sub, u"フォルダを作成できません"_s));
+            return result;
+        }
+    }
+    int n = 0;
+    for (const ReportPage& page : pages) {
+        const QString path = root + page.path;
+        if (progress) {
+            progress->setCount(++n, int(pages.size()));
+            progress->setFile(path);
+        }
+        QString error;
+        if (!platform::TextWriter::saveBytes(path, page.bytes, &error))
+            result.errors.append(platform::fileErrorMessage(path, error));
+    }
+    result.index = root + u"index.html"_s;
+    result.ok = result.errors.isEmpty();
+    return result;
+}
+
+} // namespace kivra::output

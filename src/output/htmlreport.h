@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/progresssink.h"
+#include "engine/projectreport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace kivra::output {
+
+/// The date a report or export names: today (local time), or SOURCE_DATE_EPOCH's day in UTC
+/// when that is set, as yyyy/MM/dd.
+QString generationDate();
+
+/// Text made safe for HTML element content and quoted attribute values: & < > " ' escaped,
+/// control characters other than TAB, LF and CR shown as U+FFFD.
+QString htmlEscape(QStringView text);
+
+/// The pages of a report: relative path (with "/") and bytes.
+struct ReportPage
+{
+    QString path;
+    QByteArray bytes;
+};
+
+/// Builds every page of the report: index.html and one page per source file.
+std::vector<ReportPage> reportPages(const engine::ProjectReport& report, const QString& date);
+
+/// How writing a report ended.
+struct ReportWrite
+{
+    bool ok = false;
+    /// The written index.html.
+    QString index;
+    /// Japanese messages: why nothing or not everything was written.
+    QStringList errors;
+};
+
+/// Writes the pages into dir (created when missing), each file atomically. A file of that name
+/// that Kivra did not write is never replaced: then nothing is written at all.
+ReportWrite writeReport(const std::vector<ReportPage>& pages, const QString& dir,
+                        engine::ProgressSink* progress = nullptr);
+
+/// Whether bytes are a page Kivra wrote (it carries Kivra's generator mark in its head).
+bool isKivraPage(const QByteArray& head);
+
+} // namespace kivra::output
