@@ -8,7 +8,9 @@
 #include "dialogs/savedirdialog.h"
 #include "dialogs/versionbox.h"
 #include "engine/projectreader.h"
+#include "engine/projectreport.h"
 #include "output/controllist.h"
+#include "output/htmlreport.h"
 #include "output/launch.h"
 #include "output/savepath.h"
 #include "platform/fileerror.h"
@@ -59,6 +61,10 @@ const QString kDesignCaption = u"Tesvik"_s;
 const QString kOpenFilter = u"ﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙ(*.vbp)|*.vbp"_s;
 const QString kOpen = u"ﾌﾟﾛｼﾞｪｸﾄを開く(&O)"_s;
 const QString kCommentAll = u"ｺﾒﾝﾄﾌｧｲﾙ一括生成(&A)"_s;
+const QString kReport = u"HTMLレポートを作成(&H)..."_s;
+const QString kReportFolder = u"HTMLレポートの出力先フォルダ"_s;
+const QString kReportFailed = u"HTMLレポートを作成できませんでした。\n%1"_s;
+const QString kReportNotOpened = u"HTMLレポートを作成しましたが、ブラウザで開けませんでした。\n%1"_s;
 const QString kMenuView = u"表示(&V)"_s;
 const QString kComment = u"ｺﾒﾝﾄ(&R)"_s;
 const QString kProjectInfo = u"ﾌﾟﾛｼﾞｪｸﾄ情報(&P)"_s;
@@ -233,6 +239,7 @@ void MainWindow::buildMenus()
     add(file, u"menu_file_excel"_s, widgets::fileMenu::kSaveOpen, {}, [this] { menu_file_excel(); });
     file->addSeparator();
     add(file, u"menu_file_cmtall"_s, text::kCommentAll, {}, [this] { menu_file_cmtall(); });
+    add(file, u"menu_file_report"_s, text::kReport, {}, [this] { menu_file_report(); });
     file->addSeparator();
     add(file, u"menu_file_end"_s, widgets::fileMenu::kEnd, QKeySequence(u"Ctrl+X"_s), [this] { endProgram(); });
 
@@ -591,6 +598,43 @@ void MainWindow::menu_file_cmtall()
         return;
     }
     m_launcher.launch(m_state.app_exe, m_state.app_opt, written);
+}
+
+void MainWindow::menu_file_report()
+{
+    if (m_projectPath.isEmpty())
+        return;
+    using Setting = settings::SettingsStore::Setting;
+    platform::FileDialogRequest request;
+    request.title = text::kReportFolder;
+    request.directory = m_settings.storedValue(Setting::ReportDir).value_or(m_state.save_dir);
+    const auto chosen = m_interaction.directoryName(request);
+    if (!chosen)
+        return;
+    const QString dir = platform::withTrailingSeparator(QDir::toNativeSeparators(*chosen));
+    m_settings.PutChosenValue(Setting::ReportDir, dir);
+
+    output::ReportWrite written;
+    {
+        widgets::BusyGuard busy(this);
+        dialogs::ProgressDialog progress(m_state, this);
+        progress.setCancelEnabled(false);
+        engine::ProjectReport report;
+        if (engine::buildProjectReport(m_projectPath, report, &progress))
+            written = output::writeReport(output::reportPages(report, output::generationDate()), dir, &progress);
+        else
+            written.errors = report.warnings;
+    }
+    if (m_ending)
+        return;
+    if (!written.ok) {
+        m_interaction.message(text::kReportFailed.arg(written.errors.join(u'\n')), QString(),
+                              platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
+        return;
+    }
+    if (!m_launcher.openDocument(written.index))
+        m_interaction.message(text::kReportNotOpened.arg(written.index), QString(), platform::MessageIcon::Exclamation,
+                              platform::MessageButtons::Ok);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)

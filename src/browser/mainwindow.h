@@ -89,6 +89,9 @@ public:
     /// Writes the comment file of every source file into a chosen directory, then opens them
     /// all in the registered program.
     void menu_file_cmtall();
+    /// Writes the HTML report of the loaded project (all items) into a chosen folder, then opens
+    /// its index.html in the desktop's browser.
+    void menu_file_report();
     /// The comment window (created on first use).
     windows::CommentWindow* commentWindow();
 

@@ -33,6 +33,13 @@ public:
     /// The chosen file's full path, or nothing when the user cancelled.
     virtual std::optional<QString> openFileName(const FileDialogRequest& request) = 0;
     virtual std::optional<QString> saveFileName(const FileDialogRequest& request) = 0;
+    /// An existing folder the user chose (request.directory first shown), or nothing on cancel.
+    /// Without a screen nobody chooses.
+    virtual std::optional<QString> directoryName(const FileDialogRequest& request)
+    {
+        (void)request;
+        return std::nullopt;
+    }
     /// The hourglass pointer on or off; calls nest. Without a screen there is nothing to show.
     virtual void setBusy(bool on) { (void)on; }
 };

@@ -124,6 +124,8 @@ Place placeOf(SettingsStore::Setting setting)
         return {u"QTM_FORM"_s, u"TerrMode"_s};
     case S::AllItems:
         return {u"QTM_FORM"_s, u"AllItems"_s};
+    case S::ReportDir:
+        return {u"QTM_FORM"_s, u"ReportDir"_s};
     case S::AppExe:
         return {u"APPLICATION"_s, u"APPEXE"_s};
     case S::AppOpt:
@@ -157,6 +159,8 @@ void SettingsStore::sayCannotStore(Setting setting)
         what = u"アプリケーションのパス"_s;
     else if (setting == Setting::AppOpt)
         what = u"起動オプション"_s;
+    else if (setting == Setting::ReportDir)
+        what = u"レポートのフォルダ"_s;
     m_interaction.message(kLineBreak.arg(what), QString(), platform::MessageIcon::Exclamation,
                           platform::MessageButtons::Ok);
 }

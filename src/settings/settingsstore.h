@@ -26,9 +26,10 @@ public:
     /// would read otherwise: platform::IniFile::canStore) is refused without a message: false,
     /// and the file stays as it was.
     bool PutIniFile(const QString& fileName, const QString& section, const QString& key, const QString& value);
-    /// The settings of the file: "RD", "WD", "ProjMode", "TerrMode", "AllItems" under "QTM_FORM",
+    /// The settings of the file: "RD", "WD", "ProjMode", "TerrMode", "AllItems", "ReportDir"
+    /// (the folder of the last HTML report) under "QTM_FORM",
     /// "APPEXE" and "APPOPT" under "APPLICATION".
-    enum class Setting { ReadDir, SaveDir, ProjMode, TerrMode, AllItems, AppExe, AppOpt };
+    enum class Setting { ReadDir, SaveDir, ProjMode, TerrMode, AllItems, ReportDir, AppExe, AppOpt };
     /// PutIniFile of one of them.
     bool put(Setting setting, const QString& value);
     /// PutIniFile of a value the user chose in a dialog ("WD", "APPEXE", "APPOPT"): a value

@@ -101,4 +101,13 @@ std::optional<QString> QtInteraction::saveFileName(const platform::FileDialogReq
     return runFileDialog(dialog, request);
 }
 
+std::optional<QString> QtInteraction::directoryName(const platform::FileDialogRequest& request)
+{
+    QFileDialog dialog(m_parent, request.title, request.directory);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    return runFileDialog(dialog, request);
+}
+
 } // namespace kivra::widgets

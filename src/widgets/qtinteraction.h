@@ -17,6 +17,7 @@ public:
                                     platform::MessageButtons buttons) override;
     std::optional<QString> openFileName(const platform::FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const platform::FileDialogRequest& request) override;
+    std::optional<QString> directoryName(const platform::FileDialogRequest& request) override;
     void setBusy(bool on) override;
 
     /// "description|pattern|..." as Qt's name filters.

@@ -5,6 +5,7 @@
 #include "dialogs/versionbox.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
+#include "settings/settingsstore.h"
 #include "support/harness.h"
 #include "windows/customlistwindow.h"
 #include "windows/projectinfowindow.h"
@@ -297,3 +298,46 @@ TEST(VersionBox, ShowsTheBuildsVersion)
 }
 
 } // namespace
+
+// The HTML report from the File menu: the folder is asked for (starting at the last one), the
+// report of all items is written there and opened in the browser; a folder holding a file of
+// the same name that Kivra did not write is left as it was and the user is told.
+TEST(HtmlReport, AsksForTheFolderWritesTheReportAndOpensIt)
+{
+    test::Harness h;
+    QAction* entry = h.window.findChild<QAction*>(u"menu_file_report"_s);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text(), u"HTMLレポートを作成(&H)..."_s);
+    entry->trigger(); // no project: nothing asked
+    EXPECT_TRUE(h.ui.directoryRequests.empty());
+
+    h.window.openProjectFile(QStringLiteral(KIVRA_FIXTURES_DIR "/vb6/Orders.vbp"));
+    test::TempProject out;
+    h.state.save_dir = out.dir();
+    h.ui.directoryAnswers.push_back(std::nullopt); // cancelled: nothing written, nothing stored
+    entry->trigger();
+    ASSERT_EQ(h.ui.directoryRequests.size(), 1u);
+    EXPECT_EQ(h.ui.directoryRequests[0].directory, out.dir());
+    EXPECT_EQ(test::stored(h, u"ReportDir"_s), u"<missing>"_s);
+
+    const QString dir = out.path(u"レポート"_s);
+    h.ui.directoryAnswers.push_back(dir);
+    entry->trigger();
+    EXPECT_TRUE(h.ui.messages.empty()) << h.ui.messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(h.launcher.documents, QStringList{dir + u"/index.html"_s});
+    // The reading of all items, whatever the window shows: the class has its page.
+    EXPECT_TRUE(QFile::exists(dir + u"/files/008-clsOrder.cls.html"_s));
+    EXPECT_EQ(h.store.storedValue(settings::SettingsStore::Setting::ReportDir), dir + u'/');
+
+    // The next time starts there; a foreign index.html stops the report before anything is written.
+    const QString foreign = out.writeBytes(u"other/index.html"_s, "<html>mine</html>");
+    h.ui.directoryAnswers.push_back(out.path(u"other"_s));
+    entry->trigger();
+    EXPECT_EQ(h.ui.directoryRequests.back().directory, dir + u'/');
+    ASSERT_EQ(h.ui.messages.size(), 1u);
+    EXPECT_TRUE(h.ui.messages[0].text.startsWith(u"HTMLレポートを作成できませんでした。\n"_s));
+    EXPECT_TRUE(h.ui.messages[0].text.contains(u"上書きしません"_s));
+    EXPECT_EQ(test::readBytes(foreign), QByteArray("<html>mine</html>"));
+    EXPECT_FALSE(QFile::exists(out.path(u"other/files"_s)));
+    EXPECT_EQ(h.launcher.documents.size(), 1);
+}

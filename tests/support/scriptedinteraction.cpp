@@ -47,6 +47,12 @@ std::optional<QString> ScriptedInteraction::saveFileName(const platform::FileDia
     return takeAnswer(saveAnswers);
 }
 
+std::optional<QString> ScriptedInteraction::directoryName(const platform::FileDialogRequest& request)
+{
+    directoryRequests.push_back(request);
+    return takeAnswer(directoryAnswers);
+}
+
 QStringList ScriptedInteraction::messageTexts() const
 {
     QStringList texts;

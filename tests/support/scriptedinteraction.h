@@ -29,6 +29,8 @@ public:
     std::vector<Message> messages;
     std::vector<platform::FileDialogRequest> openRequests;
     std::vector<platform::FileDialogRequest> saveRequests;
+    std::deque<std::optional<QString>> directoryAnswers;
+    std::vector<platform::FileDialogRequest> directoryRequests;
     /// Called while the user is asked for a file to save.
     std::function<void()> onSave;
     /// How deep the hourglass calls are nested now.
@@ -38,6 +40,7 @@ public:
                                     platform::MessageButtons buttons) override;
     std::optional<QString> openFileName(const platform::FileDialogRequest& request) override;
     std::optional<QString> saveFileName(const platform::FileDialogRequest& request) override;
+    std::optional<QString> directoryName(const platform::FileDialogRequest& request) override;
     void setBusy(bool on) override { busyDepth += on ? 1 : -1; }
 
     QStringList messageTexts() const;

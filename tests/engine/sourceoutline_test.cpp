@@ -1,0 +1,153 @@
+// The procedures of a source file as the report and the JSON export see them: kinds, scopes,
+// line ranges, the comments above and inside, and how event-shaped names are bound.
+
+#include "engine/projectreport.h"
+#include "engine/sourceoutline.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivra;
+using Event = engine::ProcedureOutline::Event;
+
+namespace {
+
+QString describe(const engine::ProcedureOutline& p)
+{
+    return p.kind + u' ' + p.name + u" ["_s + p.scope + u"] "_s + QString::number(p.firstLine) + u'-' +
+           QString::number(p.lastLine);
+}
+
+const engine::ProcedureOutline* find(const engine::SourceOutline& o, const QString& name)
+{
+    for (const auto& p : o.procedures)
+        if (p.name == name)
+            return &p;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(SourceOutline, KindsScopesAndLineRangesAfterTheFormsDescription)
+{
+    const QString form = u"VERSION 5.00\n"
+                         u"Begin VB.Form F\n"
+                         u"   Begin VB.Frame fra\n"
+                         u"      Begin VB.CommandButton cmd\n"
+                         u"      End\n"
+                         u"   End\n"
+                         u"End\n"                                                // 7: the form's own End
+                         u"Attribute VB_Name = \"F\"\n"                          // 8
+                         u"Private Declare Function Beep Lib \"k\" () As Long\n" // 9: not a procedure
+                         u"Sub Plain()\n"                                        // 10
+                         u"End Sub\n"                                            // 11
+                         u"Public Static Function Total(a As Long) As Long\n"    // 12
+                         u"    Exit Function\n"
+                         u"End Function ' done\n"                   // 14
+                         u"Friend Property Get Value() As Long\n"   // 15
+                         u"End Property\n"                          // 16
+                         u"private property let Value(v As Long)\n" // 17: any letter case
+                         u"end property\n"                          // 18
+                         u"Public Sub Unended()\n"                  // 19
+                         u"    x = 1\n"_s;                          // 20: the file's end
+    const engine::SourceOutline o = engine::outlineSource(form, {{u"cmd"_s}, true, false});
+    QStringList got;
+    for (const auto& p : o.procedures)
+        got.append(describe(p));
+    EXPECT_EQ(got, (QStringList{u"Sub Plain [] 10-11"_s, u"Function Total [Public] 12-14"_s,
+                                u"Property Get Value [Friend] 15-16"_s, u"Property Let Value [Private] 17-18"_s,
+                                u"Sub Unended [Public] 19-20"_s}));
+    EXPECT_TRUE(o.procedures[1].isStatic);
+    EXPECT_EQ(o.procedures[1].lineCount(), 3);
+}
+
+TEST(SourceOutline, CommentsAboveAndInsideWithTheirLevels)
+{
+    const QString text = u"' belongs to nobody\n"
+                         u"\n"
+                         u"' 受注を登録する\n"
+                         u"'   二行目\n"
+                         u"Sub Save()\n"
+                         u"    ' 一つ\n"
+                         u"    ''' 三つ\n"
+                         u"    x = 1 ' trailing comments are code lines\n"
+                         u"End Sub\n"_s;
+    const engine::SourceOutline o = engine::outlineSource(text, {});
+    ASSERT_EQ(o.procedures.size(), 1u);
+    const auto& c = o.procedures[0].comments;
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(c[0].level, 0);
+    EXPECT_EQ(c[0].text, u"受注を登録する"_s);
+    EXPECT_EQ(c[1].text, u"二行目"_s);
+    EXPECT_EQ(c[2].level, 1);
+    EXPECT_EQ(c[2].text, u" 一つ"_s); // inside comments keep their text as written
+    EXPECT_EQ(c[3].level, 3);
+}
+
+TEST(SourceOutline, EventShapedNamesAreBoundToControlsTheFileItselfWithEventsOrMarkedOrphaned)
+{
+    const QString code = u"Private WithEvents m_Timer As Timer\n"
+                         u"Private Sub cmdOK_Click()\nEnd Sub\n"
+                         u"Private Sub CMDOK_GotFocus()\nEnd Sub\n"                  // letter case ignored
+                         u"Private Sub cmdAction_Click(Index As Integer)\nEnd Sub\n" // an array's event
+                         u"Private Sub Form_Load()\nEnd Sub\n"
+                         u"Private Sub UserControl_Resize()\nEnd Sub\n"
+                         u"Private Sub m_Timer_Timer()\nEnd Sub\n"
+                         u"Private Sub cmdGone_Click()\nEnd Sub\n"   // its control was deleted
+                         u"Private Sub my_button_Click()\nEnd Sub\n" // the object part keeps its "_"
+                         u"Private Sub Save_Data()\nEnd Sub\n"       // "Data" is no event
+                         u"Private Sub Helper()\nEnd Sub\n"_s;
+    const engine::SourceOutline o =
+        engine::outlineSource(code, {{u"cmdOK"_s, u"cmdAction"_s, u"my_button"_s}, true, false});
+    const struct
+    {
+        QString name;
+        Event event;
+        QString object;
+        QString eventName;
+    } cases[] = {
+        {u"cmdOK_Click"_s, Event::Control, u"cmdOK"_s, u"Click"_s},
+        {u"CMDOK_GotFocus"_s, Event::Control, u"CMDOK"_s, u"GotFocus"_s},
+        {u"cmdAction_Click"_s, Event::Control, u"cmdAction"_s, u"Click"_s},
+        {u"Form_Load"_s, Event::Self, u"Form"_s, u"Load"_s},
+        {u"UserControl_Resize"_s, Event::Self, u"UserControl"_s, u"Resize"_s},
+        {u"m_Timer_Timer"_s, Event::WithEvents, u"m_Timer"_s, u"Timer"_s},
+        {u"cmdGone_Click"_s, Event::Orphan, u"cmdGone"_s, u"Click"_s},
+        {u"my_button_Click"_s, Event::Control, u"my_button"_s, u"Click"_s},
+        {u"Save_Data"_s, Event::None, QString(), QString()},
+        {u"Helper"_s, Event::None, QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const engine::ProcedureOutline* p = find(o, c.name);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->event, c.event);
+        EXPECT_EQ(p->eventObject, c.object);
+        EXPECT_EQ(p->eventName, c.eventName);
+    }
+    EXPECT_TRUE(find(o, u"cmdAction_Click"_s)->indexed);
+    EXPECT_FALSE(find(o, u"cmdOK_Click"_s)->indexed);
+
+    // In a code module such names are plain names; a class has its own two events.
+    const engine::SourceOutline module = engine::outlineSource(u"Sub cmdOK_Click()\nEnd Sub\n"_s, {});
+    EXPECT_EQ(module.procedures[0].event, Event::None);
+    const engine::SourceOutline cls = engine::outlineSource(
+        u"Private Sub Class_Initialize()\nEnd Sub\nSub x_Click()\nEnd Sub\n"_s, {{}, false, true});
+    EXPECT_EQ(cls.procedures[0].event, Event::Self);
+    EXPECT_EQ(cls.procedures[1].event, Event::Orphan);
+}
+
+TEST(ProjectReference, TypeLibraryAndProjectLinesAreTakenApart)
+{
+    const engine::ProjectReference lib = engine::parseReference(
+        u"*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#..\\..\\WINDOWS\\System32\\stdole2.tlb#OLE Automation"_s);
+    EXPECT_EQ(lib.guid, u"{00020430-0000-0000-C000-000000000046}"_s);
+    EXPECT_EQ(lib.version, u"2.0"_s);
+    EXPECT_EQ(lib.file, u"..\\..\\WINDOWS\\System32\\stdole2.tlb"_s);
+    EXPECT_EQ(lib.description, u"OLE Automation"_s);
+    // A description that itself holds "#" keeps it; a short line leaves the missing parts empty.
+    EXPECT_EQ(engine::parseReference(u"*\\G{X}#1.0#0#a.dll#C# tools"_s).description, u"C# tools"_s);
+    const engine::ProjectReference bare = engine::parseReference(u"*\\G{X}#1.0"_s);
+    EXPECT_EQ(bare.file, QString());
+    EXPECT_EQ(bare.description, QString());
+}

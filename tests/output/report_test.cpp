@@ -1,0 +1,212 @@
+// The HTML report's pages and files and the JSON export: escaping, links, the security policy
+// that admits only the page's own style and script, reproducible bytes, and a folder that holds
+// files Kivra did not write.
+
+#include "engine/projectreport.h"
+#include "output/htmlreport.h"
+#include "output/jsonexport.h"
+#include "support/fixtures.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivra;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(KIVRA_FIXTURES_DIR "/");
+
+engine::ProjectReport reportOf(const QString& vbp)
+{
+    engine::ProjectReport report;
+    EXPECT_TRUE(engine::buildProjectReport(kFixtures + vbp, report));
+    return report;
+}
+
+QString pageText(const std::vector<output::ReportPage>& pages, const QString& path)
+{
+    for (const auto& p : pages)
+        if (p.path == path)
+            return QString::fromUtf8(p.bytes);
+    ADD_FAILURE() << "no page " << path.toStdString();
+    return {};
+}
+
+QString between(const QString& text, const QString& open, const QString& close)
+{
+    const qsizetype a = text.indexOf(open);
+    const qsizetype b = text.indexOf(close, a + open.size());
+    return a < 0 || b < 0 ? QString() : text.mid(a + open.size(), b - a - open.size());
+}
+
+QString hashOf(const QString& text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toBase64());
+}
+
+} // namespace
+
+TEST(HtmlEscape, EveryMarkupCharacterAndNoControlCharacter)
+{
+    const struct
+    {
+        QString in;
+        QString out;
+    } cases[] = {
+        {u"<script>x</script>"_s, u"&lt;script&gt;x&lt;/script&gt;"_s},
+        {u"\"><img src=x onerror='a'>"_s, u"&quot;&gt;&lt;img src=x onerror=&#39;a&#39;&gt;"_s},
+        {u"a & b &amp;"_s, u"a &amp; b &amp;amp;"_s},
+        {u"行\u2028区切り\u2029"_s, u"行\u2028区切り\u2029"_s}, // harmless in markup, kept
+        {QString(u"a\0b\x01\tc\x7f"_s), QString(u"a\uFFFDb\uFFFD\tc\uFFFD"_s)},
+        {u"javascript:alert(1)"_s, u"javascript:alert(1)"_s}, // text, never a link target
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(output::htmlEscape(c.in), c.out) << c.in.toStdString();
+}
+
+TEST(HtmlReport, PagesLinkEachOtherAndAdmitOnlyTheirOwnStyleAndScript)
+{
+    test::EnvGuard epoch("SOURCE_DATE_EPOCH", "874971000");
+    const engine::ProjectReport report = reportOf(u"vb6/Orders.vbp"_s);
+    const auto pages = output::reportPages(report, output::generationDate());
+    ASSERT_EQ(pages.size(), 9u);
+    const QString index = pageText(pages, u"index.html"_s);
+    for (const engine::ReportFile& f : report.files)
+        EXPECT_TRUE(index.contains(u"<a href=\""_s + f.page + u"\">"_s + f.name + u"</a>"_s)) << f.page.toStdString();
+    EXPECT_TRUE(index.contains(u"作成日 1997/09/22"_s));
+    EXPECT_TRUE(index.contains(u"<td>OLE Automation</td>"_s));
+
+    // The policy names exactly the hashes of the page's inline style and script.
+    for (const auto& page : pages) {
+        const QString html = QString::fromUtf8(page.bytes);
+        const QString policy = between(html, u"Content-Security-Policy\" content=\""_s, u"\""_s);
+        EXPECT_TRUE(policy.startsWith(u"default-src 'none'; "_s)) << page.path.toStdString();
+        EXPECT_TRUE(
+            policy.contains(u"style-src 'sha256-"_s + hashOf(between(html, u"<style>"_s, u"</style>"_s)) + u'\''))
+            << page.path.toStdString();
+        EXPECT_TRUE(
+            policy.contains(u"script-src 'sha256-"_s + hashOf(between(html, u"<script>"_s, u"</script>"_s)) + u'\''))
+            << page.path.toStdString();
+        EXPECT_EQ(html.count(u"<script"_s), 1) << page.path.toStdString();
+    }
+
+    // The form: the button's event procedure and the control link each other.
+    const QString form = pageText(pages, u"files/001-frmMain.frm.html"_s);
+    EXPECT_TRUE(form.contains(u"<li id=\"c-1\"><span class=\"name\">cmdOK</span>"_s)) << form.toStdString();
+    EXPECT_TRUE(form.contains(u"<a href=\"#p-1\">cmdOK_Click</a>"_s));
+    EXPECT_TRUE(form.contains(u"<tr id=\"p-1\"><td>cmdOK_Click</td>"_s));
+    EXPECT_TRUE(form.contains(u"<a href=\"#c-1\">cmdOK</a> Click"_s));
+    EXPECT_TRUE(form.contains(u"<a href=\"../index.html\">"_s));
+    // A module's page lists its public declarations.
+    EXPECT_TRUE(pageText(pages, u"files/006-modMain.bas.html"_s).contains(u"<td>APP_NAME</td>"_s));
+
+    // The same project gives the same bytes.
+    const auto again = output::reportPages(reportOf(u"vb6/Orders.vbp"_s), output::generationDate());
+    for (size_t i = 0; i < pages.size(); ++i)
+        EXPECT_EQ(pages[i].bytes, again[i].bytes) << pages[i].path.toStdString();
+}
+
+TEST(HtmlReport, AHostileProjectIsShownAsTextAndItsDeadEventProcedureIsMarked)
+{
+    const engine::ProjectReport report = reportOf(u"hostile/Hostile.vbp"_s);
+    const auto pages = output::reportPages(report, u"2000/01/01"_s);
+    // Page names are Kivra's own: a "javascript:" in a file name cannot become a link's scheme.
+    EXPECT_EQ(report.files[1].page, u"files/002-javascript_window.kivraPwned_1.bas.html"_s);
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.path.toStdString());
+        const QString html = QString::fromUtf8(page.bytes);
+        EXPECT_FALSE(html.contains(u"<img"_s));
+        EXPECT_FALSE(html.contains(u"<svg"_s));
+        EXPECT_EQ(html.count(u"<script"_s), 1);
+        EXPECT_EQ(html.count(u"</style>"_s), 1);
+        EXPECT_FALSE(html.contains(u"href=\"javascript"_s));
+        // Every link goes to a page of the report or an anchor.
+        static const QRegularExpression href(u"href=\"([^\"]*)\""_s);
+        for (auto m = href.globalMatch(html); m.hasNext();) {
+            const QString target = m.next().captured(1);
+            EXPECT_TRUE(target.startsWith(u'#') || target == u"../index.html"_s || target.startsWith(u"files/"_s) ||
+                        target.startsWith(u"../files/"_s))
+                << target.toStdString();
+        }
+    }
+    const QString form = pageText(pages, u"files/001-Main.frm.html"_s);
+    EXPECT_TRUE(form.contains(u"&lt;script&gt;window.kivraPwned=1&lt;/script&gt;"_s));
+    EXPECT_TRUE(form.contains(u"<span class=\"orphan\">コントロールなし: cmdGone</span> Click"_s));
+    EXPECT_TRUE(form.contains(u"Form Load（このファイル自身）"_s));
+    // Bytes that are no code page 932 text are shown, not dropped.
+    EXPECT_TRUE(pageText(pages, report.files[1].page).contains(u"bad bytes:"_s));
+}
+
+TEST(HtmlReport, WritesOnlyItsOwnFilesAndNeverOverAFileItDidNotWrite)
+{
+    const engine::ProjectReport report = reportOf(u"vb6/Orders.vbp"_s);
+    const auto pages = output::reportPages(report, u"2000/01/01"_s);
+    test::TempProject out;
+    const QString dir = out.path(u"新しい/レポート"_s);
+    const output::ReportWrite first = output::writeReport(pages, dir);
+    ASSERT_TRUE(first.ok) << first.errors.join(u'\n').toStdString();
+    EXPECT_EQ(first.index, dir + u"/index.html"_s);
+    EXPECT_EQ(QDir(dir + u"/files"_s).entryList(QDir::Files).size(), 8);
+    EXPECT_EQ(test::readBytes(dir + u"/index.html"_s), pages[0].bytes);
+
+    // Its own pages are written again; a file of its own beside them stays; nothing temporary.
+    const QString notes = out.writeBytes(u"新しい/レポート/notes.txt"_s, "keep");
+    out.writeBytes(u"新しい/レポート/index.html"_s, "<meta name=\"generator\" content=\"Kivra 0.9\"> old");
+    ASSERT_TRUE(output::writeReport(pages, dir).ok);
+    EXPECT_EQ(test::readBytes(dir + u"/index.html"_s), pages[0].bytes);
+    EXPECT_EQ(test::readBytes(notes), QByteArray("keep"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name), (QStringList{u"index.html"_s, u"notes.txt"_s}));
+
+    // A page name that another program's file holds (or a folder): nothing at all is written.
+    const QString foreign = out.writeBytes(u"新しい/レポート/files/003-deData.Dsr.html"_s, "<html>hand-written</html>");
+    ASSERT_TRUE(QFile::remove(dir + u"/files/005-ppgGauge.pag.html"_s));
+    ASSERT_TRUE(QDir().mkpath(dir + u"/files/005-ppgGauge.pag.html"_s));
+    out.writeBytes(u"新しい/レポート/index.html"_s, "<meta name=\"generator\" content=\"Kivra 0.9\"> old");
+    const output::ReportWrite refused = output::writeReport(pages, dir);
+    EXPECT_FALSE(refused.ok);
+    ASSERT_EQ(refused.errors.size(), 2);
+    EXPECT_TRUE(refused.errors[0].contains(u"003-deData.Dsr.html"_s));
+    EXPECT_TRUE(refused.errors[0].contains(u"上書きしません"_s));
+    EXPECT_EQ(test::readBytes(foreign), QByteArray("<html>hand-written</html>"));
+    EXPECT_EQ(test::readBytes(dir + u"/index.html"_s),
+              QByteArray("<meta name=\"generator\" content=\"Kivra 0.9\"> old"));
+}
+
+TEST(JsonExport, TheWholeModelWithEventLinksAndRelativePaths)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(output::projectJson(reportOf(u"vb6/Orders.vbp"_s)));
+    ASSERT_TRUE(doc.isObject());
+    const QJsonObject root = doc.object();
+    EXPECT_EQ(root[u"project"_s][u"title"_s].toString(), u"受注管理"_s);
+    EXPECT_EQ(root[u"project"_s][u"version"_s][u"text"_s].toString(), u"1.2.3"_s);
+    EXPECT_EQ(root[u"project"_s][u"exeName"_s].toString(), u"Orders.exe"_s);
+    EXPECT_EQ(root[u"totals"_s][u"files"_s].toInt(), 8);
+    const QJsonArray files = root[u"files"_s].toArray();
+    ASSERT_EQ(files.size(), 8);
+    QStringList kinds;
+    for (const auto& f : files)
+        kinds.append(f[u"kind"_s].toString() + u' ' + f[u"path"_s].toString());
+    EXPECT_EQ(kinds,
+              (QStringList{u"form frmMain.frm"_s, u"userControl Controls/ctlGauge.ctl"_s, u"designer deData.Dsr"_s,
+                           u"userDocument docHelp.dob"_s, u"propertyPage Controls/ppgGauge.pag"_s,
+                           u"module modMain.bas"_s, u"class Classes/clsAudit.cls"_s, u"class Classes/clsOrder.cls"_s}));
+    const QJsonObject cmd = files[0][u"controls"_s][0].toObject();
+    EXPECT_EQ(cmd[u"name"_s].toString(), u"cmdOK"_s);
+    EXPECT_EQ(cmd[u"events"_s].toArray(), QJsonArray{u"cmdOK_Click"_s});
+    const QJsonObject click = files[0][u"procedures"_s][0].toObject();
+    EXPECT_EQ(click[u"event"_s][u"binding"_s].toString(), u"control"_s);
+    EXPECT_EQ(click[u"firstLine"_s].toInt(), 15);
+    EXPECT_EQ(click[u"comments"_s][0][u"text"_s].toString(), u"受注を入力する画面"_s);
+    EXPECT_EQ(root[u"references"_s][0][u"description"_s].toString(), u"OLE Automation"_s);
+    EXPECT_EQ(root[u"publicConstants"_s][0][u"name"_s].toString(), u"APP_NAME"_s);
+    // No absolute path of the machine it ran on.
+    EXPECT_FALSE(QString::fromUtf8(doc.toJson()).contains(kFixtures));
+}
