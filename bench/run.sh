@@ -26,11 +26,13 @@ mapfile -t sources < <(find "$work/proj" -name '*.frm' -o -name '*.bas' | sort)
 # The commands measured. They run in turn, round after round, after one warm-up round, so that
 # a disturbance of the machine (write-back of the generated files, another process) touches
 # them all alike rather than one block of runs.
-names=(floor controls info comments)
+names=(floor controls info comments report json)
 cmd_floor=(iconv -f CP932 -t UTF-8 "${sources[@]}")
 cmd_controls=("$kivradoc" controls "$vbp")
 cmd_info=("$kivradoc" info "$vbp")
 cmd_comments=("$kivradoc" comments "$vbp" -d "$work/out")
+cmd_report=("$kivradoc" report "$vbp" -d "$work/out")
+cmd_json=("$kivradoc" json "$vbp")
 declare -A times
 for round in $(seq 0 "$runs"); do
     for name in "${names[@]}"; do
@@ -58,6 +60,8 @@ row "floor: iconv CP932 -> UTF-8" "$floor" "$(peak floor)"
 row "kivradoc controls (target <= 1.0)" "$(median controls)" "$(peak controls)"
 row "kivradoc info     (target <= 1.0)" "$(median info)" "$(peak info)"
 row "kivradoc comments (target <= 2.0)" "$(median comments)" "$(peak comments)"
+row "kivradoc report   (target <= 4.0)" "$(median report)" "$(peak report)"
+row "kivradoc json     (target <= 2.0)" "$(median json)" "$(peak json)"
 controls=$(median controls)
 if [ -x "$guiload" ]; then
     gui=$(QT_QPA_PLATFORM=offscreen "$guiload" "$vbp" "$runs" 2>/dev/null)

@@ -1,6 +1,7 @@
 #include "htmlreport.h"
 
 #include "platform/fileerror.h"
+#include "platform/parallel.h"
 #include "platform/textwriter.h"
 
 #include <QCryptographicHash>
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimeZone>
+
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -66,54 +69,94 @@ QString versionText(const engine::ProjectValues& v)
     return v.versionText();
 }
 
+// Appends text to out with every markup character escaped, in runs between them.
+void appendEscaped(QString& out, QStringView text)
+{
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        // Most characters are none of these: one comparison passes them.
+        if (c > u'>' && c != 0x7f)
+            continue;
+        QLatin1StringView entity;
+        switch (c) {
+        case u'&':
+            entity = "&amp;"_L1;
+            break;
+        case u'<':
+            entity = "&lt;"_L1;
+            break;
+        case u'>':
+            entity = "&gt;"_L1;
+            break;
+        case u'"':
+            entity = "&quot;"_L1;
+            break;
+        case u'\'':
+            entity = "&#39;"_L1;
+            break;
+        default:
+            if ((c >= 0x20 && c != 0x7f) || c == u'\t' || c == u'\n' || c == u'\r')
+                continue;
+        }
+        out.append(QStringView(s + run, i - run));
+        if (entity.isEmpty())
+            out.append(QChar(0xFFFD));
+        else
+            out.append(entity);
+        run = i + 1;
+    }
+    out.append(QStringView(s + run, n - run));
+}
+
 // A page under construction.
 class Page
 {
 public:
-    Page(const QString& title, const QString& root) : m_root(root)
+    Page(QStringView title, const QString& root) : m_root(root)
     {
         const Assets& a = assets();
-        m_html.reserve(16 * 1024);
-        m_html += u"<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n"_s;
-        m_html += QString::fromLatin1(kGeneratorMark) + u" " KIVRA_VERSION_TEXT "\">\n"_s;
-        m_html += u"<meta http-equiv=\"Content-Security-Policy\" content=\""_s + a.policy + u"\">\n"_s;
-        m_html += u"<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"_s;
-        m_html += u"<title>"_s + htmlEscape(title) + u"</title>\n<style>"_s + a.css + u"</style>\n</head>\n<body>\n"_s;
+        m_html.reserve(64 * 1024);
+        raw(u"<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n");
+        m_html.append(QLatin1StringView(kGeneratorMark));
+        raw(u" " KIVRA_VERSION_TEXT "\">\n<meta http-equiv=\"Content-Security-Policy\" content=\"");
+        raw(a.policy).raw(u"\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
+        text(title).raw(u"</title>\n<style>").raw(a.css).raw(u"</style>\n</head>\n<body>\n");
     }
 
-    Page& raw(const QString& html)
+    Page& raw(QStringView html)
     {
-        m_html += html;
+        m_html.append(html);
         return *this;
     }
     Page& text(QStringView t)
     {
-        m_html += htmlEscape(t);
+        appendEscaped(m_html, t);
         return *this;
     }
-    /// <tag>text</tag>
-    Page& element(const char16_t* tag, QStringView t, const QString& cls = {})
+    /// <tag class="cls">text</tag>
+    Page& element(QStringView tag, QStringView t, QStringView cls = {})
     {
-        const QString name = QString::fromUtf16(tag);
-        m_html += u'<' + name + (cls.isEmpty() ? QString() : u" class=\""_s + cls + u'"') + u'>';
-        text(t);
-        m_html += u"</"_s + name + u'>';
+        raw(u"<").raw(tag);
+        if (!cls.isEmpty())
+            raw(u" class=\"").raw(cls).raw(u"\"");
+        raw(u">").text(t).raw(u"</").raw(tag).raw(u">");
         return *this;
     }
     /// A link to one of the report's own pages: href is made by Kivra, never taken from the project.
-    Page& link(const QString& href, QStringView t)
+    Page& link(QStringView href, QStringView t)
     {
-        m_html += u"<a href=\""_s + htmlEscape(href) + u"\">"_s;
-        text(t);
-        m_html += u"</a>"_s;
+        raw(u"<a href=\"").text(href).raw(u"\">").text(t).raw(u"</a>");
         return *this;
     }
     const QString& root() const { return m_root; }
 
     QByteArray finish()
     {
-        m_html += u"<footer>Kivra " KIVRA_VERSION_TEXT "</footer>\n<script>"_s + assets().js +
-                  u"</script>\n</body>\n</html>\n"_s;
+        raw(u"<footer>Kivra " KIVRA_VERSION_TEXT "</footer>\n<script>").raw(assets().js);
+        raw(u"</script>\n</body>\n</html>\n");
         return m_html.toUtf8();
     }
 
@@ -126,48 +169,49 @@ private:
 class Table
 {
 public:
-    Table(Page& page, const QStringList& headers, const QString& id = {}) : m_page(page)
+    Table(Page& page, const QStringList& headers) : m_page(page)
     {
-        m_page.raw(u"<table class=\"list\""_s + (id.isEmpty() ? QString() : u" id=\""_s + id + u'"') +
-                   u">\n<thead><tr>"_s);
+        m_page.raw(u"<table class=\"list\">\n<thead><tr>");
         for (const QString& h : headers)
             m_page.element(u"th", h);
-        m_page.raw(u"</tr></thead>\n<tbody>\n"_s);
+        m_page.raw(u"</tr></thead>\n<tbody>\n");
     }
-    ~Table() { m_page.raw(u"</tbody>\n</table>\n"_s); }
+    ~Table() { m_page.raw(u"</tbody>\n</table>\n"); }
 
-    Table& row(const QString& id = {})
+    Table& row(QStringView id = {})
     {
         if (m_open)
-            m_page.raw(u"</tr>\n"_s);
-        m_page.raw(id.isEmpty() ? u"<tr>"_s : u"<tr id=\""_s + id + u"\">"_s);
+            m_page.raw(u"</tr>\n");
+        if (id.isEmpty())
+            m_page.raw(u"<tr>");
+        else
+            m_page.raw(u"<tr id=\"").raw(id).raw(u"\">");
         m_open = true;
         return *this;
     }
     Table& cell(QStringView t) { return cellAs(t, {}); }
-    Table& number(long long n) { return cellAs(QString::number(n), u"num"_s); }
-    Table& cellAs(QStringView t, const QString& cls)
+    Table& number(long long n) { return cellAs(QString::number(n), u"num"); }
+    Table& cellAs(QStringView t, QStringView cls)
     {
         m_page.element(u"td", t, cls);
         return *this;
     }
-    Table& linkCell(const QString& href, QStringView t)
+    Table& linkCell(QStringView href, QStringView t)
     {
-        m_page.raw(u"<td>"_s);
-        m_page.link(href, t);
-        m_page.raw(u"</td>"_s);
+        m_page.raw(u"<td>").link(href, t).raw(u"</td>");
         return *this;
     }
-    /// A cell of markup the caller has escaped.
-    Table& htmlCell(const QString& html)
+    /// A cell whose content the caller writes into the page.
+    Page& openCell() { return m_page.raw(u"<td>"); }
+    Table& closeCell()
     {
-        m_page.raw(u"<td>"_s + html + u"</td>"_s);
+        m_page.raw(u"</td>");
         return *this;
     }
     void end()
     {
         if (m_open)
-            m_page.raw(u"</tr>\n"_s);
+            m_page.raw(u"</tr>\n");
         m_open = false;
     }
 
@@ -259,15 +303,6 @@ QString procedureAnchor(size_t p)
 QString controlAnchor(size_t c)
 {
     return u"c-"_s + QString::number(c + 1);
-}
-
-QString commentText(const engine::CommentLine& line)
-{
-    if (line.level <= 0)
-        return line.text;
-    if (line.level == 1)
-        return u"・"_s + line.text;
-    return QString(line.level - 1, u'　') + line.text;
 }
 
 QByteArray indexPage(const engine::ProjectReport& report, const QString& date)
@@ -403,7 +438,9 @@ QByteArray filePage(const engine::ProjectReport& report, size_t index, const QSt
 {
     const engine::ReportFile& f = report.files[index];
     Page page(f.name + u" - "_s + report.title, u"../"_s);
-    page.raw(u"<header><div class=\"inner\">\n<p class=\"crumb\">"_s).link(u"../index.html"_s, report.title).raw(u" › "_s);
+    page.raw(u"<header><div class=\"inner\">\n<p class=\"crumb\">"_s)
+        .link(u"../index.html"_s, report.title)
+        .raw(u" › "_s);
     page.text(f.kindText).raw(u"</p>\n"_s).element(u"h1", f.name).raw(u"\n"_s);
     page.element(
         u"p", f.baseName + (f.caption.isEmpty() ? QString() : u"　「"_s + f.caption + u"」"_s) + u"　作成日 "_s + date,
@@ -452,32 +489,40 @@ QByteArray filePage(const engine::ProjectReport& report, size_t index, const QSt
             table.row(procedureAnchor(p)).cell(proc.name).cell(proc.kind).cell(proc.scope);
             table.number(proc.firstLine).number(proc.lastLine).number(proc.lineCount());
             using Event = engine::ProcedureOutline::Event;
+            Page& cell = table.openCell();
             switch (proc.event) {
             case Event::None:
-                table.cell(QString());
                 break;
-            case Event::Control: {
-                const int c = f.procedureControl[p];
-                table.htmlCell(u"<a href=\"#"_s + controlAnchor(size_t(c)) + u"\">"_s +
-                               htmlEscape(proc.eventObject + (proc.indexed ? u"()"_s : QString())) + u"</a> "_s +
-                               htmlEscape(proc.eventName));
+            case Event::Control:
+                cell.raw(u"<a href=\"#").raw(controlAnchor(size_t(f.procedureControl[p]))).raw(u"\">");
+                cell.text(proc.eventObject).raw(proc.indexed ? u"()" : u"").raw(u"</a> ").text(proc.eventName);
                 break;
-            }
             case Event::Self:
-                table.cell(proc.eventObject + u" "_s + proc.eventName + u"（このファイル自身）"_s);
+                cell.text(proc.eventObject).raw(u" ").text(proc.eventName).raw(u"（このファイル自身）");
                 break;
             case Event::WithEvents:
-                table.cell(proc.eventObject + u" "_s + proc.eventName + u"（WithEvents 変数）"_s);
+                cell.text(proc.eventObject).raw(u" ").text(proc.eventName).raw(u"（WithEvents 変数）");
                 break;
             case Event::Orphan:
-                table.htmlCell(u"<span class=\"orphan\">"_s + htmlEscape(u"コントロールなし: "_s + proc.eventObject) +
-                               u"</span> "_s + htmlEscape(proc.eventName));
+                cell.raw(u"<span class=\"orphan\">コントロールなし: ").text(proc.eventObject).raw(u"</span> ");
+                cell.text(proc.eventName);
                 break;
             }
-            QString comments;
-            for (const engine::CommentLine& line : proc.comments)
-                comments += u"<li>"_s + htmlEscape(commentText(line)) + u"</li>"_s;
-            table.htmlCell(comments.isEmpty() ? QString() : u"<ul class=\"comments\">"_s + comments + u"</ul>"_s);
+            table.closeCell();
+            cell = table.openCell();
+            if (!proc.comments.empty()) {
+                cell.raw(u"<ul class=\"comments\">");
+                for (const engine::CommentLine& line : proc.comments) {
+                    cell.raw(u"<li>");
+                    if (line.level == 1)
+                        cell.raw(u"・");
+                    else if (line.level > 1)
+                        cell.raw(QString(line.level - 1, u'　'));
+                    cell.text(line.text).raw(u"</li>");
+                }
+                cell.raw(u"</ul>");
+            }
+            table.closeCell();
         }
         table.end();
     }
@@ -520,31 +565,7 @@ QString generationDate()
 QString htmlEscape(QStringView text)
 {
     QString out;
-    out.reserve(text.size() + 16);
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            out += u"&amp;"_s;
-            break;
-        case u'<':
-            out += u"&lt;"_s;
-            break;
-        case u'>':
-            out += u"&gt;"_s;
-            break;
-        case u'"':
-            out += u"&quot;"_s;
-            break;
-        case u'\'':
-            out += u"&#39;"_s;
-            break;
-        default:
-            if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.unicode() == 0x7f)
-                out += QChar(0xFFFD);
-            else
-                out += c;
-        }
-    }
+    appendEscaped(out, text);
     return out;
 }
 
@@ -555,10 +576,13 @@ bool isKivraPage(const QByteArray& head)
 
 std::vector<ReportPage> reportPages(const engine::ProjectReport& report, const QString& date)
 {
-    std::vector<ReportPage> pages;
-    pages.push_back({u"index.html"_s, indexPage(report, date)});
-    for (size_t i = 0; i < report.files.size(); ++i)
-        pages.push_back({report.files[i].page, filePage(report, i, date)});
+    std::vector<ReportPage> pages(report.files.size() + 1);
+    pages[0] = {u"index.html"_s, indexPage(report, date)};
+    // The pages do not depend on each other: made side by side.
+    platform::forEachIndexInParallel(
+        int(report.files.size()), int(std::max(2u, std::thread::hardware_concurrency())), [&](int i) {
+            pages[size_t(i) + 1] = {report.files[size_t(i)].page, filePage(report, size_t(i), date)};
+        });
     return pages;
 }
 
@@ -584,17 +608,27 @@ ReportWrite writeReport(const std::vector<ReportPage>& pages, const QString& dir
             return result;
         }
     }
-    int n = 0;
-    for (const ReportPage& page : pages) {
-        const QString path = root + page.path;
+    // Each file is written and synced on its own; beyond the second core the waits for the disk
+    // overlap. The progress window, when there is one, is told from this thread only, in steps.
+    std::vector<QString> errors(pages.size());
+    const int threads = int(std::max(2u, std::thread::hardware_concurrency())) * 2;
+    constexpr size_t kStep = 16;
+    for (size_t first = 0; first < pages.size(); first += kStep) {
+        const size_t count = std::min(kStep, pages.size() - first);
         if (progress) {
-            progress->setCount(++n, int(pages.size()));
-            progress->setFile(path);
+            progress->setCount(int(first + count), int(pages.size()));
+            progress->setFile(root + pages[first].path);
         }
-        QString error;
-        if (!platform::TextWriter::saveBytes(path, page.bytes, &error))
-            result.errors.append(platform::fileErrorMessage(path, error));
+        platform::forEachIndexInParallel(int(count), threads, [&](int i) {
+            const size_t at = first + size_t(i);
+            QString error;
+            if (!platform::TextWriter::saveBytes(root + pages[at].path, pages[at].bytes, &error))
+                errors[at] = platform::fileErrorMessage(root + pages[at].path, error);
+        });
     }
+    for (const QString& error : errors)
+        if (!error.isEmpty())
+            result.errors.append(error);
     result.index = root + u"index.html"_s;
     result.ok = result.errors.isEmpty();
     return result;

@@ -6,6 +6,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "platform/parallel.h"
+
+#include <thread>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::output {
@@ -199,9 +203,14 @@ QByteArray projectJson(const engine::ProjectReport& report)
     for (int r = 0; r < procs.rowCount(); ++r)
         publicProcedures += procs.cell(r, engine::kInfoColFile).isEmpty() ? 0 : 1;
 
-    QJsonArray files;
-    for (const engine::ReportFile& f : report.files)
-        files.append(fileObject(f));
+    // The files are the bulk of the document: each is made and written out on its own, side by
+    // side, and set into the document's place for them, so that the whole tree of values never
+    // stands in memory at once.
+    std::vector<QByteArray> files(report.files.size());
+    platform::forEachIndexInParallel(
+        int(files.size()), int(std::max(2u, std::thread::hardware_concurrency())), [&](int i) {
+            files[size_t(i)] = QJsonDocument(fileObject(report.files[size_t(i)])).toJson(QJsonDocument::Compact);
+        });
     QJsonArray custom;
     for (int i = 0; i <= v.cstm_last; ++i)
         custom.append(QJsonObject{{u"file"_s, v.cstm_ctl[1].value(i)}, {u"classId"_s, v.cstm_ctl[0].value(i)}});
@@ -234,7 +243,7 @@ QByteArray projectJson(const engine::ProjectReport& report)
                                   {u"steps"_s, double(report.info.stepTotal)},
                                   {u"procedures"_s, double(report.info.procTotal)},
                                   {u"publicProcedures"_s, publicProcedures}}},
-        {u"files"_s, files},
+        {u"files"_s, QJsonArray()},
         {u"publicProcedures"_s, publicRows(report, engine::kInfoProcedures, {u"kind"_s, u"name"_s})},
         {u"publicConstants"_s, publicRows(report, engine::kInfoConstants, {u"name"_s, u"value"_s, u"comment"_s})},
         {u"publicVariables"_s, publicRows(report, engine::kInfoVariables, {u"name"_s, u"type"_s, u"comment"_s})},
@@ -243,7 +252,25 @@ QByteArray projectJson(const engine::ProjectReport& report)
         {u"references"_s, references},
         {u"warnings"_s, QJsonArray::fromStringList(report.warnings)},
     };
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    QByteArray out = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    // Strings are written with their quotes escaped, and no other object has this key: the
+    // sequence stands once, as the top level's member.
+    constexpr char kPlace[] = "\"files\":[]";
+    const qsizetype at = out.indexOf(kPlace);
+    qsizetype size = out.size() + qsizetype(files.size());
+    for (const QByteArray& f : files)
+        size += f.size();
+    QByteArray whole;
+    whole.reserve(size + 1);
+    whole.append(out.constData(), at + qsizetype(sizeof(kPlace)) - 2);
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (i > 0)
+            whole.append(',');
+        whole.append(files[i]);
+    }
+    whole.append(out.constData() + at + qsizetype(sizeof(kPlace)) - 2, out.size() - at - qsizetype(sizeof(kPlace)) + 2);
+    whole.append('\n');
+    return whole;
 }
 
 } // namespace kivra::output

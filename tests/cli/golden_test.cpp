@@ -3,7 +3,8 @@
 // the comment files of every source, for the bundled sample, for a fixture with control arrays
 // (negative and two-digit indexes), nested frames and paths written in another letter case, and
 // for a VB6 project (a class, a user control, a property page, a user document and a designer)
-// read both ways: by default, with its note, and with --all-items.
+// read both ways: by default, with its note, and with --all-items; for the sample and the VB6
+// project also the HTML report and the JSON export.
 //
 // The project is copied into a temporary directory with fixed modification times, the times are
 // read in UTC and the comment files dated by SOURCE_DATE_EPOCH; the copy's directory shows as
@@ -32,13 +33,14 @@ struct Project
     QString vbp;       // its project file
     QString oneSource; // the source of the single comment file, relative to the folder
     QStringList options = {};
-    QString note = {}; // what a command that loads the project says on standard error
+    QString note = {};   // what a command that loads the project says on standard error
+    bool report = false; // also the HTML report and the JSON (they always read all items)
 };
 
 QList<Project> projects()
 {
     return {
-        {"sample", test::samplesDir(), u"Sample.vbp"_s, u"frmMain.frm"_s},
+        {"sample", test::samplesDir(), u"Sample.vbp"_s, u"frmMain.frm"_s, {}, {}, true},
         {"arrays", QStringLiteral(KIVRA_FIXTURES_DIR "/arrays/"), u"Arrays.vbp"_s, u"Forms/Main.frm"_s},
         {"vb6",
          QStringLiteral(KIVRA_FIXTURES_DIR "/vb6/"),
@@ -50,7 +52,9 @@ QList<Project> projects()
          QStringLiteral(KIVRA_FIXTURES_DIR "/vb6/"),
          u"Orders.vbp"_s,
          u"Controls/ctlGauge.ctl"_s,
-         {u"--all-items"_s}},
+         {u"--all-items"_s},
+         {},
+         true},
     };
 }
 
@@ -128,6 +132,27 @@ TEST_P(Golden, EveryOutputOfKivradocIsTheKeptOne)
     }
     for (const QString& name : written)
         expectGolden(golden + u"comments/"_s + name, test::readBytes(out + name));
+    if (!p.report)
+        return;
+
+    const test::KivradocRun json = test::runKivradoc({u"json"_s, dir + p.vbp}, options);
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    expectGolden(golden + u"project.json"_s, json.out);
+    const QString site = work.path(u"report/"_s);
+    const test::KivradocRun report = test::runKivradoc({u"report"_s, dir + p.vbp, u"-d"_s, site}, options);
+    ASSERT_EQ(report.exitCode, 0) << report.err.toStdString();
+    EXPECT_EQ(report.out, QFile::encodeName(site) + "index.html\n");
+    QStringList pages{u"index.html"_s};
+    for (const QString& page : QDir(site + u"files"_s).entryList(QDir::Files, QDir::Name))
+        pages.append(u"files/"_s + page);
+    if (!qEnvironmentVariableIsSet("KIVRA_UPDATE_GOLDEN")) {
+        QStringList kept{u"index.html"_s};
+        for (const QString& page : QDir(golden + u"report/files"_s).entryList(QDir::Files, QDir::Name))
+            kept.append(u"files/"_s + page);
+        EXPECT_EQ(pages, kept);
+    }
+    for (const QString& page : pages)
+        expectGolden(golden + u"report/"_s + page, test::readBytes(site + page));
 }
 
 INSTANTIATE_TEST_SUITE_P(Projects, Golden, ::testing::ValuesIn(projects()),
