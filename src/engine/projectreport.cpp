@@ -35,6 +35,14 @@ ProjectReference parseReference(const QString& value)
     return r;
 }
 
+QString unquotedValue(const QString& value)
+{
+    const QString v = value.trimmed();
+    if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"'))
+        return v.mid(1, v.size() - 2);
+    return v;
+}
+
 bool ReportFile::isFormLike() const
 {
     return isFormImage(image);

@@ -23,6 +23,10 @@ struct ProjectReference
 };
 ProjectReference parseReference(const QString& value);
 
+/// A project value as the report shows it: trimmed, without the double quotes around it
+/// ("ExeName32="x.exe"" keeps them in the project's values).
+QString unquotedValue(const QString& value);
+
 /// A control of a source file, in the order of the file.
 struct ReportControl
 {

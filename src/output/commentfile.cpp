@@ -22,13 +22,16 @@ QString commentDate(const QDateTime& when)
     return when.toString(u"yy/MM/dd"_s);
 }
 
-QString commentDateNow()
+QDateTime outputTime()
 {
     bool ok = false;
     const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
-    if (ok)
-        return commentDate(QDateTime::fromSecsSinceEpoch(epoch, QTimeZone::utc()));
-    return commentDate(QDateTime::currentDateTime());
+    return ok ? QDateTime::fromSecsSinceEpoch(epoch, QTimeZone::utc()) : QDateTime::currentDateTime();
+}
+
+QString commentDateNow()
+{
+    return commentDate(outputTime());
 }
 
 QString commentVersion()

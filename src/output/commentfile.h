@@ -13,6 +13,9 @@ struct TxtFile;
 
 /// The date cell of a comment file: yy/MM/dd of the given time.
 QString commentDate(const QDateTime& when);
+/// Now, or SOURCE_DATE_EPOCH (in UTC) when that is set: the time outputs are dated with, so
+/// that a build can make them reproducible.
+QDateTime outputTime();
 /// The date of today, or of SOURCE_DATE_EPOCH (read in UTC) when that is set.
 QString commentDateNow();
 /// The version cell: "'" + major.minor.revision of this build.

@@ -1,5 +1,7 @@
 #include "htmlreport.h"
 
+#include "commentfile.h"
+
 #include "platform/fileerror.h"
 #include "platform/parallel.h"
 #include "platform/textwriter.h"
@@ -54,19 +56,6 @@ const Assets& assets()
         return a;
     }();
     return kAssets;
-}
-
-QString unquoted(const QString& value)
-{
-    const QString v = value.trimmed();
-    if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"'))
-        return v.mid(1, v.size() - 2);
-    return v;
-}
-
-QString versionText(const engine::ProjectValues& v)
-{
-    return v.versionText();
 }
 
 // Appends text to out with every markup character escaped, in runs between them.
@@ -340,14 +329,14 @@ QByteArray indexPage(const engine::ProjectReport& report, const QString& date)
     propertyTable(page, {
                             {u"プロジェクト名"_s, report.name},
                             {u"タイトル"_s, report.title},
-                            {u"ＥＸＥ名"_s, unquoted(v.proj_exename)},
-                            {u"バージョン"_s, versionText(v)},
-                            {u"コメント"_s, unquoted(v.ver_comments)},
-                            {u"会社名"_s, unquoted(v.ver_company)},
-                            {u"ファイル説明"_s, unquoted(v.ver_filedesc)},
-                            {u"著作権"_s, unquoted(v.ver_copyright)},
-                            {u"商標"_s, unquoted(v.ver_trademarks)},
-                            {u"製品名"_s, unquoted(v.ver_product)},
+                            {u"ＥＸＥ名"_s, engine::unquotedValue(v.proj_exename)},
+                            {u"バージョン"_s, v.versionText()},
+                            {u"コメント"_s, engine::unquotedValue(v.ver_comments)},
+                            {u"会社名"_s, engine::unquotedValue(v.ver_company)},
+                            {u"ファイル説明"_s, engine::unquotedValue(v.ver_filedesc)},
+                            {u"著作権"_s, engine::unquotedValue(v.ver_copyright)},
+                            {u"商標"_s, engine::unquotedValue(v.ver_trademarks)},
+                            {u"製品名"_s, engine::unquotedValue(v.ver_product)},
                             {u"ファイル数"_s, QString::number(report.files.size())},
                             {u"ステップ数"_s, QString::number(report.info.stepTotal)},
                             {u"全ＰＲＯＣ数"_s, QString::number(report.info.procTotal)},
@@ -556,10 +545,7 @@ QByteArray filePage(const engine::ProjectReport& report, size_t index, const QSt
 
 QString generationDate()
 {
-    bool ok = false;
-    const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&ok);
-    const QDateTime when = ok ? QDateTime::fromSecsSinceEpoch(epoch, QTimeZone::utc()) : QDateTime::currentDateTime();
-    return when.toString(u"yyyy/MM/dd"_s);
+    return outputTime().toString(u"yyyy/MM/dd"_s);
 }
 
 QString htmlEscape(QStringView text)

@@ -16,14 +16,6 @@ namespace kivra::output {
 
 namespace {
 
-QString unquoted(const QString& value)
-{
-    const QString v = value.trimmed();
-    if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"'))
-        return v.mid(1, v.size() - 2);
-    return v;
-}
-
 QString fileKind(const engine::ReportFile& f)
 {
     using M = engine::ProjectModel;
@@ -227,17 +219,17 @@ QByteArray projectJson(const engine::ProjectReport& report)
              {u"file"_s, report.projectFile},
              {u"name"_s, report.name},
              {u"title"_s, report.title},
-             {u"exeName"_s, unquoted(v.proj_exename)},
+             {u"exeName"_s, engine::unquotedValue(v.proj_exename)},
              {u"version"_s, QJsonObject{{u"major"_s, v.ver_major},
                                         {u"minor"_s, v.ver_minor},
                                         {u"revision"_s, v.ver_revision},
                                         {u"text"_s, v.versionText()}}},
-             {u"versionInfo"_s, QJsonObject{{u"comments"_s, unquoted(v.ver_comments)},
-                                            {u"companyName"_s, unquoted(v.ver_company)},
-                                            {u"fileDescription"_s, unquoted(v.ver_filedesc)},
-                                            {u"legalCopyright"_s, unquoted(v.ver_copyright)},
-                                            {u"legalTrademarks"_s, unquoted(v.ver_trademarks)},
-                                            {u"productName"_s, unquoted(v.ver_product)}}},
+             {u"versionInfo"_s, QJsonObject{{u"comments"_s, engine::unquotedValue(v.ver_comments)},
+                                            {u"companyName"_s, engine::unquotedValue(v.ver_company)},
+                                            {u"fileDescription"_s, engine::unquotedValue(v.ver_filedesc)},
+                                            {u"legalCopyright"_s, engine::unquotedValue(v.ver_copyright)},
+                                            {u"legalTrademarks"_s, engine::unquotedValue(v.ver_trademarks)},
+                                            {u"productName"_s, engine::unquotedValue(v.ver_product)}}},
          }},
         {u"totals"_s, QJsonObject{{u"files"_s, int(report.files.size())},
                                   {u"steps"_s, double(report.info.stepTotal)},

@@ -4,6 +4,8 @@
 #include "engine/projectreport.h"
 #include "engine/sourceoutline.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -150,4 +152,18 @@ TEST(ProjectReference, TypeLibraryAndProjectLinesAreTakenApart)
     const engine::ProjectReference bare = engine::parseReference(u"*\\G{X}#1.0"_s);
     EXPECT_EQ(bare.file, QString());
     EXPECT_EQ(bare.description, QString());
+}
+
+// The help file lists the event names the report recognises; it must list exactly these.
+TEST(SourceOutline, TheHelpFileListsTheAcceptedEventNames)
+{
+    QFile help(QStringLiteral(KIVRA_SOURCE_DIR "/doc/Kivra.html"));
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(help.readAll());
+    const QString marker = u"<p>イベント名の一覧："_s;
+    const qsizetype start = html.indexOf(marker);
+    ASSERT_GE(start, 0);
+    const qsizetype end = html.indexOf(u"</p>"_s, start);
+    const QStringList listed = html.mid(start + marker.size(), end - start - marker.size()).split(u'、');
+    EXPECT_EQ(listed, engine::acceptedEventNames());
 }
