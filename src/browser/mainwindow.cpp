@@ -621,7 +621,7 @@ void MainWindow::menu_file_report()
         progress.setCancelEnabled(false);
         engine::ProjectReport report;
         if (engine::buildProjectReport(m_projectPath, report, &progress))
-            written = output::writeReport(output::reportPages(report, output::generationDate()), dir, &progress);
+            written = output::writeReport(report, output::generationDate(), dir, &progress);
         else
             written.errors = report.warnings;
     }

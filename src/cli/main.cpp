@@ -322,8 +322,7 @@ int commandReport(const Arguments& args)
     engine::ProjectReport report;
     if (auto failed = buildReport(args, report))
         return *failed;
-    const output::ReportWrite written =
-        output::writeReport(output::reportPages(report, output::generationDate()), *args.directory);
+    const output::ReportWrite written = output::writeReport(report, output::generationDate(), *args.directory);
     for (const QString& error : written.errors)
         printErr(u"kivradoc: ファイルを書き込めません: "_s + error);
     if (!written.ok)

@@ -48,11 +48,6 @@ bool ReportFile::isFormLike() const
     return isFormImage(image);
 }
 
-int ProjectReport::fileOfInfoRow(const Sheet& list, int row) const
-{
-    return fileByDirAndName.value(list.cell(row, kInfoColDir) + u'\n' + list.cell(row, kInfoColFile), -1);
-}
-
 namespace {
 
 // "cmdAction(01)[取消]": name "cmdAction", index "01", caption "取消".
@@ -145,6 +140,7 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
         infoRow.insert(fileList.cell(r, kInfoColDir) + u'\n' + fileList.cell(r, kInfoColFile), r);
 
     const QHash<QString, QString> kinds = fileKinds(model);
+    QHash<QString, int> fileByDirAndName;
     const QDir projectDir(state.read_dir);
     const std::vector<int>& nodes = ProjectModel::sourceFiles(model.tree);
     report.files.resize(nodes.size());
@@ -173,7 +169,23 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
             f.steps = fileList.cell(row, kFileColSteps).toLongLong();
             f.procs = fileList.cell(row, kFileColProcs).toLongLong();
         }
-        report.fileByDirAndName.insert(dir + u'\n' + f.name, int(i));
+        fileByDirAndName.insert(dir + u'\n' + f.name, int(i));
+    }
+    for (int list = 0; list < kInfoLists; ++list) {
+        const Sheet& sheet = report.info.lists[size_t(list)];
+        std::vector<int>& rowFile = report.rowFile[size_t(list)];
+        rowFile.assign(size_t(sheet.rowCount()), -1);
+        report.fileRows[size_t(list)].assign(report.files.size(), {});
+        if (list == kInfoOther)
+            continue;
+        for (int r = 0; r < sheet.rowCount(); ++r) {
+            if (sheet.cell(r, kInfoColFile).isEmpty())
+                continue;
+            rowFile[size_t(r)] =
+                fileByDirAndName.value(sheet.cell(r, kInfoColDir) + u'\n' + sheet.cell(r, kInfoColFile), -1);
+            if (rowFile[size_t(r)] >= 0)
+                report.fileRows[size_t(list)][size_t(rowFile[size_t(r)])].push_back(r);
+        }
     }
 
     // Each file is read once more for its procedures, files side by side.
@@ -190,17 +202,19 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
         for (const ReportControl& c : f.controls)
             sources.controls.append(c.name);
         f.outline = outlineSource(source->text(), sources);
+        // The elements of a control array share one name.
+        QHash<QString, QList<int>> controlsByName;
+        for (size_t c = 0; c < f.controls.size(); ++c)
+            controlsByName[upperText(f.controls[c].name)].append(int(c));
         f.procedureControl.assign(f.outline.procedures.size(), -1);
         for (size_t p = 0; p < f.outline.procedures.size(); ++p) {
             const ProcedureOutline& proc = f.outline.procedures[p];
             if (proc.event != ProcedureOutline::Event::Control)
                 continue;
-            for (size_t c = 0; c < f.controls.size(); ++c) {
-                if (f.controls[c].name.compare(proc.eventObject, Qt::CaseInsensitive) != 0)
-                    continue;
+            for (int c : controlsByName.value(upperText(proc.eventObject))) {
                 if (f.procedureControl[p] < 0)
-                    f.procedureControl[p] = int(c);
-                f.controls[c].events.push_back(int(p));
+                    f.procedureControl[p] = c;
+                f.controls[size_t(c)].events.push_back(int(p));
             }
         }
     });

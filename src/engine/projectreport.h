@@ -81,9 +81,12 @@ struct ProjectReport
     QStringList warnings;
 
     /// The file a row of one of the info lists names (by its directory and file cells), or -1.
-    int fileOfInfoRow(const platform::Sheet& list, int row) const;
+    int fileOfInfoRow(int list, int row) const { return rowFile[size_t(list)][size_t(row)]; }
+    /// The rows of one of the info lists that name a file, in the list's order.
+    const std::vector<int>& rowsOfFile(int list, int file) const { return fileRows[size_t(list)][size_t(file)]; }
 
-    QHash<QString, int> fileByDirAndName;
+    std::array<std::vector<int>, kInfoLists> rowFile;
+    std::array<std::vector<std::vector<int>>, kInfoLists> fileRows;
 };
 
 /// Loads vbpPath with the reading of all items and gathers the report. False when the project

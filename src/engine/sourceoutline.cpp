@@ -213,18 +213,19 @@ void bindEvent(ProcedureOutline& p, const EventSources& sources, const QSet<QStr
         return;
     const QString object = p.name.left(cut);
     const QString event = p.name.mid(cut + 1);
-    bool known = false;
-    for (const QString& name : acceptedEventNames())
-        if (sameWord(name, event)) {
-            known = true;
-            break;
-        }
+    static const QSet<QString> kUpperNames = [] {
+        QSet<QString> names;
+        for (const QString& name : acceptedEventNames())
+            names.insert(upperText(name));
+        return names;
+    }();
+    const bool known = kUpperNames.contains(upperText(event));
     // In a code module "Save_Click" is just a name.
     if (!known || (!sources.formLike && !sources.isClass))
         return;
     p.eventObject = object;
     p.eventName = event;
-    const QString key = object.toUpper();
+    const QString key = upperText(object);
     const QStringList& self = sources.formLike ? kFormObjects : kClassObjects;
     bool isSelf = false;
     for (const QString& s : self)
@@ -246,7 +247,7 @@ SourceOutline outlineSource(QStringView text, const EventSources& sources)
     SourceOutline outline;
     QSet<QString> controls;
     for (const QString& c : sources.controls)
-        controls.insert(c.toUpper());
+        controls.insert(upperText(c));
     QSet<QString> withEvents;
 
     const DesignPart design = sources.formLike ? formDesignPart(text) : DesignPart{};
@@ -287,7 +288,7 @@ SourceOutline outlineSource(QStringView text, const EventSources& sources)
             for (int i = 0; i < 2; ++i) {
                 const QStringView word = takeWord(rest);
                 if (sameWord(word, u"WithEvents")) {
-                    withEvents.insert(takeWord(rest).toString().toUpper());
+                    withEvents.insert(upperText(takeWord(rest)));
                     break;
                 }
             }

@@ -104,10 +104,10 @@ void appendEscaped(QString& out, QStringView text)
 class Page
 {
 public:
-    Page(QStringView title, const QString& root) : m_root(root)
+    Page(QStringView title, const QString& root, qsizetype expected = 0) : m_root(root)
     {
         const Assets& a = assets();
-        m_html.reserve(64 * 1024);
+        m_html.reserve(a.css.size() + a.js.size() + 4096 + expected);
         raw(u"<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n");
         m_html.append(QLatin1StringView(kGeneratorMark));
         raw(u" " KIVRA_VERSION_TEXT "\">\n<meta http-equiv=\"Content-Security-Policy\" content=\"");
@@ -118,6 +118,24 @@ public:
     Page& raw(QStringView html)
     {
         m_html.append(html);
+        return *this;
+    }
+    Page& number(long long n)
+    {
+        // Digits written in place: a page holds tens of thousands of numbers.
+        char16_t digits[24];
+        char16_t* end = digits + 24;
+        char16_t* at = end;
+        const bool negative = n < 0;
+        unsigned long long v =
+            negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+        do {
+            *--at = char16_t(u'0' + v % 10);
+            v /= 10;
+        } while (v != 0);
+        if (negative)
+            *--at = u'-';
+        m_html.append(QStringView(at, end - at));
         return *this;
     }
     Page& text(QStringView t)
@@ -167,6 +185,15 @@ public:
     }
     ~Table() { m_page.raw(u"</tbody>\n</table>\n"); }
 
+    /// A row whose id is prefix followed by n.
+    Table& row(QStringView prefix, long long n)
+    {
+        if (m_open)
+            m_page.raw(u"</tr>\n");
+        m_page.raw(u"<tr id=\"").raw(prefix).number(n).raw(u"\">");
+        m_open = true;
+        return *this;
+    }
     Table& row(QStringView id = {})
     {
         if (m_open)
@@ -179,7 +206,11 @@ public:
         return *this;
     }
     Table& cell(QStringView t) { return cellAs(t, {}); }
-    Table& number(long long n) { return cellAs(QString::number(n), u"num"); }
+    Table& number(long long n)
+    {
+        m_page.raw(u"<td class=\"num\">").number(n).raw(u"</td>");
+        return *this;
+    }
     Table& cellAs(QStringView t, QStringView cls)
     {
         m_page.element(u"td", t, cls);
@@ -225,11 +256,11 @@ QString fileLink(const engine::ProjectReport& report, int file, const Page& page
 }
 
 // A cell naming the file of an info row, linked to its page.
-void fileCell(Table& table, const engine::ProjectReport& report, const Page& page, const platform::Sheet& list, int row)
+void fileCell(Table& table, const engine::ProjectReport& report, const Page& page, int list, int row)
 {
     const int file = report.fileOfInfoRow(list, row);
     if (file < 0)
-        table.cell(list.cell(row, engine::kInfoColFile));
+        table.cell(report.info.lists[size_t(list)].cell(row, engine::kInfoColFile));
     else
         table.linkCell(fileLink(report, file, page),
                        report.files[size_t(file)].shownDir + report.files[size_t(file)].name);
@@ -245,27 +276,31 @@ void publicList(Page& page, const engine::ProjectReport& report, int list, int f
     if (fileOnly >= 0)
         headers.removeFirst();
     Table table(page, headers);
-    for (int r = 0; r < sheet.rowCount(); ++r) {
-        if (sheet.cell(r, engine::kInfoColFile).isEmpty())
-            continue; // the empty row of an empty list
-        const int file = report.fileOfInfoRow(sheet, r);
-        if (fileOnly >= 0 && file != fileOnly)
-            continue;
+    const auto addRow = [&](int r) {
         table.row();
         if (fileOnly < 0)
-            fileCell(table, report, page, sheet, r);
+            fileCell(table, report, page, list, r);
         for (int c = engine::kInfoColFile + 1; c < sheet.columnCount(); ++c)
             table.cell(sheet.cell(r, c));
+    };
+    if (fileOnly >= 0) {
+        for (int r : report.rowsOfFile(list, fileOnly))
+            addRow(r);
+    } else {
+        for (int r = 0; r < sheet.rowCount(); ++r)
+            if (!sheet.cell(r, engine::kInfoColFile).isEmpty()) // not the empty row of an empty list
+                addRow(r);
     }
     table.end();
 }
 
 bool listHasRows(const engine::ProjectReport& report, int list, int fileOnly = -1)
 {
+    if (fileOnly >= 0)
+        return !report.rowsOfFile(list, fileOnly).empty();
     const platform::Sheet& sheet = report.info.lists[size_t(list)];
     for (int r = 0; r < sheet.rowCount(); ++r)
-        if (!sheet.cell(r, engine::kInfoColFile).isEmpty() &&
-            (fileOnly < 0 || report.fileOfInfoRow(sheet, r) == fileOnly))
+        if (!sheet.cell(r, engine::kInfoColFile).isEmpty())
             return true;
     return false;
 }
@@ -278,20 +313,6 @@ void section(Page& page, const QString& id, const QString& heading)
 void emptyNote(Page& page, const QString& what)
 {
     page.element(u"p", what + u"はありません。"_s, u"empty"_s).raw(u"\n"_s);
-}
-
-QString controlLabel(const engine::ReportControl& c)
-{
-    return c.index.isEmpty() ? c.name : c.name + u'(' + c.index + u')';
-}
-
-QString procedureAnchor(size_t p)
-{
-    return u"p-"_s + QString::number(p + 1);
-}
-QString controlAnchor(size_t c)
-{
-    return u"c-"_s + QString::number(c + 1);
 }
 
 QByteArray indexPage(const engine::ProjectReport& report, const QString& date)
@@ -405,15 +426,21 @@ void controlTree(Page& page, const engine::ReportFile& f, const std::vector<int>
     page.raw(u"<ul class=\"controls\">\n"_s);
     for (int ci : controls) {
         const engine::ReportControl& c = f.controls[size_t(ci)];
-        page.raw(u"<li id=\""_s + controlAnchor(size_t(ci)) + u"\">"_s);
-        page.element(u"span", controlLabel(c), u"name"_s).raw(u" "_s);
+        page.raw(u"<li id=\"c-").number(ci + 1).raw(u"\"><span class=\"name\">").text(c.name);
+        if (!c.index.isEmpty())
+            page.raw(u"(").text(c.index).raw(u")");
+        page.raw(u"</span> ");
         page.element(u"span", c.kindText, u"kind"_s);
         if (!c.caption.isEmpty())
             page.raw(u" "_s).element(u"span", u"「"_s + c.caption + u"」"_s, u"caption"_s);
         if (!c.events.empty()) {
             page.raw(u" <span class=\"events\">"_s);
             for (int p : c.events)
-                page.link(u"#"_s + procedureAnchor(size_t(p)), f.outline.procedures[size_t(p)].name).raw(u" "_s);
+                page.raw(u"<a href=\"#p-")
+                    .number(p + 1)
+                    .raw(u"\">")
+                    .text(f.outline.procedures[size_t(p)].name)
+                    .raw(u"</a> ");
             page.raw(u"</span>"_s);
         }
         if (!c.children.empty())
@@ -426,7 +453,7 @@ void controlTree(Page& page, const engine::ReportFile& f, const std::vector<int>
 QByteArray filePage(const engine::ProjectReport& report, size_t index, const QString& date)
 {
     const engine::ReportFile& f = report.files[index];
-    Page page(f.name + u" - "_s + report.title, u"../"_s);
+    Page page(f.name + u" - "_s + report.title, u"../"_s, qsizetype(std::max<qint64>(f.size, 0)) * 2);
     page.raw(u"<header><div class=\"inner\">\n<p class=\"crumb\">"_s)
         .link(u"../index.html"_s, report.title)
         .raw(u" › "_s);
@@ -475,7 +502,7 @@ QByteArray filePage(const engine::ProjectReport& report, size_t index, const QSt
                            u"イベント"_s, u"コメント"_s});
         for (size_t p = 0; p < f.outline.procedures.size(); ++p) {
             const engine::ProcedureOutline& proc = f.outline.procedures[p];
-            table.row(procedureAnchor(p)).cell(proc.name).cell(proc.kind).cell(proc.scope);
+            table.row(u"p-", qint64(p) + 1).cell(proc.name).cell(proc.kind).cell(proc.scope);
             table.number(proc.firstLine).number(proc.lastLine).number(proc.lineCount());
             using Event = engine::ProcedureOutline::Event;
             Page& cell = table.openCell();
@@ -483,7 +510,7 @@ QByteArray filePage(const engine::ProjectReport& report, size_t index, const QSt
             case Event::None:
                 break;
             case Event::Control:
-                cell.raw(u"<a href=\"#").raw(controlAnchor(size_t(f.procedureControl[p]))).raw(u"\">");
+                cell.raw(u"<a href=\"#c-").number(f.procedureControl[p] + 1).raw(u"\">");
                 cell.text(proc.eventObject).raw(proc.indexed ? u"()" : u"").raw(u"</a> ").text(proc.eventName);
                 break;
             case Event::Self:
@@ -560,25 +587,48 @@ bool isKivraPage(const QByteArray& head)
     return head.contains(kGeneratorMark);
 }
 
+namespace {
+
+QStringList pagePaths(const engine::ProjectReport& report)
+{
+    QStringList paths{u"index.html"_s};
+    for (const engine::ReportFile& f : report.files)
+        paths.append(f.page);
+    return paths;
+}
+
+QByteArray pageBytes(const engine::ProjectReport& report, const QString& date, size_t page)
+{
+    return page == 0 ? indexPage(report, date) : filePage(report, page - 1, date);
+}
+
+int pageThreads()
+{
+    return int(std::max(2u, std::thread::hardware_concurrency()));
+}
+
+} // namespace
+
 std::vector<ReportPage> reportPages(const engine::ProjectReport& report, const QString& date)
 {
-    std::vector<ReportPage> pages(report.files.size() + 1);
-    pages[0] = {u"index.html"_s, indexPage(report, date)};
+    const QStringList paths = pagePaths(report);
+    std::vector<ReportPage> pages(size_t(paths.size()));
     // The pages do not depend on each other: made side by side.
-    platform::forEachIndexInParallel(
-        int(report.files.size()), int(std::max(2u, std::thread::hardware_concurrency())), [&](int i) {
-            pages[size_t(i) + 1] = {report.files[size_t(i)].page, filePage(report, size_t(i), date)};
-        });
+    platform::forEachIndexInParallel(int(pages.size()), pageThreads(), [&](int i) {
+        pages[size_t(i)] = {paths[i], pageBytes(report, date, size_t(i))};
+    });
     return pages;
 }
 
-ReportWrite writeReport(const std::vector<ReportPage>& pages, const QString& dir, engine::ProgressSink* progress)
+ReportWrite writeReport(const engine::ProjectReport& report, const QString& date, const QString& dir,
+                        engine::ProgressSink* progress)
 {
     ReportWrite result;
+    const QStringList paths = pagePaths(report);
     const QString root = QDir(dir).absolutePath() + u'/';
     // Every file that is there already must be one of ours before anything is written.
-    for (const ReportPage& page : pages) {
-        const QString path = root + page.path;
+    for (const QString& page : paths) {
+        const QString path = root + page;
         const QFileInfo info(path);
         if (!info.exists())
             continue;
@@ -594,22 +644,23 @@ ReportWrite writeReport(const std::vector<ReportPage>& pages, const QString& dir
             return result;
         }
     }
-    // Each file is written and synced on its own; beyond the second core the waits for the disk
-    // overlap. The progress window, when there is one, is told from this thread only, in steps.
-    std::vector<QString> errors(pages.size());
-    const int threads = int(std::max(2u, std::thread::hardware_concurrency())) * 2;
-    constexpr size_t kStep = 16;
-    for (size_t first = 0; first < pages.size(); first += kStep) {
-        const size_t count = std::min(kStep, pages.size() - first);
+    // Each page is made, written and synced on its own, so that one page's wait for the disk
+    // overlaps with the making of others and only a few pages stand in memory at a time. The
+    // progress window, when there is one, is told from this thread only, in steps.
+    std::vector<QString> errors(size_t(paths.size()));
+    constexpr int kStep = 16;
+    for (int first = 0; first < paths.size(); first += kStep) {
+        const int count = std::min<int>(kStep, int(paths.size()) - first);
         if (progress) {
-            progress->setCount(int(first + count), int(pages.size()));
-            progress->setFile(root + pages[first].path);
+            progress->setCount(first + count, int(paths.size()));
+            progress->setFile(root + paths[first]);
         }
-        platform::forEachIndexInParallel(int(count), threads, [&](int i) {
-            const size_t at = first + size_t(i);
+        platform::forEachIndexInParallel(count, pageThreads() * 2, [&](int i) {
+            const int at = first + i;
+            const QString path = root + paths[at];
             QString error;
-            if (!platform::TextWriter::saveBytes(root + pages[at].path, pages[at].bytes, &error))
-                errors[at] = platform::fileErrorMessage(root + pages[at].path, error);
+            if (!platform::TextWriter::saveBytes(path, pageBytes(report, date, size_t(at)), &error))
+                errors[size_t(at)] = platform::fileErrorMessage(path, error);
         });
     }
     for (const QString& error : errors)

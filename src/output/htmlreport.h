@@ -37,9 +37,10 @@ struct ReportWrite
     QStringList errors;
 };
 
-/// Writes the pages into dir (created when missing), each file atomically. A file of that name
-/// that Kivra did not write is never replaced: then nothing is written at all.
-ReportWrite writeReport(const std::vector<ReportPage>& pages, const QString& dir,
+/// Makes the pages of reportPages() and writes them into dir (created when missing), each file
+/// atomically. A file of such a name that Kivra did not write is never replaced: then nothing is
+/// written at all.
+ReportWrite writeReport(const engine::ProjectReport& report, const QString& date, const QString& dir,
                         engine::ProgressSink* progress = nullptr);
 
 /// Whether bytes are a page Kivra wrote (it carries Kivra's generator mark in its head).

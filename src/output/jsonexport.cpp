@@ -135,7 +135,7 @@ QJsonArray publicRows(const engine::ProjectReport& report, int list, const std::
     for (int r = 0; r < sheet.rowCount(); ++r) {
         if (sheet.cell(r, engine::kInfoColFile).isEmpty())
             continue;
-        const int file = report.fileOfInfoRow(sheet, r);
+        const int file = report.fileOfInfoRow(list, r);
         QJsonObject o{{u"file"_s, file < 0 ? sheet.cell(r, engine::kInfoColFile)
                                            : report.files[size_t(file)].shownDir + report.files[size_t(file)].name}};
         for (size_t c = 0; c < names.size(); ++c)
@@ -167,7 +167,7 @@ QJsonArray typeRows(const engine::ProjectReport& report)
         if (member.isEmpty() || type.isEmpty()) {
             if (member.isEmpty()) {
                 flush();
-                const int file = report.fileOfInfoRow(sheet, r);
+                const int file = report.fileOfInfoRow(engine::kInfoTypes, r);
                 type = QJsonObject{
                     {u"file"_s, file < 0 ? sheet.cell(r, engine::kInfoColFile)
                                          : report.files[size_t(file)].shownDir + report.files[size_t(file)].name},

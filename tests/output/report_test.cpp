@@ -151,7 +151,7 @@ TEST(HtmlReport, WritesOnlyItsOwnFilesAndNeverOverAFileItDidNotWrite)
     const auto pages = output::reportPages(report, u"2000/01/01"_s);
     test::TempProject out;
     const QString dir = out.path(u"新しい/レポート"_s);
-    const output::ReportWrite first = output::writeReport(pages, dir);
+    const output::ReportWrite first = output::writeReport(report, u"2000/01/01"_s, dir);
     ASSERT_TRUE(first.ok) << first.errors.join(u'\n').toStdString();
     EXPECT_EQ(first.index, dir + u"/index.html"_s);
     EXPECT_EQ(QDir(dir + u"/files"_s).entryList(QDir::Files).size(), 8);
@@ -160,7 +160,7 @@ TEST(HtmlReport, WritesOnlyItsOwnFilesAndNeverOverAFileItDidNotWrite)
     // Its own pages are written again; a file of its own beside them stays; nothing temporary.
     const QString notes = out.writeBytes(u"新しい/レポート/notes.txt"_s, "keep");
     out.writeBytes(u"新しい/レポート/index.html"_s, "<meta name=\"generator\" content=\"Kivra 0.9\"> old");
-    ASSERT_TRUE(output::writeReport(pages, dir).ok);
+    ASSERT_TRUE(output::writeReport(report, u"2000/01/01"_s, dir).ok);
     EXPECT_EQ(test::readBytes(dir + u"/index.html"_s), pages[0].bytes);
     EXPECT_EQ(test::readBytes(notes), QByteArray("keep"));
     EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name), (QStringList{u"index.html"_s, u"notes.txt"_s}));
@@ -170,7 +170,7 @@ TEST(HtmlReport, WritesOnlyItsOwnFilesAndNeverOverAFileItDidNotWrite)
     ASSERT_TRUE(QFile::remove(dir + u"/files/005-ppgGauge.pag.html"_s));
     ASSERT_TRUE(QDir().mkpath(dir + u"/files/005-ppgGauge.pag.html"_s));
     out.writeBytes(u"新しい/レポート/index.html"_s, "<meta name=\"generator\" content=\"Kivra 0.9\"> old");
-    const output::ReportWrite refused = output::writeReport(pages, dir);
+    const output::ReportWrite refused = output::writeReport(report, u"2000/01/01"_s, dir);
     EXPECT_FALSE(refused.ok);
     ASSERT_EQ(refused.errors.size(), 2);
     EXPECT_TRUE(refused.errors[0].contains(u"003-deData.Dsr.html"_s));
