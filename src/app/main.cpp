@@ -12,10 +12,42 @@
 #include <QApplication>
 #include <QStringList>
 
+#include <cstdio>
+#include <cstring>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const char kUsageText[] =
+    "使い方: kivra [PROJECT.vbp]\n"
+    "\n"
+    "Visual Basic 4〜6 のプロジェクトのフォーム・モジュール・コントロールを一覧し、\n"
+    "コメント一覧・プロジェクト情報・HTML レポートを作成するデスクトッププログラムです。\n"
+    "PROJECT.vbp を指定するとそのプロジェクトを開き、指定しないと開くファイルを尋ねます。\n"
+    "\n"
+    "オプション:\n"
+    "  --help       この説明を表示します\n"
+    "  --version    バージョンを表示します\n"
+    "\n"
+    "設定は $XDG_CONFIG_HOME/Kivra.ini (XDG_CONFIG_HOME がなければ ~/.config/Kivra.ini) に保存します。\n"
+    "画面のないときの一括処理には kivradoc を使います。\n";
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // Answered before any window system is needed, so that they work without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsageText, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("kivra " KIVRA_VERSION_TEXT "\n", stdout);
+            return 0;
+        }
+    }
     kivra::platform::keepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Kivra"_s);
