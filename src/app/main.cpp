@@ -53,6 +53,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(u"Kivra"_s);
     QApplication::setApplicationVersion(QStringLiteral(KIVRA_VERSION_TEXT));
     QApplication::setWindowIcon(kivra::widgets::programIcon());
+    // The desktop matches the running windows to the installed entry by this name.
+    QGuiApplication::setDesktopFileName(u"io.github.kivradev.Kivra"_s);
     kivra::widgets::installJapaneseQtTranslation();
 
     kivra::settings::RunState state;

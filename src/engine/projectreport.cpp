@@ -25,7 +25,12 @@ ProjectReference parseReference(const QString& value)
     ProjectReference r;
     QString v = value;
     // "*\G{...}" for a type library, "*\A..." for a project; the rest is "#"-separated.
-    if (v.startsWith(u"*\\G"_s) || v.startsWith(u"*\\A"_s))
+    if (v.startsWith(u"*\\A"_s)) {
+        // Another project: its path is all there is.
+        r.file = v.mid(3);
+        return r;
+    }
+    if (v.startsWith(u"*\\G"_s))
         v = v.mid(3);
     const QStringList parts = v.split(u'#');
     r.guid = parts.value(0);
@@ -89,7 +94,8 @@ QHash<QString, QString> fileKinds(const ProjectModel& model)
 {
     QHash<QString, QString> kinds;
     for (int r = 0; r < model.grid.rowCount(); ++r)
-        if (model.grid.cell(r, kColParent) == u"/"_s)
+        if (model.grid.cell(r, kColParent) == u"/"_s &&
+            !kinds.contains(model.grid.cell(r, kColPath) + u'\n' + model.grid.cell(r, kColFile)))
             kinds.insert(model.grid.cell(r, kColPath) + u'\n' + model.grid.cell(r, kColFile),
                          model.grid.cell(r, kColKind));
     return kinds;
@@ -125,10 +131,9 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
         return false;
     report.projectFile = vbp.fileName();
     report.values = state.project;
-    QString rootName, rootTitle, unused;
-    splitNodeText(model.rootText(), rootName, unused, rootTitle);
-    report.name = rootName;
-    report.title = rootTitle;
+    // As the root node shows them, but from the values: a name may itself hold "(" or "[".
+    report.name = state.project.proj_name;
+    report.title = state.project.proj_title.isEmpty() ? u"Unknown"_s : state.project.proj_title;
     for (const QString& line : state.project.references)
         report.references.push_back(parseReference(line));
 
@@ -158,8 +163,11 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
             f.shownDir.clear();
         else if (!f.shownDir.isEmpty() && !f.shownDir.endsWith(u'/'))
             f.shownDir += u'/';
-        QString index;
-        splitNodeText(node.text, f.baseName, index, f.caption);
+        // The node's text is the base name, "[", the caption or module name, "]"; either may hold
+        // brackets of its own.
+        f.baseName = projectBaseName(f.name);
+        if (node.text.startsWith(f.baseName + u'[') && node.text.endsWith(u']'))
+            f.caption = node.text.mid(f.baseName.size() + 1, node.text.size() - f.baseName.size() - 2);
         addControls(model.tree, nodes[i], -1, f);
         f.page = pageName(int(i) + 1, f.name);
         const int row = infoRow.value(dir + u'\n' + f.name, -1);

@@ -116,7 +116,8 @@ const QStringList& acceptedEventNames()
 namespace {
 
 // The objects a file's own events name.
-const QStringList kFormObjects = {u"Form"_s, u"MDIForm"_s, u"UserControl"_s, u"PropertyPage"_s, u"UserDocument"_s};
+const QStringList kFormObjects = {u"Form"_s,         u"MDIForm"_s,         u"UserControl"_s, u"PropertyPage"_s,
+                                  u"UserDocument"_s, u"DataEnvironment"_s, u"DataReport"_s};
 const QStringList kClassObjects = {u"Class"_s};
 
 // The next blank-separated word of rest, taken off it.

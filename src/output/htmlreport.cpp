@@ -35,7 +35,8 @@ QString readAsset(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("report asset %s is missing from the build", qPrintable(path));
-    return QString::fromUtf8(file.readAll());
+    // Browsers hash the text as they parse it, with CR LF read as LF.
+    return QString::fromUtf8(file.readAll()).remove(u'\r');
 }
 
 QString sha256(const QString& text)
@@ -67,7 +68,7 @@ void appendEscaped(QString& out, QStringView text)
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = s[i];
         // Most characters are none of these: one comparison passes them.
-        if (c > u'>' && c != 0x7f)
+        if (c > u'>' && (c < 0x7f || c > 0x9f))
             continue;
         QLatin1StringView entity;
         switch (c) {
@@ -87,7 +88,7 @@ void appendEscaped(QString& out, QStringView text)
             entity = "&#39;"_L1;
             break;
         default:
-            if ((c >= 0x20 && c != 0x7f) || c == u'\t' || c == u'\n' || c == u'\r')
+            if ((c >= 0x20 && c < 0x7f) || c == u'\t' || c == u'\n' || c == u'\r')
                 continue;
         }
         out.append(QStringView(s + run, i - run));
@@ -453,7 +454,9 @@ void controlTree(Page& page, const engine::ReportFile& f, const std::vector<int>
 QByteArray filePage(const engine::ProjectReport& report, size_t index, const QString& date)
 {
     const engine::ReportFile& f = report.files[index];
-    Page page(f.name + u" - "_s + report.title, u"../"_s, qsizetype(std::max<qint64>(f.size, 0)) * 2);
+    // Room for about the source's own size in characters, a page being mostly its text; capped
+    // so that several pages made at once stay small.
+    Page page(f.name + u" - "_s + report.title, u"../"_s, qsizetype(std::clamp<qint64>(f.size, 0, 8 << 20)));
     page.raw(u"<header><div class=\"inner\">\n<p class=\"crumb\">"_s)
         .link(u"../index.html"_s, report.title)
         .raw(u" › "_s);
@@ -525,7 +528,7 @@ QByteArray filePage(const engine::ProjectReport& report, size_t index, const QSt
                 break;
             }
             table.closeCell();
-            cell = table.openCell();
+            table.openCell();
             if (!proc.comments.empty()) {
                 cell.raw(u"<ul class=\"comments\">");
                 for (const engine::CommentLine& line : proc.comments) {

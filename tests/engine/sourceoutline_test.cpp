@@ -94,6 +94,7 @@ TEST(SourceOutline, EventShapedNamesAreBoundToControlsTheFileItselfWithEventsOrM
                          u"Private Sub cmdAction_Click(Index As Integer)\nEnd Sub\n" // an array's event
                          u"Private Sub Form_Load()\nEnd Sub\n"
                          u"Private Sub UserControl_Resize()\nEnd Sub\n"
+                         u"Private Sub DataEnvironment_Initialize()\nEnd Sub\n"
                          u"Private Sub m_Timer_Timer()\nEnd Sub\n"
                          u"Private Sub cmdGone_Click()\nEnd Sub\n"   // its control was deleted
                          u"Private Sub my_button_Click()\nEnd Sub\n" // the object part keeps its "_"
@@ -113,6 +114,7 @@ TEST(SourceOutline, EventShapedNamesAreBoundToControlsTheFileItselfWithEventsOrM
         {u"cmdAction_Click"_s, Event::Control, u"cmdAction"_s, u"Click"_s},
         {u"Form_Load"_s, Event::Self, u"Form"_s, u"Load"_s},
         {u"UserControl_Resize"_s, Event::Self, u"UserControl"_s, u"Resize"_s},
+        {u"DataEnvironment_Initialize"_s, Event::Self, u"DataEnvironment"_s, u"Initialize"_s}, // a designer
         {u"m_Timer_Timer"_s, Event::WithEvents, u"m_Timer"_s, u"Timer"_s},
         {u"cmdGone_Click"_s, Event::Orphan, u"cmdGone"_s, u"Click"_s},
         {u"my_button_Click"_s, Event::Control, u"my_button"_s, u"Click"_s},
@@ -149,6 +151,11 @@ TEST(ProjectReference, TypeLibraryAndProjectLinesAreTakenApart)
     EXPECT_EQ(lib.description, u"OLE Automation"_s);
     // A description that itself holds "#" keeps it; a short line leaves the missing parts empty.
     EXPECT_EQ(engine::parseReference(u"*\\G{X}#1.0#0#a.dll#C# tools"_s).description, u"C# tools"_s);
+    // Another project of the group is named by its path alone.
+    const engine::ProjectReference project = engine::parseReference(u"*\\A..\\Other\\Other.vbp"_s);
+    EXPECT_EQ(project.file, u"..\\Other\\Other.vbp"_s);
+    EXPECT_EQ(project.guid, QString());
+    EXPECT_EQ(project.version, QString());
     const engine::ProjectReference bare = engine::parseReference(u"*\\G{X}#1.0"_s);
     EXPECT_EQ(bare.file, QString());
     EXPECT_EQ(bare.description, QString());

@@ -229,6 +229,14 @@ TEST(BulkCommentFile, WritesSaveDirPlusFileNamePlusTxtForListsOfTwoRowsOrMore)
         EXPECT_EQ(readBytes(target), output::commentFileBytes(list, date, kVersion));
     }
     EXPECT_EQ(output::automaticCommentPath(u"/out/"_s, u"Form1.frm"_s), u"/out/Form1.frm.txt"_s);
+
+    // One file in full, as written: the header, the empty row, the procedure's row, its comment
+    // (one apostrophe: "・" before the text as it stands) and the separator after End Sub.
+    const auto row = [](const QString& cells) { return cells + QString(18 - cells.count(u'\t'), u'\t') + u'\n'; };
+    EXPECT_EQ(readBytes(out.path(u"Form1.bas.txt"_s)),
+              cp932Crlf(headerLines(u"Form1.bas"_s, QString(), date, kVersion) + row(QString()) +
+                        row(u"Form1.bas\tA\t001\tSub\tA"_s) + row(u"Form1.bas\tA\t002\t\t・ 中"_s) +
+                        row(u"Form1.bas\tA\t003"_s)));
 }
 
 TEST(PutCmtFile, DialogProposesTheNameCutAtItsFirstDotAndCancelWritesNothing)

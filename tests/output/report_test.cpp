@@ -65,6 +65,7 @@ TEST(HtmlEscape, EveryMarkupCharacterAndNoControlCharacter)
         {u"\"><img src=x onerror='a'>"_s, u"&quot;&gt;&lt;img src=x onerror=&#39;a&#39;&gt;"_s},
         {u"a & b &amp;"_s, u"a &amp; b &amp;amp;"_s},
         {u"行\u2028区切り\u2029"_s, u"行\u2028区切り\u2029"_s}, // harmless in markup, kept
+        {u"a\u0085b\u0080"_s, u"a\uFFFDb\uFFFD"_s},             // C1 controls, as code page 932 byte 0x80 decodes
         {QString(u"a\0b\x01\tc\x7f"_s), QString(u"a\uFFFDb\uFFFD\tc\uFFFD"_s)},
         {u"javascript:alert(1)"_s, u"javascript:alert(1)"_s}, // text, never a link target
     };
@@ -209,4 +210,28 @@ TEST(JsonExport, TheWholeModelWithEventLinksAndRelativePaths)
     EXPECT_EQ(root[u"publicConstants"_s][0][u"name"_s].toString(), u"APP_NAME"_s);
     // No absolute path of the machine it ran on.
     EXPECT_FALSE(QString::fromUtf8(doc.toJson()).contains(kFixtures));
+}
+
+// Names and captions holding brackets or parentheses are taken from the project's values and the
+// base names, not cut out of the tree's "NAME[caption]"; a file listed twice keeps the kind of
+// its first line, as its node does.
+TEST(JsonExport, NamesWithBracketsAndAFileListedTwice)
+{
+    test::TempProject p;
+    p.writeCp932(u"F[2].frm"_s, u"Begin VB.Form F\n   Caption = \"Main [beta]\"\nEnd\n"_s);
+    p.writeCp932(u"Util(1).bas"_s, u"Sub A()\nEnd Sub\n"_s);
+    const QString vbp = p.writeCp932(
+        u"P.vbp"_s, u"Name=\"Orders(v2)\"\nForm=F[2].frm\nModule=Util; Util(1).bas\nClass=Twice; Util(1).bas\n"_s);
+    engine::ProjectReport report;
+    ASSERT_TRUE(engine::buildProjectReport(vbp, report));
+    const QJsonObject root = QJsonDocument::fromJson(output::projectJson(report)).object();
+    EXPECT_EQ(root[u"project"_s][u"name"_s].toString(), u"ORDERS(V2)"_s);
+    EXPECT_EQ(root[u"project"_s][u"title"_s].toString(), u"Unknown"_s);
+    const QJsonArray files = root[u"files"_s].toArray();
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0][u"baseName"_s].toString(), u"F[2]"_s);
+    EXPECT_EQ(files[0][u"caption"_s].toString(), u"Main [beta]"_s);
+    EXPECT_EQ(files[1][u"baseName"_s].toString(), u"UTIL(1)"_s);
+    EXPECT_EQ(files[1][u"caption"_s].toString(), u"UTIL"_s);
+    EXPECT_EQ(files[1][u"kind"_s].toString(), u"module"_s);
 }
