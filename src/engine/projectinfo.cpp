@@ -4,11 +4,15 @@
 #include "sourceoutline.h"
 
 #include "platform/fileerror.h"
+#include "platform/parallel.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/textrules.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra::platform;
@@ -183,7 +187,7 @@ const QStringList& ProjectInfo::headers(int list)
 }
 
 bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v, ProjectInfo& info,
-                                  ProgressSink* progress, QStringList* warnings)
+                                  ProgressSink* progress, QStringList* warnings, const SourceHook& hook)
 {
     Sheet& files = info.lists[kInfoFiles];
     files.setRowCount(0);
@@ -211,37 +215,69 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
     if (children.empty())
         return false;
 
-    bool first = true;
-    for (size_t i = 0; i < children.size(); ++i) {
+    // What one file gives, made on any thread and added to the lists in the project's order.
+    struct FileResult
+    {
+        QString dir;
+        QString name;
+        QString date;
+        QString size;
+        QString error;
+        long long steps = 0;
+        long long procs = 0;
+        ProjectInfo rows;
+    };
+    const auto classify = [&](size_t i, FileResult& result) {
         const int child = children[i];
         const QString& key = tree.node(child).key;
-        QString dir, name;
-        splitDirFile(key, dir, name);
-        info.fileBox.append(name);
-        if (progress) {
-            progress->setCount(int(i) + 1, int(children.size()));
-            progress->setFile(dir);
-        }
-        const int row = first ? 0 : files.appendRow({});
-        first = false;
-        files.setCell(row, kInfoColDir, dir);
-        files.setCell(row, kInfoColFile, name);
-
-        QString error;
-        const auto source = TextFile::read(key, &error);
-        FileClassifier classifier(info, dir, name);
+        splitDirFile(key, result.dir, result.name);
+        const auto source = TextFile::read(key, &result.error);
+        FileClassifier classifier(result.rows, result.dir, result.name);
         if (source) {
             const QFileInfo fileInfo(key);
-            files.setCell(row, kFileColDate, fileInfo.lastModified().toString(u"yyyy/MM/dd HH:mm:ss"_s));
-            files.setCell(row, kFileColSize, QString::number(fileInfo.size()));
+            result.date = fileInfo.lastModified().toString(u"yyyy/MM/dd HH:mm:ss"_s);
+            result.size = QString::number(fileInfo.size());
             classifier.run(source->text(), isFormImage(tree.node(child).image));
-        } else if (warnings) {
-            warnings->append(fileErrorMessage(key, error));
+            if (hook)
+                hook(i, source->text());
         }
-        files.setCell(row, kFileColSteps, QString::number(classifier.steps));
-        files.setCell(row, kFileColProcs, QString::number(classifier.procs));
-        info.stepTotal += classifier.steps;
-        info.procTotal += classifier.procs;
+        result.steps = classifier.steps;
+        result.procs = classifier.procs;
+    };
+
+    // A few files at a time: the progress window is told from this thread, file by file, and
+    // only a few files' texts stand in memory at once.
+    const int threads = int(std::max(2u, std::thread::hardware_concurrency()));
+    const size_t step = size_t(threads) * 4;
+    std::vector<FileResult> results;
+    for (size_t first = 0; first < children.size(); first += step) {
+        const size_t count = std::min(step, children.size() - first);
+        results.assign(count, {});
+        forEachIndexInParallel(int(count), threads, [&](int i) { classify(first + size_t(i), results[size_t(i)]); });
+        for (size_t j = 0; j < count; ++j) {
+            FileResult& result = results[j];
+            const size_t i = first + j;
+            info.fileBox.append(result.name);
+            if (progress) {
+                progress->setCount(int(i) + 1, int(children.size()));
+                progress->setFile(result.dir);
+            }
+            const int row = i == 0 ? 0 : files.appendRow({});
+            files.setCell(row, kInfoColDir, result.dir);
+            files.setCell(row, kInfoColFile, result.name);
+            if (result.error.isEmpty()) {
+                files.setCell(row, kFileColDate, result.date);
+                files.setCell(row, kFileColSize, result.size);
+            } else if (warnings) {
+                warnings->append(fileErrorMessage(tree.node(children[i]).key, result.error));
+            }
+            files.setCell(row, kFileColSteps, QString::number(result.steps));
+            files.setCell(row, kFileColProcs, QString::number(result.procs));
+            info.stepTotal += result.steps;
+            info.procTotal += result.procs;
+            for (int list = kInfoProcedures; list <= kInfoTypes; ++list)
+                info.lists[size_t(list)].appendRows(result.rows.lists[size_t(list)]);
+        }
     }
 
     const std::pair<QString, QString> totals[] = {

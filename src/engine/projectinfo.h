@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 namespace kivra::engine {
 
@@ -48,8 +49,14 @@ class ProjectInfoAnalyzer
 public:
     /// Analyses the files below the project root of tree. False when the project has no file
     /// (the other information then holds its first eleven rows and the file list one empty row).
+    /// The files are read and classified side by side; the lists come out as if one after the
+    /// other. source, when given, is also called with each file's index (among the project
+    /// root's children) and text, from the thread that read it, so that a caller can do more with
+    /// the text without reading it again.
+    using SourceHook = std::function<void(size_t file, QStringView text)>;
     static bool analyze(const platform::KeyedTree& tree, const ProjectValues& values, ProjectInfo& info,
-                        ProgressSink* progress = nullptr, QStringList* warnings = nullptr);
+                        ProgressSink* progress = nullptr, QStringList* warnings = nullptr,
+                        const SourceHook& source = {});
 };
 
 } // namespace kivra::engine

@@ -4,16 +4,12 @@
 #include "projectmodel.h"
 #include "projectreader.h"
 
-#include "platform/fileerror.h"
-#include "platform/parallel.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/textrules.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra::platform;
@@ -101,6 +97,33 @@ QHash<QString, QString> fileKinds(const ProjectModel& model)
     return kinds;
 }
 
+// The procedures of a readable file and the links between its events and its controls.
+void outlineFile(ReportFile& f, QStringView text)
+{
+    f.readable = true;
+    EventSources sources;
+    sources.formLike = f.isFormLike();
+    sources.isClass = f.image == kImageClass;
+    for (const ReportControl& c : f.controls)
+        sources.controls.append(c.name);
+    f.outline = outlineSource(text, sources);
+    // The elements of a control array share one name.
+    QHash<QString, QList<int>> controlsByName;
+    for (size_t c = 0; c < f.controls.size(); ++c)
+        controlsByName[upperText(f.controls[c].name)].append(int(c));
+    f.procedureControl.assign(f.outline.procedures.size(), -1);
+    for (size_t p = 0; p < f.outline.procedures.size(); ++p) {
+        const ProcedureOutline& proc = f.outline.procedures[p];
+        if (proc.event != ProcedureOutline::Event::Control)
+            continue;
+        for (int c : controlsByName.value(upperText(proc.eventObject))) {
+            if (f.procedureControl[p] < 0)
+                f.procedureControl[p] = c;
+            f.controls[size_t(c)].events.push_back(int(p));
+        }
+    }
+}
+
 // Letters, digits, ".", "-" and "_" only: the page's name cannot leave its folder or read as
 // anything but a file name.
 QString pageName(int number, const QString& fileName)
@@ -137,13 +160,6 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
     for (const QString& line : state.project.references)
         report.references.push_back(parseReference(line));
 
-    ProjectInfoAnalyzer::analyze(model.tree, state.project, report.info, progress, &report.warnings);
-    // The file list's row of each file, by directory and name as the lists write them.
-    QHash<QString, int> infoRow;
-    const Sheet& fileList = report.info.lists[kInfoFiles];
-    for (int r = 0; r < fileList.rowCount(); ++r)
-        infoRow.insert(fileList.cell(r, kInfoColDir) + u'\n' + fileList.cell(r, kInfoColFile), r);
-
     const QHash<QString, QString> kinds = fileKinds(model);
     QHash<QString, int> fileByDirAndName;
     const QDir projectDir(state.read_dir);
@@ -170,15 +186,29 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
             f.caption = node.text.mid(f.baseName.size() + 1, node.text.size() - f.baseName.size() - 2);
         addControls(model.tree, nodes[i], -1, f);
         f.page = pageName(int(i) + 1, f.name);
-        const int row = infoRow.value(dir + u'\n' + f.name, -1);
-        if (row >= 0) {
-            f.date = fileList.cell(row, kFileColDate);
-            f.size = fileList.cell(row, kFileColSize).isEmpty() ? -1 : fileList.cell(row, kFileColSize).toLongLong();
-            f.steps = fileList.cell(row, kFileColSteps).toLongLong();
-            f.procs = fileList.cell(row, kFileColProcs).toLongLong();
-        }
         fileByDirAndName.insert(dir + u'\n' + f.name, int(i));
     }
+
+    // The project information reads every file; its procedures are found in the same reading,
+    // on the thread that read it.
+    ProjectInfoAnalyzer::analyze(model.tree, state.project, report.info, progress, &report.warnings,
+                                 [&](size_t i, QStringView text) { outlineFile(report.files[i], text); });
+
+    const Sheet& fileList = report.info.lists[kInfoFiles];
+    for (int r = 0; r < fileList.rowCount(); ++r) {
+        const int i =
+            fileByDirAndName.value(fileList.cell(r, kInfoColDir) + u'\n' + fileList.cell(r, kInfoColFile), -1);
+        if (i < 0)
+            continue;
+        ReportFile& f = report.files[size_t(i)];
+        f.date = fileList.cell(r, kFileColDate);
+        f.size = fileList.cell(r, kFileColSize).isEmpty() ? -1 : fileList.cell(r, kFileColSize).toLongLong();
+        f.steps = fileList.cell(r, kFileColSteps).toLongLong();
+        f.procs = fileList.cell(r, kFileColProcs).toLongLong();
+    }
+    for (ReportFile& f : report.files)
+        if (!f.readable) // the reason, for the file's own page
+            TextFile::read(f.path, &f.readError);
     for (int list = 0; list < kInfoLists; ++list) {
         const Sheet& sheet = report.info.lists[size_t(list)];
         std::vector<int>& rowFile = report.rowFile[size_t(list)];
@@ -195,40 +225,6 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
                 report.fileRows[size_t(list)][size_t(rowFile[size_t(r)])].push_back(r);
         }
     }
-
-    // Each file is read once more for its procedures, files side by side.
-    const int threads = int(std::max(2u, std::thread::hardware_concurrency()));
-    forEachIndexInParallel(int(report.files.size()), threads, [&](int i) {
-        ReportFile& f = report.files[size_t(i)];
-        const auto source = TextFile::read(f.path, &f.readError);
-        f.readable = bool(source);
-        if (!source)
-            return;
-        EventSources sources;
-        sources.formLike = f.isFormLike();
-        sources.isClass = f.image == kImageClass;
-        for (const ReportControl& c : f.controls)
-            sources.controls.append(c.name);
-        f.outline = outlineSource(source->text(), sources);
-        // The elements of a control array share one name.
-        QHash<QString, QList<int>> controlsByName;
-        for (size_t c = 0; c < f.controls.size(); ++c)
-            controlsByName[upperText(f.controls[c].name)].append(int(c));
-        f.procedureControl.assign(f.outline.procedures.size(), -1);
-        for (size_t p = 0; p < f.outline.procedures.size(); ++p) {
-            const ProcedureOutline& proc = f.outline.procedures[p];
-            if (proc.event != ProcedureOutline::Event::Control)
-                continue;
-            for (int c : controlsByName.value(upperText(proc.eventObject))) {
-                if (f.procedureControl[p] < 0)
-                    f.procedureControl[p] = c;
-                f.controls[size_t(c)].events.push_back(int(p));
-            }
-        }
-    });
-    for (const ReportFile& f : report.files)
-        if (!f.readable && !f.readError.isEmpty() && !isFormImage(f.image) && isModuleImage(f.image))
-            report.warnings.append(fileErrorMessage(f.path, f.readError));
     report.warnings.removeDuplicates();
     // The report names files relative to the project, wherever it was read.
     for (QString& warning : report.warnings)

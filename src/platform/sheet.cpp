@@ -52,6 +52,12 @@ int Sheet::appendRow(const QStringList& cells)
     return row;
 }
 
+void Sheet::appendRows(const Sheet& other)
+{
+    m_cells.insert(m_cells.end(), other.m_cells.begin(), other.m_cells.end());
+    m_separator.insert(m_separator.end(), other.m_separator.begin(), other.m_separator.end());
+}
+
 QStringList Sheet::rowCells(int row) const
 {
     QStringList cells;
