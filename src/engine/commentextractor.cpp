@@ -107,8 +107,16 @@ private:
     {
         std::vector<QString> names;
         QHash<QString, int> rankOf;
+        // The rows of one procedure follow each other and share their name's text: only a row
+        // whose name is another text than the row before it needs looking up.
+        const QString* previous = nullptr;
+        const auto sameAsPrevious = [&](const QString& proc) {
+            const bool same = previous && previous->constData() == proc.constData() && previous->size() == proc.size();
+            previous = &proc;
+            return same;
+        };
         for (const Row& row : m_rows)
-            if (!rankOf.contains(row.proc)) {
+            if (!sameAsPrevious(row.proc) && !rankOf.contains(row.proc)) {
                 rankOf.insert(row.proc, 0);
                 names.push_back(row.proc);
             }
@@ -133,8 +141,13 @@ private:
         };
         std::vector<Key> keys;
         keys.reserve(m_rows.size());
-        for (const Row& row : m_rows)
-            keys.push_back({rankOf.value(row.proc), runningNumber(row.number)});
+        previous = nullptr;
+        int current = 0;
+        for (const Row& row : m_rows) {
+            if (!sameAsPrevious(row.proc))
+                current = rankOf.value(row.proc);
+            keys.push_back({current, runningNumber(row.number)});
+        }
         std::vector<int> order(m_rows.size());
         std::iota(order.begin(), order.end(), 0);
         std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
