@@ -98,11 +98,13 @@ const FormReader::RowTexts& FormReader::rowTexts(const QString& file_nam, const 
 void FormReader::colect_ctl(LineCursor& file_num, const QString& file_nam, const QString& file_pth,
                             const QString& part_key, const QString& part_nam, QStringView first_ln, int depth)
 {
-    readBlock(file_num, file_nam, file_pth, part_key, upperText(part_nam), first_ln, depth);
+    readBlock(file_num, file_nam, file_pth, part_key, m_model.tree.find(part_key), upperText(part_nam), first_ln,
+              depth);
 }
 
 void FormReader::readBlock(LineCursor& file_num, const QString& file_nam, const QString& file_pth,
-                           const QString& part_key, const QString& partUpper, QStringView first_ln, int depth)
+                           const QString& part_key, int parent, const QString& partUpper, QStringView first_ln,
+                           int depth)
 {
     // "BEGIN " is six characters; the type name runs up to the first blank after it.
     const QStringView rest = first_ln.size() > 6 ? first_ln.sliced(6) : QStringView();
@@ -122,7 +124,11 @@ void FormReader::readBlock(LineCursor& file_num, const QString& file_nam, const 
 
     QString key = part_key + u'/' + name;
     QString caption;
-    m_model.tree.addChild(part_key, key, name + u"[]"_s, kind.image);
+    // The node that holds key: this control's, or an earlier one's of the same key (a control
+    // named twice), whose text the lines below then set as the text of the key.
+    int node = m_model.tree.addChildOf(parent, key, name + u"[]"_s, kind.image);
+    if (node == KeyedTree::kNone)
+        node = m_model.tree.find(key);
     platform::Sheet& grid = m_model.grid;
     const RowTexts& texts = rowTexts(file_nam, file_pth);
     QString nameUpper = upperText(name);
@@ -148,7 +154,7 @@ void FormReader::readBlock(LineCursor& file_num, const QString& file_nam, const 
         case u'B':
             if (startsWithUpper(line, u"BEGIN ")) {
                 if (depth + 1 < kMaxDepth)
-                    readBlock(file_num, file_nam, file_pth, key, partUpper + u'/' + nameUpper, line, depth + 1);
+                    readBlock(file_num, file_nam, file_pth, key, node, partUpper + u'/' + nameUpper, line, depth + 1);
                 else
                     skipped = 1;
             }
@@ -158,7 +164,8 @@ void FormReader::readBlock(LineCursor& file_num, const QString& file_nam, const 
                 QStringView quoted;
                 if (quotedCaption(line, quoted)) {
                     caption = trimText(quoted);
-                    m_model.tree.setText(key, name + u'[' + caption + u']');
+                    if (node != KeyedTree::kNone)
+                        m_model.tree.setTextOf(node, name + u'[' + caption + u']');
                     grid.setCell(r, kColCaption, upperText(caption));
                 }
             }
@@ -172,9 +179,12 @@ void FormReader::readBlock(LineCursor& file_num, const QString& file_nam, const 
                 const QString newKey = key + u'/' + d;
                 m_model.tree.rekey(key, newKey);
                 key = newKey;
+                // When newKey was taken already, its earlier holder is the node of the key now.
+                node = m_model.tree.find(key);
                 name = name + u'(' + d + u')';
                 nameUpper = upperText(name);
-                m_model.tree.setText(key, name + u'[' + caption + u']');
+                if (node != KeyedTree::kNone)
+                    m_model.tree.setTextOf(node, name + u'[' + caption + u']');
                 grid.setCell(r, kColName, nameUpper);
             }
             break;

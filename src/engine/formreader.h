@@ -44,8 +44,9 @@ private:
         QString path;
     };
     const RowTexts& rowTexts(const QString& file_nam, const QString& file_pth);
+    /// parent: the node that holds part_key now (kNone when none does).
     void readBlock(platform::LineCursor& file_num, const QString& file_nam, const QString& file_pth,
-                   const QString& part_key, const QString& partUpper, QStringView first_ln, int depth);
+                   const QString& part_key, int parent, const QString& partUpper, QStringView first_ln, int depth);
 
     ProjectModel& m_model;
     QString m_cachedFile;

@@ -28,6 +28,13 @@ public:
     /// Adds the last child of the node parentKey. Fails when the parent does not exist or the
     /// key is already used.
     int addChild(const QString& parentKey, const QString& key, const QString& text, int image);
+    /// The same below the node parent, found already (kNone: fails as a missing parent does).
+    int addChildOf(int parent, const QString& key, const QString& text, int image)
+    {
+        return parent == kNone ? kNone : append(parent, key, text, image);
+    }
+    /// Sets the text of the node index.
+    void setTextOf(int index, const QString& text) { m_nodes[size_t(index)].text = text; }
 
     int find(const QString& key) const { return m_index.value(key, kNone); }
     bool setText(const QString& key, const QString& text);
