@@ -277,7 +277,7 @@ int commandComments(const Arguments& args)
         }
         groups[*at].push_back(i);
     }
-    const int threads = int(std::max(2u, std::thread::hardware_concurrency())) * 2;
+    const int threads = platform::workerThreads() * 2;
     platform::forEachIndexInParallel(int(groups.size()), threads, [&](int g) {
         for (size_t i : groups[size_t(g)]) {
             outcomes[i] = output::writeBulkCommentFile(tree.node(files[i]).key, saveDir, date, version);

@@ -12,7 +12,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra::platform;
@@ -247,7 +246,7 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
 
     // A few files at a time: the progress window is told from this thread, file by file, and
     // only a few files' texts stand in memory at once.
-    const int threads = int(std::max(2u, std::thread::hardware_concurrency()));
+    const int threads = workerThreads();
     const size_t step = size_t(threads) * 4;
     std::vector<FileResult> results;
     for (size_t first = 0; first < children.size(); first += step) {

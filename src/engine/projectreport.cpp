@@ -44,6 +44,21 @@ QString unquotedValue(const QString& value)
     return v;
 }
 
+QString ProjectReport::shownFileOfInfoRow(int list, int row) const
+{
+    const int file = fileOfInfoRow(list, row);
+    return file < 0 ? info.lists[size_t(list)].cell(row, kInfoColFile) : files[size_t(file)].shownPath();
+}
+
+int ProjectReport::publicProcedureCount() const
+{
+    const Sheet& procedures = info.lists[kInfoProcedures];
+    int count = 0;
+    for (int r = 0; r < procedures.rowCount(); ++r)
+        count += procedures.cell(r, kInfoColFile).isEmpty() ? 0 : 1;
+    return count;
+}
+
 bool ReportFile::isFormLike() const
 {
     return isFormImage(image);

@@ -66,6 +66,8 @@ struct ReportFile
     QString page;
 
     bool isFormLike() const;
+    /// Its directory and name as the report shows them.
+    QString shownPath() const { return shownDir + name; }
 };
 
 /// Everything the report and the JSON export show, from one reading of all items.
@@ -84,6 +86,11 @@ struct ProjectReport
     int fileOfInfoRow(int list, int row) const { return rowFile[size_t(list)][size_t(row)]; }
     /// The rows of one of the info lists that name a file, in the list's order.
     const std::vector<int>& rowsOfFile(int list, int file) const { return fileRows[size_t(list)][size_t(file)]; }
+    /// The file of an info row as the report names it: its shown path, or the list's own file
+    /// cell when the row names no file of the report.
+    QString shownFileOfInfoRow(int list, int row) const;
+    /// The rows of the public procedures (the list's one empty row of an empty list not counted).
+    int publicProcedureCount() const;
 
     std::array<std::vector<int>, kInfoLists> rowFile;
     std::array<std::vector<std::vector<int>>, kInfoLists> fileRows;

@@ -13,8 +13,6 @@
 #include <QFileInfo>
 #include <QTimeZone>
 
-#include <thread>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::output {
@@ -261,10 +259,9 @@ void fileCell(Table& table, const engine::ProjectReport& report, const Page& pag
 {
     const int file = report.fileOfInfoRow(list, row);
     if (file < 0)
-        table.cell(report.info.lists[size_t(list)].cell(row, engine::kInfoColFile));
+        table.cell(report.shownFileOfInfoRow(list, row));
     else
-        table.linkCell(fileLink(report, file, page),
-                       report.files[size_t(file)].shownDir + report.files[size_t(file)].name);
+        table.linkCell(fileLink(report, file, page), report.shownFileOfInfoRow(list, row));
 }
 
 // One of the four public lists, each row linked to its file's page; fileOnly: rows of that file
@@ -341,13 +338,7 @@ QByteArray indexPage(const engine::ProjectReport& report, const QString& date)
     }
 
     section(page, u"project"_s, u"プロジェクト"_s);
-    const int publicProcs = [&] {
-        int n = 0;
-        const platform::Sheet& s = report.info.lists[engine::kInfoProcedures];
-        for (int r = 0; r < s.rowCount(); ++r)
-            n += s.cell(r, engine::kInfoColFile).isEmpty() ? 0 : 1;
-        return n;
-    }();
+    const int publicProcs = report.publicProcedureCount();
     propertyTable(page, {
                             {u"プロジェクト名"_s, report.name},
                             {u"タイトル"_s, report.title},
@@ -605,11 +596,6 @@ QByteArray pageBytes(const engine::ProjectReport& report, const QString& date, s
     return page == 0 ? indexPage(report, date) : filePage(report, page - 1, date);
 }
 
-int pageThreads()
-{
-    return int(std::max(2u, std::thread::hardware_concurrency()));
-}
-
 } // namespace
 
 std::vector<ReportPage> reportPages(const engine::ProjectReport& report, const QString& date)
@@ -617,7 +603,7 @@ std::vector<ReportPage> reportPages(const engine::ProjectReport& report, const Q
     const QStringList paths = pagePaths(report);
     std::vector<ReportPage> pages(size_t(paths.size()));
     // The pages do not depend on each other: made side by side.
-    platform::forEachIndexInParallel(int(pages.size()), pageThreads(), [&](int i) {
+    platform::forEachIndexInParallel(int(pages.size()), platform::workerThreads(), [&](int i) {
         pages[size_t(i)] = {paths[i], pageBytes(report, date, size_t(i))};
     });
     return pages;
@@ -658,7 +644,7 @@ ReportWrite writeReport(const engine::ProjectReport& report, const QString& date
             progress->setCount(first + count, int(paths.size()));
             progress->setFile(root + paths[first]);
         }
-        platform::forEachIndexInParallel(count, pageThreads() * 2, [&](int i) {
+        platform::forEachIndexInParallel(count, platform::workerThreads() * 2, [&](int i) {
             const int at = first + i;
             const QString path = root + paths[at];
             QString error;

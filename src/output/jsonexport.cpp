@@ -8,8 +8,6 @@
 
 #include "platform/parallel.h"
 
-#include <thread>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::output {
@@ -111,7 +109,7 @@ QJsonObject fileObject(const engine::ReportFile& f)
         {u"kindText"_s, f.kindText},
         {u"name"_s, f.name},
         {u"directory"_s, f.shownDir},
-        {u"path"_s, f.shownDir + f.name},
+        {u"path"_s, f.shownPath()},
         {u"baseName"_s, f.baseName},
         {u"caption"_s, f.caption},
         {u"readable"_s, f.readable},
@@ -135,9 +133,7 @@ QJsonArray publicRows(const engine::ProjectReport& report, int list, const std::
     for (int r = 0; r < sheet.rowCount(); ++r) {
         if (sheet.cell(r, engine::kInfoColFile).isEmpty())
             continue;
-        const int file = report.fileOfInfoRow(list, r);
-        QJsonObject o{{u"file"_s, file < 0 ? sheet.cell(r, engine::kInfoColFile)
-                                           : report.files[size_t(file)].shownDir + report.files[size_t(file)].name}};
+        QJsonObject o{{u"file"_s, report.shownFileOfInfoRow(list, r)}};
         for (size_t c = 0; c < names.size(); ++c)
             o.insert(names[c], sheet.cell(r, engine::kInfoColFile + 1 + int(c)));
         out.append(o);
@@ -164,18 +160,14 @@ QJsonArray typeRows(const engine::ProjectReport& report)
         if (sheet.cell(r, engine::kInfoColFile).isEmpty())
             continue;
         const QString member = sheet.cell(r, engine::kTypeColMember);
-        if (member.isEmpty() || type.isEmpty()) {
-            if (member.isEmpty()) {
-                flush();
-                const int file = report.fileOfInfoRow(engine::kInfoTypes, r);
-                type = QJsonObject{
-                    {u"file"_s, file < 0 ? sheet.cell(r, engine::kInfoColFile)
-                                         : report.files[size_t(file)].shownDir + report.files[size_t(file)].name},
-                    {u"name"_s, sheet.cell(r, engine::kTypeColName)},
-                    {u"comment"_s, sheet.cell(r, engine::kTypeColComment)},
-                };
-                continue;
-            }
+        if (member.isEmpty()) {
+            flush();
+            type = QJsonObject{
+                {u"file"_s, report.shownFileOfInfoRow(engine::kInfoTypes, r)},
+                {u"name"_s, sheet.cell(r, engine::kTypeColName)},
+                {u"comment"_s, sheet.cell(r, engine::kTypeColComment)},
+            };
+            continue;
         }
         members.append(QJsonObject{{u"name"_s, member},
                                    {u"type"_s, sheet.cell(r, engine::kTypeColType)},
@@ -190,19 +182,14 @@ QJsonArray typeRows(const engine::ProjectReport& report)
 QByteArray projectJson(const engine::ProjectReport& report)
 {
     const engine::ProjectValues& v = report.values;
-    int publicProcedures = 0;
-    const platform::Sheet& procs = report.info.lists[engine::kInfoProcedures];
-    for (int r = 0; r < procs.rowCount(); ++r)
-        publicProcedures += procs.cell(r, engine::kInfoColFile).isEmpty() ? 0 : 1;
 
     // The files are the bulk of the document: each is made and written out on its own, side by
     // side, and set into the document's place for them, so that the whole tree of values never
     // stands in memory at once.
     std::vector<QByteArray> files(report.files.size());
-    platform::forEachIndexInParallel(
-        int(files.size()), int(std::max(2u, std::thread::hardware_concurrency())), [&](int i) {
-            files[size_t(i)] = QJsonDocument(fileObject(report.files[size_t(i)])).toJson(QJsonDocument::Compact);
-        });
+    platform::forEachIndexInParallel(int(files.size()), platform::workerThreads(), [&](int i) {
+        files[size_t(i)] = QJsonDocument(fileObject(report.files[size_t(i)])).toJson(QJsonDocument::Compact);
+    });
     QJsonArray custom;
     for (int i = 0; i <= v.cstm_last; ++i)
         custom.append(QJsonObject{{u"file"_s, v.cstm_ctl[1].value(i)}, {u"classId"_s, v.cstm_ctl[0].value(i)}});
@@ -234,7 +221,7 @@ QByteArray projectJson(const engine::ProjectReport& report)
         {u"totals"_s, QJsonObject{{u"files"_s, int(report.files.size())},
                                   {u"steps"_s, double(report.info.stepTotal)},
                                   {u"procedures"_s, double(report.info.procTotal)},
-                                  {u"publicProcedures"_s, publicProcedures}}},
+                                  {u"publicProcedures"_s, report.publicProcedureCount()}}},
         {u"files"_s, QJsonArray()},
         {u"publicProcedures"_s, publicRows(report, engine::kInfoProcedures, {u"kind"_s, u"name"_s})},
         {u"publicConstants"_s, publicRows(report, engine::kInfoConstants, {u"name"_s, u"value"_s, u"comment"_s})},

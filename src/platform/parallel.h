@@ -8,6 +8,13 @@
 
 namespace kivra::platform {
 
+/// The threads for work that keeps a core busy: one per core, and two on a machine that says
+/// it has fewer.
+inline int workerThreads()
+{
+    return int(std::max(2u, std::thread::hardware_concurrency()));
+}
+
 /// Calls job(i) once for every i from 0 to count - 1 on up to `threads` threads (the calling
 /// one among them) and returns when every call has returned. The calls run in no set order, so
 /// each must keep to its own data; results belong in a slot per index.
