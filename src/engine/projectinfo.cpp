@@ -246,38 +246,29 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
 
     // A few files at a time: the progress window is told from this thread, file by file, and
     // only a few files' texts stand in memory at once.
-    const int threads = workerThreads();
-    const size_t step = size_t(threads) * 4;
-    std::vector<FileResult> results;
-    for (size_t first = 0; first < children.size(); first += step) {
-        const size_t count = std::min(step, children.size() - first);
-        results.assign(count, {});
-        forEachIndexInParallel(int(count), threads, [&](int i) { classify(first + size_t(i), results[size_t(i)]); });
-        for (size_t j = 0; j < count; ++j) {
-            FileResult& result = results[j];
-            const size_t i = first + j;
-            info.fileBox.append(result.name);
-            if (progress) {
-                progress->setCount(int(i) + 1, int(children.size()));
-                progress->setFile(result.dir);
-            }
-            const int row = i == 0 ? 0 : files.appendRow({});
-            files.setCell(row, kInfoColDir, result.dir);
-            files.setCell(row, kInfoColFile, result.name);
-            if (result.error.isEmpty()) {
-                files.setCell(row, kFileColDate, result.date);
-                files.setCell(row, kFileColSize, result.size);
-            } else if (warnings) {
-                warnings->append(fileErrorMessage(tree.node(children[i]).key, result.error));
-            }
-            files.setCell(row, kFileColSteps, QString::number(result.steps));
-            files.setCell(row, kFileColProcs, QString::number(result.procs));
-            info.stepTotal += result.steps;
-            info.procTotal += result.procs;
-            for (int list = kInfoProcedures; list <= kInfoTypes; ++list)
-                info.lists[size_t(list)].appendRows(result.rows.lists[size_t(list)]);
+    forEachInOrder<FileResult>(children.size(), workerThreads(), classify, [&](size_t i, FileResult& result) {
+        info.fileBox.append(result.name);
+        if (progress) {
+            progress->setCount(int(i) + 1, int(children.size()));
+            progress->setFile(result.dir);
         }
-    }
+        const int row = i == 0 ? 0 : files.appendRow({});
+        files.setCell(row, kInfoColDir, result.dir);
+        files.setCell(row, kInfoColFile, result.name);
+        if (result.error.isEmpty()) {
+            files.setCell(row, kFileColDate, result.date);
+            files.setCell(row, kFileColSize, result.size);
+        } else if (warnings) {
+            warnings->append(fileErrorMessage(tree.node(children[i]).key, result.error));
+        }
+        files.setCell(row, kFileColSteps, QString::number(result.steps));
+        files.setCell(row, kFileColProcs, QString::number(result.procs));
+        info.stepTotal += result.steps;
+        info.procTotal += result.procs;
+        for (int list = kInfoProcedures; list <= kInfoTypes; ++list)
+            info.lists[size_t(list)].appendRows(result.rows.lists[size_t(list)]);
+        return true;
+    });
 
     const std::pair<QString, QString> totals[] = {
         {u"ファイル数"_s, QString::number(files.rowCount())},

@@ -4,9 +4,12 @@
 #include "progresssink.h"
 
 #include "platform/fileerror.h"
+#include "platform/parallel.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/textrules.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -213,11 +216,13 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
 
     const QString& readDir = m_state.read_dir;
     std::vector<QString> formKeys;
+    std::vector<int> formNodes;
     formKeys.reserve(formFiles.size());
+    formNodes.reserve(formFiles.size());
     for (const FileEntry* form : formFiles) {
         formKeys.push_back(resolveProjectPath(readDir, form->written));
-        model.tree.addChild(ProjectModel::kRootKey, formKeys.back(), form->base + u"[]"_s,
-                            form->kind == &ProjectModel::kKindForm ? kImageForm : kImageFormLike);
+        formNodes.push_back(model.tree.addChild(ProjectModel::kRootKey, formKeys.back(), form->base + u"[]"_s,
+                                                formImage(*form)));
     }
     for (const std::vector<FileEntry>* entries : {&m_modules, &m_classes}) {
         for (const FileEntry& module : *entries) {
@@ -231,23 +236,53 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
 
     m_state.cancel_flg = false;
     if (m_readForms) {
-        // The next forms are read and decoded while this one is taken apart.
-        TextFileReadAhead files(formKeys);
-        for (size_t i = 0; i < formFiles.size(); ++i) {
-            if (m_state.cancel_flg) {
-                model.tree.clear();
-                return bool(project);
-            }
+        const auto tellProgress = [&](size_t i) {
+            if (!m_progress)
+                return;
             const FileEntry& form = *formFiles[i];
-            if (m_progress) {
-                m_progress->setCount(int(i) + 1, int(formFiles.size()));
-                m_progress->setFile(form.kind == &ProjectModel::kKindForm
-                                        ? form.base + u".frm"_s
-                                        : formKeys[i].sliced(fileNameStart(formKeys[i])));
+            m_progress->setCount(int(i) + 1, int(formFiles.size()));
+            m_progress->setFile(form.kind == &ProjectModel::kKindForm ? form.base + u".frm"_s
+                                                                       : formKeys[i].sliced(fileNameStart(formKeys[i])));
+        };
+        bool cancelled = false;
+        if (formsReadApart(model.tree, formNodes)) {
+            // Each form is read into a model of its own on any thread, and its nodes, rows and
+            // messages are added to the project's in the project's order.
+            struct FormRead
+            {
+                ProjectModel part;
+                QStringList warnings;
+            };
+            const auto read = [&](size_t i, FormRead& r) {
+                r.part.tree.addTopLevel(formKeys[i], formFiles[i]->base + u"[]"_s, formImage(*formFiles[i]));
+                QString error;
+                auto source = TextFile::read(formKeys[i], &error);
+                readForm(formKeys[i], *formFiles[i], std::move(source), error, r.part, r.warnings);
+            };
+            cancelled = !forEachInOrder<FormRead>(formFiles.size(), workerThreads(), read, [&](size_t i, FormRead& r) {
+                if (m_state.cancel_flg)
+                    return false;
+                tellProgress(i);
+                model.tree.graft(formNodes[i], std::move(r.part.tree));
+                model.grid.appendRows(r.part.grid);
+                model.fileBox.append(r.part.fileBox);
+                m_warnings.append(r.warnings);
+                return true;
+            });
+        } else {
+            // Forms whose keys meet (a form named twice, a path below another file's) are read
+            // into the one model in turn, the next ones read and decoded meanwhile.
+            TextFileReadAhead files(formKeys);
+            for (size_t i = 0; i < formFiles.size() && !(cancelled = m_state.cancel_flg); ++i) {
+                tellProgress(i);
+                QString error;
+                auto source = files.take(i, &error);
+                readForm(formKeys[i], *formFiles[i], std::move(source), error, model, m_warnings);
             }
-            QString error;
-            auto source = files.take(i, &error);
-            readForm(formKeys[i], form, std::move(source), error, model);
+        }
+        if (cancelled) {
+            model.tree.clear();
+            return bool(project);
         }
     }
 
@@ -256,14 +291,36 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     return bool(project);
 }
 
+int ProjectReader::formImage(const FileEntry& form)
+{
+    return form.kind == &ProjectModel::kKindForm ? kImageForm : kImageFormLike;
+}
+
+bool ProjectReader::formsReadApart(const KeyedTree& tree, const std::vector<int>& formNodes)
+{
+    // Every key a form's reading makes begins with the form's key and "/". No other form may
+    // have that key, and no key of the tree may begin with another key and "/", for then the
+    // forms cannot meet.
+    if (std::find(formNodes.begin(), formNodes.end(), KeyedTree::kNone) != formNodes.end())
+        return false;
+    QSet<QString> keys;
+    for (int i = 0; i < tree.size(); ++i)
+        keys.insert(tree.node(i).key);
+    for (const QString& key : keys)
+        for (qsizetype slash = key.indexOf(u'/'); slash >= 0; slash = key.indexOf(u'/', slash + 1))
+            if (keys.contains(key.first(slash)))
+                return false;
+    return true;
+}
+
 void ProjectReader::readForm(const QString& formKey, const FileEntry& form, std::optional<TextFile> source,
-                             const QString& error, ProjectModel& model)
+                             const QString& error, ProjectModel& model, QStringList& warnings)
 {
     QString dir, file;
     splitDirFile(formKey, dir, file);
 
     if (!source) {
-        m_warnings.append(fileErrorMessage(formKey, error));
+        warnings.append(fileErrorMessage(formKey, error));
     } else {
         LineCursor lines(source->text());
         QStringView raw;

@@ -72,8 +72,13 @@ private:
     /// A code or class module ("MODULE=", "CLASS=": name ";" path).
     static FileEntry moduleEntry(QStringView value, const QString& kind);
     void readProjectFile(const QString& text, QString& titleText, QString& nameText);
-    void readForm(const QString& formKey, const FileEntry& form, std::optional<platform::TextFile> source,
-                  const QString& error, ProjectModel& model);
+    /// Reads a form's controls into model, whose tree holds the form's node already. Keeps to
+    /// its arguments, so forms can be read side by side.
+    static void readForm(const QString& formKey, const FileEntry& form, std::optional<platform::TextFile> source,
+                         const QString& error, ProjectModel& model, QStringList& warnings);
+    static int formImage(const FileEntry& form);
+    /// Whether the forms can be read apart and their branches grafted on the form nodes.
+    static bool formsReadApart(const platform::KeyedTree& tree, const std::vector<int>& formNodes);
     /// A file's entry in the file box and its own grid row (name and caption as the tree shows them).
     static void addFileRow(ProjectModel& model, const QString& key, const QString& name, const QString& caption,
                            const QString& kind);

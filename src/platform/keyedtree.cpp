@@ -4,7 +4,7 @@ namespace kivra::platform {
 
 int KeyedTree::append(int parent, const QString& key, const QString& text, int image)
 {
-    if (m_index.contains(key))
+    if (contains(key))
         return kNone;
     const int index = int(m_nodes.size());
     std::vector<int>& siblings = parent == kNone ? m_topLevel : m_nodes[size_t(parent)].children;
@@ -40,9 +40,11 @@ bool KeyedTree::setText(const QString& key, const QString& text)
 bool KeyedTree::rekey(const QString& oldKey, const QString& newKey)
 {
     const int index = find(oldKey);
-    if (index == kNone || m_index.contains(newKey))
+    if (index == kNone || contains(newKey))
         return false;
-    m_index.remove(oldKey);
+    if (m_index.remove(oldKey) == 0)
+        for (Branch& branch : m_branches)
+            branch.index.remove(oldKey);
     m_index.insert(newKey, index);
     m_nodes[size_t(index)].key = newKey;
     return true;
@@ -54,6 +56,51 @@ void KeyedTree::clear()
     m_row.clear();
     m_topLevel.clear();
     m_index.clear();
+    m_branches.clear();
+}
+
+void KeyedTree::graft(int at, KeyedTree&& branch)
+{
+    // A branch is built from its top node, so that node comes first.
+    if (branch.m_topLevel.size() != 1 || branch.m_topLevel.front() != 0 || !branch.m_branches.empty() ||
+        branch.m_nodes.front().key != m_nodes[size_t(at)].key)
+        return;
+    const int offset = int(m_nodes.size()) - 1; // branch node i becomes node i + offset
+    Node& top = branch.m_nodes.front();
+    const int firstRow = int(m_nodes[size_t(at)].children.size());
+    m_nodes[size_t(at)].text = std::move(top.text);
+    for (int child : top.children)
+        m_nodes[size_t(at)].children.push_back(child + offset);
+    for (size_t i = 1; i < branch.m_nodes.size(); ++i) {
+        Node& node = branch.m_nodes[i];
+        const bool belowTop = node.parent == 0;
+        node.parent = belowTop ? at : node.parent + offset;
+        for (int& child : node.children)
+            child += offset;
+        m_row.push_back(belowTop ? firstRow + branch.m_row[i] : branch.m_row[i]);
+        m_nodes.push_back(std::move(node));
+    }
+    branch.m_index.remove(m_nodes[size_t(at)].key);
+    m_nodes[size_t(at)].branch = int(m_branches.size());
+    m_branches.push_back({std::move(branch.m_index), offset});
+    branch.clear();
+}
+
+int KeyedTree::findInBranch(const QString& key) const
+{
+    // The node of the longest key that the key begins with, then "/".
+    for (qsizetype slash = key.lastIndexOf(u'/'); slash > 0; slash = key.lastIndexOf(u'/', slash - 1)) {
+        const int holder = m_index.value(key.first(slash), kNone);
+        if (holder == kNone)
+            continue;
+        const int branch = m_nodes[size_t(holder)].branch;
+        if (branch == kNone)
+            continue; // a node given its key after the graft
+        const Branch& b = m_branches[size_t(branch)];
+        const int local = b.index.value(key, kNone);
+        return local == kNone ? kNone : local + b.offset;
+    }
+    return kNone;
 }
 
 int KeyedTree::ancestorBelowTop(int index) const

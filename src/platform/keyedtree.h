@@ -21,6 +21,8 @@ public:
         int image = 0;
         int parent = kNone;
         std::vector<int> children;
+        /// The branch grafted on at this node whose keys it holds (kNone: none).
+        int branch = kNone;
     };
 
     /// Adds a top-level node. Fails (returns kNone) when the key is already used.
@@ -36,12 +38,23 @@ public:
     /// Sets the text of the node index.
     void setTextOf(int index, const QString& text) { m_nodes[size_t(index)].text = text; }
 
-    int find(const QString& key) const { return m_index.value(key, kNone); }
+    int find(const QString& key) const
+    {
+        const int index = m_index.value(key, kNone);
+        return index != kNone || m_branches.empty() ? index : findInBranch(key);
+    }
     bool setText(const QString& key, const QString& text);
     /// Gives a node a new key; it keeps its place among its siblings. Fails when oldKey does not
     /// exist or newKey is already used.
     bool rekey(const QString& oldKey, const QString& newKey);
     void clear();
+
+    /// Hangs a tree built on its own below the node at: branch's one top-level node stands for
+    /// at (it must have at's key); its text becomes at's and its children at's last children,
+    /// with their keys, their order and their own look-up. Every other key of branch must begin
+    /// with at's key and "/", and no key of this tree but at's may begin so: then a branch can be
+    /// built apart (on another thread) and its keys need not be taken into this tree's index.
+    void graft(int at, KeyedTree&& branch);
 
     int size() const { return int(m_nodes.size()); }
     bool isEmpty() const { return m_nodes.empty(); }
@@ -68,11 +81,21 @@ private:
             walkFrom(child, depth + 1, visit);
     }
     int append(int parent, const QString& key, const QString& text, int image);
+    bool contains(const QString& key) const { return find(key) != kNone; }
+    /// A key not in the index: looked up in the branch of the node whose key it begins with.
+    int findInBranch(const QString& key) const;
+
+    struct Branch
+    {
+        QHash<QString, int> index; // the branch's own indexes
+        int offset = 0;            // what turns them into this tree's
+    };
 
     std::vector<Node> m_nodes;
     std::vector<int> m_row;
     std::vector<int> m_topLevel;
     QHash<QString, int> m_index;
+    std::vector<Branch> m_branches;
 };
 
 } // namespace kivra::platform

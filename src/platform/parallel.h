@@ -38,4 +38,25 @@ template <typename Job> void forEachIndexInParallel(int count, int threads, Job 
     work();
 }
 
+/// Works through count items a few per thread at a time: work(i, slot) for a batch of items on
+/// up to `threads` threads, then take(i, slot) for each of them in order on the calling thread,
+/// which may tell the progress window or stop (take returns false; forEachInOrder then does too).
+/// Only a batch's slots are held at once.
+template <typename Slot, typename Work, typename Take>
+bool forEachInOrder(size_t count, int threads, Work work, Take take)
+{
+    const size_t step = size_t(std::max(threads, 1)) * 4;
+    std::vector<Slot> batch;
+    for (size_t first = 0; first < count; first += step) {
+        const size_t n = std::min(step, count - first);
+        batch.clear();
+        batch.resize(n);
+        forEachIndexInParallel(int(n), threads, [&](int i) { work(first + size_t(i), batch[size_t(i)]); });
+        for (size_t j = 0; j < n; ++j)
+            if (!take(first + j, batch[j]))
+                return false;
+    }
+    return true;
+}
+
 } // namespace kivra::platform

@@ -81,6 +81,53 @@ TEST(KeyedTree, RekeyKeepsThePlaceAmongSiblingsAndFreesTheOldKey)
                           "  f/cmd cmd[] 5\n"_s);
 }
 
+TEST(KeyedTree, AGraftedBranchIsTheTreeBuiltInPlace)
+{
+    // The same controls added to the project's tree in place, and built apart and grafted on.
+    const auto addControls = [](KeyedTree& tree) {
+        tree.addChild(u"/p/A.frm"_s, u"/p/A.frm/fra"_s, u"fra[]"_s, 8);
+        tree.addChild(u"/p/A.frm/fra"_s, u"/p/A.frm/fra/chk"_s, u"chk[]"_s, 12);
+        tree.addChild(u"/p/A.frm"_s, u"/p/A.frm/cmd"_s, u"cmd[]"_s, 5);
+        tree.rekey(u"/p/A.frm/cmd"_s, u"/p/A.frm/cmd/00"_s);
+        tree.setText(u"/p/A.frm"_s, u"A[Caption]"_s);
+    };
+    const auto project = [](KeyedTree& tree) {
+        tree.addTopLevel(u"root"_s, u"R"_s, 1);
+        tree.addChild(u"root"_s, u"/p/A.frm"_s, u"A[]"_s, 3);
+        tree.addChild(u"root"_s, u"/p/B.frm"_s, u"B[]"_s, 3);
+        tree.addChild(u"root"_s, u"/p/M.bas"_s, u"M[]"_s, 2);
+    };
+    KeyedTree inPlace;
+    project(inPlace);
+    addControls(inPlace);
+
+    KeyedTree grafted;
+    project(grafted);
+    KeyedTree branch;
+    branch.addTopLevel(u"/p/A.frm"_s, u"A[]"_s, 3);
+    addControls(branch);
+    grafted.graft(grafted.find(u"/p/A.frm"_s), std::move(branch));
+
+    ASSERT_EQ(dump(grafted), dump(inPlace));
+    for (int i = 0; i < inPlace.size(); ++i) {
+        SCOPED_TRACE(inPlace.node(i).key.toStdString());
+        EXPECT_EQ(grafted.find(inPlace.node(i).key), i);
+        EXPECT_EQ(grafted.node(i).parent, inPlace.node(i).parent);
+        EXPECT_EQ(grafted.row(i), inPlace.row(i));
+    }
+    EXPECT_EQ(grafted.find(u"/p/A.frm/cmd"_s), KeyedTree::kNone);
+    EXPECT_EQ(grafted.find(u"/p/A.frm/none"_s), KeyedTree::kNone);
+    EXPECT_EQ(grafted.find(u"/p/M.bas/x"_s), KeyedTree::kNone);
+
+    // After the graft its keys are as taken as any: no second node, a rekey moves the key.
+    EXPECT_EQ(grafted.addChild(u"/p/B.frm"_s, u"/p/A.frm/fra"_s, u"again"_s, 4), KeyedTree::kNone);
+    const int chk = grafted.find(u"/p/A.frm/fra/chk"_s);
+    ASSERT_TRUE(grafted.rekey(u"/p/A.frm/fra/chk"_s, u"/p/A.frm/fra/chk/01"_s));
+    EXPECT_EQ(grafted.find(u"/p/A.frm/fra/chk"_s), KeyedTree::kNone);
+    EXPECT_EQ(grafted.find(u"/p/A.frm/fra/chk/01"_s), chk);
+    EXPECT_NE(grafted.addChild(u"/p/A.frm/fra"_s, u"/p/A.frm/fra/chk"_s, u"chk[]"_s, 12), KeyedTree::kNone);
+}
+
 TEST(KeyedTree, TheFileOfAControlIsItsAncestorBelowTheRoot)
 {
     // A file key may itself contain "/", so the file is found by the tree, not by the key.
