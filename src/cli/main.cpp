@@ -1,6 +1,7 @@
 // kivradoc: writes the files of the desktop program from the same engine, for scripts and CI.
 
 #include "engine/commentextractor.h"
+#include "engine/controlrows.h"
 #include "engine/projectinfo.h"
 #include "engine/projectreader.h"
 #include "engine/projectreport.h"
@@ -137,12 +138,14 @@ LoadedProject& theProject()
 }
 
 /// Loads a project as the main window does; nothing on failure (message already printed).
-std::optional<int> loadProject(const Arguments& args, LoadedProject& loaded, bool readFormContents = true)
+std::optional<int> loadProject(const Arguments& args, LoadedProject& loaded, bool readFormContents = true,
+                               engine::ControlRows* controlRows = nullptr)
 {
     const QFileInfo info(args.input);
     loaded.state.read_dir = platform::directoryOf(info.absoluteFilePath());
     engine::ProjectReader reader(loaded.state);
     reader.setReadFormContents(readFormContents);
+    reader.setControlRows(controlRows);
     reader.setAllItems(args.allItems);
     const bool ok = reader.load(info.absoluteFilePath(), loaded.model);
     if (!ok) {
@@ -175,14 +178,16 @@ int commandTree(const Arguments& args)
 int commandControls(const Arguments& args)
 {
     LoadedProject& p = theProject();
-    if (auto failed = loadProject(args, p))
+    // The list alone is wanted: its rows are made as bytes, without the control tree.
+    static auto* const rows = new engine::ControlRows;
+    if (auto failed = loadProject(args, p, true, rows))
         return *failed;
-    if (p.model.grid.rowCount() == 0) {
+    if (rows->rowCount() == 0) {
         return nothingWritten(u"コントロール一覧に行"_s);
     }
     const auto title = output::controlListTitle(p.model.rootText());
     output::TabTextSink writer(output::kControlListLeading);
-    output::writeControlList(writer, title.title, p.model.grid);
+    output::writeControlList(writer, title.title, *rows);
     return writeOutput(args.output, writer.bytes());
 }
 

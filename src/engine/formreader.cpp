@@ -2,8 +2,6 @@
 
 #include "platform/textrules.h"
 
-#include <QVarLengthArray>
-
 #include <string>
 #include <vector>
 
@@ -85,117 +83,81 @@ bool quotedCaption(QStringView line, QStringView& caption)
     return true;
 }
 
-const FormReader::RowTexts& FormReader::rowTexts(const QString& file_nam, const QString& file_pth)
+void FormReader::startForm(const QString& formKey, const QString& file_nam, const QString& file_pth,
+                           const QString& part_nam)
 {
-    if (m_rowTexts.file.isNull() || file_nam != m_cachedFile || file_pth != m_cachedPath) {
-        m_cachedFile = file_nam;
-        m_cachedPath = file_pth;
-        m_rowTexts = {upperText(file_nam), upperText(file_pth)};
+    if (formKey != m_formKey || m_fileUpper.isNull()) {
+        m_formKey = formKey;
+        m_fileUpper = upperText(file_nam);
+        m_pathUpper = upperText(file_pth);
+        m_topPartUpper = upperText(part_nam);
     }
-    return m_rowTexts;
+    m_formNode = m_model.tree.find(formKey);
+    m_open.clear();
+}
+
+void FormReader::readForm(QStringView text, const QString& formKey, const QString& base, const QString& file_nam,
+                          const QString& file_pth)
+{
+    m_base = base;
+    startForm(formKey, file_nam, file_pth, u'/' + file_nam);
+    scanForm(text, *this);
 }
 
 void FormReader::colect_ctl(LineCursor& file_num, const QString& file_nam, const QString& file_pth,
-                            const QString& part_key, const QString& part_nam, QStringView first_ln, int depth)
+                            const QString& part_key, const QString& part_nam, QStringView first_ln)
 {
-    readBlock(file_num, file_nam, file_pth, part_key, m_model.tree.find(part_key), upperText(part_nam), first_ln,
-              depth);
+    startForm(part_key, file_nam, file_pth, part_nam);
+    scanControlBlock(file_num, first_ln, *this);
 }
 
-void FormReader::readBlock(LineCursor& file_num, const QString& file_nam, const QString& file_pth,
-                           const QString& part_key, int parent, const QString& partUpper, QStringView first_ln,
-                           int depth)
+void FormReader::formCaption(QStringView caption)
 {
-    // "BEGIN " is six characters; the type name runs up to the first blank after it.
-    const QStringView rest = first_ln.size() > 6 ? first_ln.sliced(6) : QStringView();
-    const qsizetype s = rest.indexOf(u' ');
-    QString name;
-    QVarLengthArray<char16_t, 64> typeName;
-    if (s >= 0) {
-        const QStringView t = trimmedView(rest.first(s + 1));
-        for (QChar c : t)
-            typeName.append(upperChar(c.unicode()));
-        name = trimText(rest.sliced(s));
-    }
-    QStringView type(typeName.data(), typeName.size());
-    if (const qsizetype dot = type.indexOf(u'.'); dot >= 0)
-        type = type.sliced(dot + 1);
-    const ControlKind& kind = classifyControl(type);
+    m_model.tree.setText(m_formKey, m_base + u'[' + caption.toString() + u']');
+}
 
-    QString key = part_key + u'/' + name;
-    QString caption;
+void FormReader::beginControl(const ControlKind& kind, QStringView nameView)
+{
+    const bool top = m_open.empty();
+    const QString& parentKey = top ? m_formKey : m_open.back().key;
+    const int parent = top ? m_formNode : m_open.back().node;
+    QString partUpper = top ? m_topPartUpper : m_open.back().partUpper + u'/' + m_open.back().nameUpper;
+    QString name = nameView.toString();
+    QString key = parentKey + u'/' + name;
     // The node that holds key: this control's, or an earlier one's of the same key (a control
-    // named twice), whose text the lines below then set as the text of the key.
+    // named twice), whose text this block's lines then set.
     int node = m_model.tree.addChildOf(parent, key, name + u"[]"_s, kind.image);
     if (node == KeyedTree::kNone)
         node = m_model.tree.find(key);
-    platform::Sheet& grid = m_model.grid;
-    const RowTexts& texts = rowTexts(file_nam, file_pth);
     QString nameUpper = upperText(name);
-    const int r = grid.appendRow({texts.file, partUpper, nameUpper, QString(), kind.text, texts.path});
+    const int row = m_model.grid.appendRow({m_fileUpper, partUpper, nameUpper, QString(), kind.text, m_pathUpper});
+    m_open.push_back(
+        {std::move(key), node, std::move(name), std::move(nameUpper), QString(), row, std::move(partUpper)});
+}
 
-    // Blocks nested past the depth limit are lines of this block: their Begin and End lines are
-    // counted so that their End lines do not end this one, and their properties are not ours.
-    int skipped = 0;
-    QStringView raw;
-    while (file_num.next(raw)) {
-        const QStringView line = trimmedView(raw);
-        if (line.isEmpty())
-            continue;
-        if (skipped > 0) {
-            if (startsWithUpper(line, u"BEGIN "))
-                ++skipped;
-            else if (equalsUpper(line, u"END"))
-                --skipped;
-            continue;
-        }
-        // One look at the first letter sends most property lines away at once.
-        switch (upperChar(line[0].unicode())) {
-        case u'B':
-            if (startsWithUpper(line, u"BEGIN ")) {
-                if (depth + 1 < kMaxDepth)
-                    readBlock(file_num, file_nam, file_pth, key, node, partUpper + u'/' + nameUpper, line, depth + 1);
-                else
-                    skipped = 1;
-            }
-            break;
-        case u'C':
-            if (startsWithUpper(line, u"CAPTION ")) {
-                QStringView quoted;
-                if (quotedCaption(line, quoted)) {
-                    caption = trimText(quoted);
-                    if (node != KeyedTree::kNone)
-                        m_model.tree.setTextOf(node, name + u'[' + caption + u']');
-                    grid.setCell(r, kColCaption, upperText(caption));
-                }
-            }
-            break;
-        case u'I':
-            if (startsWithUpper(line, u"INDEX ")) {
-                const auto n = leadingInt16(afterFirstEq(line));
-                if (!n)
-                    break; // a value beyond the 16-bit range cannot be an index
-                const QString d = twoDigits(*n);
-                const QString newKey = key + u'/' + d;
-                m_model.tree.rekey(key, newKey);
-                key = newKey;
-                // When newKey was taken already, its earlier holder is the node of the key now.
-                node = m_model.tree.find(key);
-                name = name + u'(' + d + u')';
-                nameUpper = upperText(name);
-                if (node != KeyedTree::kNone)
-                    m_model.tree.setTextOf(node, name + u'[' + caption + u']');
-                grid.setCell(r, kColName, nameUpper);
-            }
-            break;
-        case u'E':
-            if (equalsUpper(line, u"END"))
-                return;
-            break;
-        default:
-            break;
-        }
-    }
+void FormReader::caption(QStringView text)
+{
+    Open& o = m_open.back();
+    o.caption = text.toString();
+    if (o.node != KeyedTree::kNone)
+        m_model.tree.setTextOf(o.node, o.name + u'[' + o.caption + u']');
+    m_model.grid.setCell(o.row, kColCaption, upperText(o.caption));
+}
+
+void FormReader::index(std::int16_t n)
+{
+    Open& o = m_open.back();
+    const QString d = twoDigits(n);
+    const QString newKey = o.key + u'/' + d;
+    m_model.tree.rekey(o.key, newKey);
+    o.key = newKey;
+    // When newKey was taken already, its earlier holder is the node of the key now.
+    o.node = m_model.tree.find(o.key);
+    o.name = o.name + u'(' + d + u')';
+    o.nameUpper = upperText(o.name);
+    if (o.node != KeyedTree::kNone)
+        m_model.tree.setTextOf(o.node, o.name + u'[' + o.caption + u']');
+    m_model.grid.setCell(o.row, kColName, o.nameUpper);
 }
 
 } // namespace kivra::engine

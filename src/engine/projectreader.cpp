@@ -1,5 +1,6 @@
 #include "projectreader.h"
 
+#include "controlrows.h"
 #include "formreader.h"
 #include "progresssink.h"
 
@@ -221,8 +222,8 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     formNodes.reserve(formFiles.size());
     for (const FileEntry* form : formFiles) {
         formKeys.push_back(resolveProjectPath(readDir, form->written));
-        formNodes.push_back(model.tree.addChild(ProjectModel::kRootKey, formKeys.back(), form->base + u"[]"_s,
-                                                formImage(*form)));
+        formNodes.push_back(
+            model.tree.addChild(ProjectModel::kRootKey, formKeys.back(), form->base + u"[]"_s, formImage(*form)));
     }
     for (const std::vector<FileEntry>* entries : {&m_modules, &m_classes}) {
         for (const FileEntry& module : *entries) {
@@ -235,6 +236,7 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     model.tree.setText(ProjectModel::kRootKey, nameText + u'[' + titleText + u']');
 
     m_state.cancel_flg = false;
+    bool readApart = false;
     if (m_readForms) {
         const auto tellProgress = [&](size_t i) {
             if (!m_progress)
@@ -242,10 +244,46 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
             const FileEntry& form = *formFiles[i];
             m_progress->setCount(int(i) + 1, int(formFiles.size()));
             m_progress->setFile(form.kind == &ProjectModel::kKindForm ? form.base + u".frm"_s
-                                                                       : formKeys[i].sliced(fileNameStart(formKeys[i])));
+                                                                      : formKeys[i].sliced(fileNameStart(formKeys[i])));
         };
         bool cancelled = false;
-        if (formsReadApart(model.tree, formNodes)) {
+        readApart = formsReadApart(model.tree, formNodes);
+        if (readApart && m_rows) {
+            // Only the control list is wanted: each form's rows are made as bytes on any thread
+            // and added after the modules' rows in the project's order.
+            struct RowsRead
+            {
+                ControlRows rows;
+                QStringList warnings;
+            };
+            m_rows->appendSheet(model.grid);
+            const auto read = [&](size_t i, RowsRead& r) {
+                const FileEntry& form = *formFiles[i];
+                QString dir, file;
+                splitDirFile(formKeys[i], dir, file);
+                ControlRowBuilder builder(r.rows, form.base, file, dir);
+                QString error;
+                if (const auto source = TextFile::read(formKeys[i], &error))
+                    scanForm(source->text(), builder);
+                else
+                    r.warnings.append(fileErrorMessage(formKeys[i], error));
+                const auto [name, caption] = nameAndCaption(builder.formText());
+                ControlRows::Row row;
+                const auto cells = fileRowCells(dir, file, name, caption, *form.kind);
+                for (size_t c = 0; c < cells.size(); ++c)
+                    row[c] = r.rows.addText(cells[c]);
+                r.rows.appendRow(row);
+                r.rows.sort();
+            };
+            cancelled = !forEachInOrder<RowsRead>(formFiles.size(), workerThreads(), read, [&](size_t i, RowsRead& r) {
+                if (m_state.cancel_flg)
+                    return false;
+                tellProgress(i);
+                m_rows->append(r.rows);
+                m_warnings.append(r.warnings);
+                return true;
+            });
+        } else if (readApart) {
             // Each form is read into a model of its own on any thread, and its nodes, rows and
             // messages are added to the project's in the project's order.
             struct FormRead
@@ -287,7 +325,13 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     }
 
     model.tree.setText(ProjectModel::kRootKey, nameText + u'[' + titleText + u']');
-    model.grid.sortRows({kColFile, kColParent, kColName});
+    if (m_rows) {
+        if (!readApart)
+            m_rows->appendSheet(model.grid);
+        m_rows->sort();
+    } else {
+        model.grid.sortRows({kColFile, kColParent, kColName});
+    }
     return bool(project);
 }
 
@@ -319,42 +363,30 @@ void ProjectReader::readForm(const QString& formKey, const FileEntry& form, std:
     QString dir, file;
     splitDirFile(formKey, dir, file);
 
-    if (!source) {
+    if (source)
+        FormReader(model).readForm(source->text(), formKey, form.base, file, dir);
+    else
         warnings.append(fileErrorMessage(formKey, error));
-    } else {
-        LineCursor lines(source->text());
-        QStringView raw;
-        // The form's own Begin line; the version and object lines before it are skipped.
-        bool inForm = false;
-        while (lines.next(raw)) {
-            if (startsWithUpper(trimmedView(raw), u"BEGIN ")) {
-                inForm = true;
-                break;
-            }
-        }
-        FormReader reader(model);
-        const QString parentPath = u'/' + file;
-        while (inForm && lines.next(raw)) {
-            const QStringView line = trimmedView(raw);
-            if (startsWithUpper(line, u"BEGIN ")) {
-                reader.colect_ctl(lines, file, dir, formKey, parentPath, line);
-            } else if (startsWithUpper(line, u"CAPTION ")) {
-                QStringView caption;
-                if (quotedCaption(line, caption))
-                    model.tree.setText(formKey, form.base + u'[' + caption.toString() + u']');
-            } else if (equalsUpper(line, u"END")) {
-                break;
-            }
-        }
-    }
 
     // The form's own row, after its controls, from the node text "NAME[caption]".
     const int node = model.tree.find(formKey);
-    const QString t = node == KeyedTree::kNone ? QString() : model.tree.node(node).text;
-    const qsizetype bracket = t.indexOf(u'[');
-    const QString controlName = bracket > 0 ? t.left(bracket) : t;
-    const QString caption = bracket > 0 ? ProjectModel::captionOf(t) : QString();
-    addFileRow(model, formKey, controlName, caption, *form.kind);
+    const auto [name, caption] = nameAndCaption(node == KeyedTree::kNone ? QString() : model.tree.node(node).text);
+    addFileRow(model, formKey, name, caption, *form.kind);
+}
+
+std::pair<QString, QString> ProjectReader::nameAndCaption(const QString& nodeText)
+{
+    const qsizetype bracket = nodeText.indexOf(u'[');
+    if (bracket <= 0)
+        return {nodeText, QString()};
+    return {nodeText.left(bracket), ProjectModel::captionOf(nodeText)};
+}
+
+std::array<QString, kControlColumns> ProjectReader::fileRowCells(const QString& dir, const QString& file,
+                                                                 const QString& name, const QString& caption,
+                                                                 const QString& kind)
+{
+    return {upperText(file), u"/"_s, upperText(name), upperText(caption), kind, upperText(dir)};
 }
 
 void ProjectReader::addFileRow(ProjectModel& model, const QString& key, const QString& name, const QString& caption,
@@ -362,8 +394,9 @@ void ProjectReader::addFileRow(ProjectModel& model, const QString& key, const QS
 {
     QString dir, file;
     splitDirFile(key, dir, file);
+    const auto cells = fileRowCells(dir, file, name, caption, kind);
     model.fileBox.append(upperText(trimmedView(file)));
-    model.grid.appendRow({upperText(file), u"/"_s, upperText(name), upperText(caption), kind, upperText(dir)});
+    model.grid.appendRow({cells[0], cells[1], cells[2], cells[3], cells[4], cells[5]});
 }
 
 } // namespace kivra::engine

@@ -8,10 +8,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
+#include <utility>
 
 namespace kivra::engine {
 
+class ControlRows;
 class ProgressSink;
 
 /// Reads a project file and the form files it names into a ProjectModel.
@@ -51,6 +54,11 @@ public:
     /// Off by default, where only forms, modules and custom controls are read.
     void setAllItems(bool all) { m_allItems = all; }
 
+    /// When given, the load makes the control grid's rows as code page 932 bytes into rows,
+    /// sorted as the grid is, for a caller that wants the control list and nothing else of the
+    /// forms: the model then may hold no controls and no form rows.
+    void setControlRows(ControlRows* rows) { m_rows = rows; }
+
     const Hidden& hidden() const { return m_hidden; }
 
     /// Japanese messages about files that could not be read, each naming the file.
@@ -77,6 +85,12 @@ private:
     static void readForm(const QString& formKey, const FileEntry& form, std::optional<platform::TextFile> source,
                          const QString& error, ProjectModel& model, QStringList& warnings);
     static int formImage(const FileEntry& form);
+    /// The name and caption of a form's own row, from its node text "NAME[caption]".
+    static std::pair<QString, QString> nameAndCaption(const QString& nodeText);
+    /// The cells of a file's own row.
+    static std::array<QString, kControlColumns> fileRowCells(const QString& dir, const QString& file,
+                                                             const QString& name, const QString& caption,
+                                                             const QString& kind);
     /// Whether the forms can be read apart and their branches grafted on the form nodes.
     static bool formsReadApart(const platform::KeyedTree& tree, const std::vector<int>& formNodes);
     /// A file's entry in the file box and its own grid row (name and caption as the tree shows them).
@@ -92,6 +106,7 @@ private:
     std::vector<FileEntry> m_classes;
     QStringList m_warnings;
     Hidden m_hidden;
+    ControlRows* m_rows = nullptr;
     bool m_readForms = true;
     bool m_allItems = false;
     bool m_recognisedAny = false;

@@ -1,6 +1,9 @@
 #include "controllist.h"
 
+#include "engine/controlrows.h"
 #include "engine/projectmodel.h"
+
+#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,12 +27,32 @@ ExportTitle customListTitle(const QString& rootText)
     return exportTitle(rootText, u"_cc.txt"_s, u"CstmList.txt"_s);
 }
 
-void writeControlList(RowSink& out, const QString& title, const platform::Sheet& grid)
+namespace {
+
+void writeHeading(RowSink& out, const QString& title)
 {
     static const QString kHeaders[] = {u"ファイル名"_s, u"親"_s, u"コントロール名"_s, u"キャプション"_s, u"種類"_s};
     out.text(title);
     out.row(kHeaders);
+}
+
+} // namespace
+
+void writeControlList(RowSink& out, const QString& title, const platform::Sheet& grid)
+{
+    writeHeading(out, title);
     out.rows(grid);
+}
+
+void writeControlList(TabTextSink& out, const QString& title, const engine::ControlRows& rows)
+{
+    writeHeading(out, title);
+    std::array<QByteArrayView, engine::kControlColumns> cells;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        for (int c = 0; c < engine::kControlColumns; ++c)
+            cells[size_t(c)] = rows.cell(r, c);
+        out.encodedRow(cells);
+    }
 }
 
 } // namespace kivra::output

@@ -6,6 +6,10 @@
 
 #include <QString>
 
+namespace kivra::engine {
+class ControlRows;
+}
+
 namespace kivra::output {
 
 /// The title of an export and the file name proposed for it, both taken from the text of the
@@ -24,6 +28,8 @@ ExportTitle customListTitle(const QString& rootText);
 
 /// The control list: title line, header line, one row per grid row.
 void writeControlList(RowSink& out, const QString& title, const platform::Sheet& grid);
+/// The same from the grid's rows as bytes.
+void writeControlList(TabTextSink& out, const QString& title, const engine::ControlRows& rows);
 /// How the control list's TAB-separated text treats the empty cells that begin a row.
 inline constexpr auto kControlListLeading = TabTextSink::LeadingEmptyCells::Dropped;
 

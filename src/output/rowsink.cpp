@@ -20,18 +20,34 @@ void TabTextSink::text(QStringView line)
     m_writer.addLine(line);
 }
 
-void TabTextSink::row(std::span<const QString> cells)
+namespace {
+
+// One row's line: add(cell, bytes) appends a cell's bytes.
+template <typename Cell, typename Add>
+void appendRow(QByteArray& bytes, TabTextSink::LeadingEmptyCells leading, std::span<const Cell> cells, Add add)
 {
-    // Encoded straight into the file's bytes: no line text is built.
-    QByteArray& bytes = m_writer.bytes();
-    bool started = m_leading == LeadingEmptyCells::Kept;
+    bool started = leading == TabTextSink::LeadingEmptyCells::Kept;
     for (size_t c = 0; c < cells.size(); ++c) {
         if (c > 0 && started)
             bytes.append('\t');
-        platform::CodePage::encodeAppend(cells[c], bytes);
+        add(cells[c], bytes);
         started = started || !cells[c].isEmpty();
     }
     bytes.append("\r\n", 2);
+}
+
+} // namespace
+
+void TabTextSink::row(std::span<const QString> cells)
+{
+    // Encoded straight into the file's bytes: no line text is built.
+    appendRow(m_writer.bytes(), m_leading, cells,
+              [](const QString& cell, QByteArray& bytes) { platform::CodePage::encodeAppend(cell, bytes); });
+}
+
+void TabTextSink::encodedRow(std::span<const QByteArrayView> cells)
+{
+    appendRow(m_writer.bytes(), m_leading, cells, [](QByteArrayView cell, QByteArray& bytes) { bytes.append(cell); });
 }
 
 void TabTextSink::rows(const platform::Sheet& sheet)

@@ -47,6 +47,8 @@ public:
     void text(QStringView line) override;
     void row(std::span<const QString> cells) override;
     void rows(const platform::Sheet& sheet) override;
+    /// A row of cells given as their bytes already.
+    void encodedRow(std::span<const QByteArrayView> cells);
 
     const QByteArray& bytes() const { return m_writer.bytes(); }
     /// Writes the bytes to path atomically (see platform::TextWriter::save).

@@ -95,17 +95,8 @@ void Sheet::sortRows(const std::vector<int>& keyColumns)
         for (size_t k = 0; k < keys; ++k) {
             const auto [fa, la] = spans[size_t(a) * keys + k];
             const auto [fb, lb] = spans[size_t(b) * keys + k];
-            // Keys are short: a plain loop beats a library call.
-            const auto* pa = reinterpret_cast<const unsigned char*>(base + fa);
-            const auto* pb = reinterpret_cast<const unsigned char*>(base + fb);
-            const qsizetype m = std::min(la, lb);
-            qsizetype i = 0;
-            while (i < m && pa[i] == pb[i])
-                ++i;
-            if (i < m)
-                return pa[i] < pb[i];
-            if (la != lb)
-                return la < lb;
+            if (const int c = compareBytes(QByteArrayView(base + fa, la), QByteArrayView(base + fb, lb)))
+                return c < 0;
         }
         return false;
     });

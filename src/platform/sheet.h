@@ -1,12 +1,30 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
 namespace kivra::platform {
+
+/// Compares two byte strings as the grids are sorted: byte by byte, unsigned, and one that
+/// begins the other first. Negative, zero or positive.
+inline int compareBytes(QByteArrayView a, QByteArrayView b)
+{
+    // Keys are short: a plain loop beats a library call.
+    const auto* pa = reinterpret_cast<const unsigned char*>(a.data());
+    const auto* pb = reinterpret_cast<const unsigned char*>(b.data());
+    const qsizetype m = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    while (i < m && pa[i] == pb[i])
+        ++i;
+    if (i < m)
+        return int(pa[i]) - int(pb[i]);
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
 
 /// The data of a grid: rows of text cells and a separator mark per row. Rows and columns are
 /// numbered from 0 here; the windows show them from 1.

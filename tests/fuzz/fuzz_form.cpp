@@ -4,8 +4,10 @@
 
 #include "fuzzcommon.h"
 
+#include "engine/controlrows.h"
 #include "engine/formreader.h"
 #include "engine/projectreader.h"
+#include "output/controllist.h"
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra;
@@ -41,5 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int deepest = 0;
     model.tree.walk([&](int, int depth) { deepest = std::max(deepest, depth); });
     FUZZ_CHECK(deepest <= engine::FormReader::kMaxDepth + 1);
+
+    // The control list made as bytes, without the model, is the list the grid gives.
+    engine::ControlRows rows;
+    engine::ProjectModel bare;
+    engine::ProjectReader rowReader(state);
+    rowReader.setControlRows(&rows);
+    FUZZ_CHECK(rowReader.load(project.vbp, bare));
+    output::TabTextSink fromGrid(output::kControlListLeading);
+    output::writeControlList(fromGrid, QString(), model.grid);
+    output::TabTextSink fromRows(output::kControlListLeading);
+    output::writeControlList(fromRows, QString(), rows);
+    FUZZ_CHECK(fromGrid.bytes() == fromRows.bytes());
     return 0;
 }

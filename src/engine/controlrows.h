@@ -1,0 +1,104 @@
+#pragma once
+
+#include "formscan.h"
+#include "projectmodel.h"
+
+#include "platform/sheet.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <array>
+#include <initializer_list>
+#include <vector>
+
+namespace kivra::engine {
+
+/// The rows of the control grid as their code page 932 bytes, all in one buffer: what the
+/// control list is written from when nothing else of the project is wanted. The cells hold
+/// exactly the texts the grid's cells hold, encoded.
+class ControlRows
+{
+public:
+    struct Span
+    {
+        qsizetype from = 0;
+        qsizetype size = 0;
+    };
+    using Row = std::array<Span, kControlColumns>;
+
+    int rowCount() const { return int(m_rows.size()); }
+    QByteArrayView cell(int row, int column) const
+    {
+        const Span s = m_rows[size_t(row)][size_t(column)];
+        return QByteArrayView(m_bytes.constData() + s.from, s.size);
+    }
+
+    /// Appends the upper-cased text's bytes (the grid's cells are upper-cased but for the kind).
+    Span addUpper(QStringView text);
+    /// Appends the text's bytes as they are.
+    Span addText(QStringView text);
+    /// Appends a copy of the bytes of a, then of separator, then of b.
+    Span addJoined(Span a, QByteArrayView separator, Span b);
+    Span addJoined(Span a, QByteArrayView suffix) { return addJoined(a, suffix, Span{0, 0}); }
+    int appendRow(const Row& row);
+    Row& row(int index) { return m_rows[size_t(index)]; }
+
+    /// Appends every row of a grid, and every row of other (made apart).
+    void appendSheet(const platform::Sheet& grid);
+    void append(const ControlRows& other);
+
+    /// Sorts as the grid is sorted: by file, parent and name, comparing bytes; stable.
+    void sort();
+
+private:
+    bool less(const Row& a, const Row& b, std::initializer_list<int> columns) const;
+
+    // Rows added at once, by appendSheet or append.
+    struct Run
+    {
+        size_t first;
+        size_t count;
+        bool sorted;
+    };
+    QByteArray m_bytes;
+    std::vector<Row> m_rows;
+    std::vector<Run> m_runs;
+    bool m_sorted = false;
+};
+
+/// Takes what a form's reading tells into control rows, as FormReader takes it into the model.
+class ControlRowBuilder
+{
+public:
+    /// file_nam, file_pth: the form's file name and directory; base: its base name.
+    ControlRowBuilder(ControlRows& rows, const QString& base, const QString& file_nam, const QString& file_pth);
+
+    /// The form's own node text "NAME[caption]" after the reading.
+    const QString& formText() const { return m_formText; }
+
+    void formCaption(QStringView caption);
+    void beginControl(const ControlKind& kind, QStringView name);
+    void caption(QStringView caption);
+    void index(std::int16_t n);
+    void endControl() { m_open.pop_back(); }
+
+private:
+    struct Open
+    {
+        ControlRows::Span part;
+        ControlRows::Span name;
+        int row;
+    };
+    ControlRows& m_rows;
+    const QString& m_base;
+    QString m_formText;
+    ControlRows::Span m_file;
+    ControlRows::Span m_path;
+    ControlRows::Span m_topPart;
+    std::array<ControlRows::Span, 32> m_kinds{}; // by image, made when first met
+    std::vector<Open> m_open;
+};
+
+} // namespace kivra::engine
