@@ -26,9 +26,10 @@ mapfile -t sources < <(find "$work/proj" -name '*.frm' -o -name '*.bas' | sort)
 # The commands measured. They run in turn, round after round, after one warm-up round, so that
 # a disturbance of the machine (write-back of the generated files, another process) touches
 # them all alike rather than one block of runs.
-names=(floor controls info comments report json)
+names=(floor controls tree info comments report json)
 cmd_floor=(iconv -f CP932 -t UTF-8 "${sources[@]}")
 cmd_controls=("$kivradoc" controls "$vbp")
+cmd_tree=("$kivradoc" tree "$vbp")
 cmd_info=("$kivradoc" info "$vbp")
 cmd_comments=("$kivradoc" comments "$vbp" -d "$work/out")
 cmd_report=("$kivradoc" report "$vbp" -d "$work/out")
@@ -58,13 +59,14 @@ printf '%-34s %8s %8s %10s\n' "measurement" "seconds" "ratio" "peak MiB"
 row() { awk -v n="$1" -v t="$2" -v f="$floor" -v m="$3" 'BEGIN {printf "%-34s %8.4f %8.2f %10.1f\n", n, t, t / f, m / 1024}'; }
 row "floor: iconv CP932 -> UTF-8" "$floor" "$(peak floor)"
 row "kivradoc controls (target <= 1.0)" "$(median controls)" "$(peak controls)"
-row "kivradoc info     (target <= 1.0)" "$(median info)" "$(peak info)"
+row "kivradoc tree     (target <= 1.0)" "$(median tree)" "$(peak tree)"
+row "kivradoc info     (target <= 0.8)" "$(median info)" "$(peak info)"
 row "kivradoc comments (target <= 2.0)" "$(median comments)" "$(peak comments)"
 row "kivradoc report   (target <= 4.0)" "$(median report)" "$(peak report)"
 row "kivradoc json     (target <= 2.0)" "$(median json)" "$(peak json)"
 controls=$(median controls)
 if [ -x "$guiload" ]; then
     gui=$(QT_QPA_PLATFORM=offscreen "$guiload" "$vbp" "$runs" 2>/dev/null)
-    awk -v g="$gui" -v c="$controls" 'BEGIN {printf "%-34s %8.3f %8.2f   (ratio to kivradoc controls, target <= 2.0)\n", "GUI load, open to filled views", g, g / c}'
+    awk -v g="$gui" -v c="$controls" 'BEGIN {printf "%-34s %8.3f %8.2f   (ratio to kivradoc controls, target <= 1.5)\n", "GUI load, open to filled views", g, g / c}'
 fi
 echo "machine: $(nproc) cores, $(awk '/model name/ {$1=$2=$3=""; print; exit}' /proc/cpuinfo | sed 's/^ *//'), $(free -g | awk '/Mem:/ {print $2}') GiB"

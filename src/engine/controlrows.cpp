@@ -16,11 +16,13 @@ ControlRows::Span ControlRows::addUpper(QStringView text)
     const qsizetype from = m_bytes.size();
     // Names and most captions are ASCII: upper-cased byte by byte; the rest of a text from its
     // first other character goes through the text rules and the encoder.
-    qsizetype i = 0;
     const char16_t* s = text.utf16();
-    m_bytes.reserve(from + text.size());
+    m_bytes.resize(from + text.size());
+    char* out = m_bytes.data() + from;
+    qsizetype i = 0;
     for (; i < text.size() && s[i] < 0x80; ++i)
-        m_bytes.append(char(upperChar(s[i])));
+        out[i] = char(upperChar(s[i]));
+    m_bytes.truncate(from + i);
     if (i < text.size())
         CodePage::encodeAppend(upperText(text.sliced(i)), m_bytes);
     return {from, m_bytes.size() - from};
@@ -37,8 +39,7 @@ ControlRows::Span ControlRows::addJoined(Span a, QByteArrayView separator, Span 
 {
     const qsizetype from = m_bytes.size();
     const qsizetype size = a.size + separator.size() + b.size;
-    // Room first: the bytes copied are this buffer's own.
-    m_bytes.reserve(from + size);
+    // The bytes copied are this buffer's own: they are found by their offsets once it has grown.
     m_bytes.resize(from + size);
     char* to = m_bytes.data() + from;
     std::memcpy(to, m_bytes.constData() + a.from, size_t(a.size));

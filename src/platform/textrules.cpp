@@ -6,17 +6,6 @@
 
 namespace kivra::platform {
 
-QStringView trimmedView(QStringView text)
-{
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && isTrimBlank(text[b].unicode()))
-        ++b;
-    while (e > b && isTrimBlank(text[e - 1].unicode()))
-        --e;
-    return text.sliced(b, e - b);
-}
-
 QString trimText(QStringView text)
 {
     return trimmedView(text).toString();

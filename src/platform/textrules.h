@@ -16,7 +16,16 @@ constexpr bool isTrimBlank(char16_t c)
 }
 
 /// The text without leading and trailing half-width and full-width blanks.
-QStringView trimmedView(QStringView text);
+inline QStringView trimmedView(QStringView text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && isTrimBlank(text[b].unicode()))
+        ++b;
+    while (e > b && isTrimBlank(text[e - 1].unicode()))
+        --e;
+    return text.sliced(b, e - b);
+}
 QString trimText(QStringView text);
 
 /// Upper-cases character by character; the result always has the length of the input.
