@@ -138,14 +138,22 @@ LoadedProject& theProject()
 }
 
 /// Loads a project as the main window does; nothing on failure (message already printed).
-std::optional<int> loadProject(const Arguments& args, LoadedProject& loaded, bool readFormContents = true,
-                               engine::ControlRows* controlRows = nullptr)
+/// What of the project a command needs read.
+struct Reading
+{
+    bool formContents = true;            // the controls of the forms
+    bool controlsInGrid = true;          // their rows in the grid as well as their nodes
+    engine::ControlRows* rows = nullptr; // the control list's rows as bytes instead
+};
+
+std::optional<int> loadProject(const Arguments& args, LoadedProject& loaded, const Reading& reading = {})
 {
     const QFileInfo info(args.input);
     loaded.state.read_dir = platform::directoryOf(info.absoluteFilePath());
     engine::ProjectReader reader(loaded.state);
-    reader.setReadFormContents(readFormContents);
-    reader.setControlRows(controlRows);
+    reader.setReadFormContents(reading.formContents);
+    reader.setControlsInGrid(reading.controlsInGrid);
+    reader.setControlRows(reading.rows);
     reader.setAllItems(args.allItems);
     const bool ok = reader.load(info.absoluteFilePath(), loaded.model);
     if (!ok) {
@@ -163,7 +171,7 @@ std::optional<int> loadProject(const Arguments& args, LoadedProject& loaded, boo
 int commandTree(const Arguments& args)
 {
     LoadedProject& p = theProject();
-    if (auto failed = loadProject(args, p))
+    if (auto failed = loadProject(args, p, {.controlsInGrid = false}))
         return *failed;
     QByteArray out;
     const platform::KeyedTree& tree = p.model.tree;
@@ -180,7 +188,7 @@ int commandControls(const Arguments& args)
     LoadedProject& p = theProject();
     // The list alone is wanted: its rows are made as bytes, without the control tree.
     static auto* const rows = new engine::ControlRows;
-    if (auto failed = loadProject(args, p, true, rows))
+    if (auto failed = loadProject(args, p, {.rows = rows}))
         return *failed;
     if (rows->rowCount() == 0) {
         return nothingWritten(u"コントロール一覧に行"_s);
@@ -195,7 +203,7 @@ int commandInfo(const Arguments& args)
 {
     LoadedProject& p = theProject();
     // Only the files and the project values are needed, not the controls.
-    if (auto failed = loadProject(args, p, false))
+    if (auto failed = loadProject(args, p, {.formContents = false}))
         return *failed;
     engine::ProjectInfo info;
     QStringList warnings;
@@ -211,7 +219,7 @@ int commandCustom(const Arguments& args)
 {
     LoadedProject& p = theProject();
     // Only the files and the project values are needed, not the controls.
-    if (auto failed = loadProject(args, p, false))
+    if (auto failed = loadProject(args, p, {.formContents = false}))
         return *failed;
     if (p.state.project.cstm_last < 0) {
         return nothingWritten(u"カスタムコントロール"_s);
@@ -242,7 +250,7 @@ int commandComments(const Arguments& args)
 {
     LoadedProject& p = theProject();
     // Only the files and the project values are needed, not the controls.
-    if (auto failed = loadProject(args, p, false))
+    if (auto failed = loadProject(args, p, {.formContents = false}))
         return *failed;
     const QString dir = QFileInfo(*args.directory).absoluteFilePath();
     if (!QDir().mkpath(dir)) {

@@ -121,7 +121,10 @@ void FormReader::beginControl(const ControlKind& kind, QStringView nameView)
     const bool top = m_open.empty();
     const QString& parentKey = top ? m_formKey : m_open.back().key;
     const int parent = top ? m_formNode : m_open.back().node;
-    QString partUpper = top ? m_topPartUpper : m_open.back().partUpper + u'/' + m_open.back().nameUpper;
+    // The upper-cased texts are the grid's alone.
+    QString partUpper;
+    if (m_gridRows)
+        partUpper = top ? m_topPartUpper : m_open.back().partUpper + u'/' + m_open.back().nameUpper;
     QString name = nameView.toString();
     QString key = parentKey + u'/' + name;
     // The node that holds key: this control's, or an earlier one's of the same key (a control
@@ -129,8 +132,10 @@ void FormReader::beginControl(const ControlKind& kind, QStringView nameView)
     int node = m_model.tree.addChildOf(parent, key, name + u"[]"_s, kind.image);
     if (node == KeyedTree::kNone)
         node = m_model.tree.find(key);
-    QString nameUpper = upperText(name);
-    const int row = m_model.grid.appendRow({m_fileUpper, partUpper, nameUpper, QString(), kind.text, m_pathUpper});
+    QString nameUpper = m_gridRows ? upperText(name) : QString();
+    const int row = m_gridRows
+                        ? m_model.grid.appendRow({m_fileUpper, partUpper, nameUpper, QString(), kind.text, m_pathUpper})
+                        : -1;
     m_open.push_back(
         {std::move(key), node, std::move(name), std::move(nameUpper), QString(), row, std::move(partUpper)});
 }
@@ -141,7 +146,8 @@ void FormReader::caption(QStringView text)
     o.caption = text.toString();
     if (o.node != KeyedTree::kNone)
         m_model.tree.setTextOf(o.node, o.name + u'[' + o.caption + u']');
-    m_model.grid.setCell(o.row, kColCaption, upperText(o.caption));
+    if (o.row >= 0)
+        m_model.grid.setCell(o.row, kColCaption, upperText(o.caption));
 }
 
 void FormReader::index(std::int16_t n)
@@ -154,10 +160,12 @@ void FormReader::index(std::int16_t n)
     // When newKey was taken already, its earlier holder is the node of the key now.
     o.node = m_model.tree.find(o.key);
     o.name = o.name + u'(' + d + u')';
-    o.nameUpper = upperText(o.name);
     if (o.node != KeyedTree::kNone)
         m_model.tree.setTextOf(o.node, o.name + u'[' + o.caption + u']');
-    m_model.grid.setCell(o.row, kColName, o.nameUpper);
+    if (o.row >= 0) {
+        o.nameUpper = upperText(o.name);
+        m_model.grid.setCell(o.row, kColName, o.nameUpper);
+    }
 }
 
 } // namespace kivra::engine

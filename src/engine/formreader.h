@@ -23,7 +23,8 @@ class FormReader
 public:
     static constexpr int kMaxDepth = kMaxControlDepth;
 
-    explicit FormReader(ProjectModel& model) : m_model(model) {}
+    /// gridRows: whether each control gets its grid row (the tree's nodes it always gets).
+    explicit FormReader(ProjectModel& model, bool gridRows = true) : m_model(model), m_gridRows(gridRows) {}
 
     /// Reads a whole form file (its node formKey is in the tree; base: its base name, which
     /// the form's Caption line puts before the caption in the node's text).
@@ -58,6 +59,7 @@ private:
     };
 
     ProjectModel& m_model;
+    bool m_gridRows;
     QString m_formKey;
     QString m_base;
     int m_formNode = platform::KeyedTree::kNone;

@@ -358,13 +358,13 @@ bool ProjectReader::formsReadApart(const KeyedTree& tree, const std::vector<int>
 }
 
 void ProjectReader::readForm(const QString& formKey, const FileEntry& form, std::optional<TextFile> source,
-                             const QString& error, ProjectModel& model, QStringList& warnings)
+                             const QString& error, ProjectModel& model, QStringList& warnings) const
 {
     QString dir, file;
     splitDirFile(formKey, dir, file);
 
     if (source)
-        FormReader(model).readForm(source->text(), formKey, form.base, file, dir);
+        FormReader(model, m_controlsInGrid).readForm(source->text(), formKey, form.base, file, dir);
     else
         warnings.append(fileErrorMessage(formKey, error));
 

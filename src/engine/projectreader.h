@@ -54,6 +54,10 @@ public:
     /// Off by default, where only forms, modules and custom controls are read.
     void setAllItems(bool all) { m_allItems = all; }
 
+    /// Whether every control gets its row in the grid (on by default). A caller that shows the
+    /// tree alone switches it off and saves the time; the files keep their rows.
+    void setControlsInGrid(bool rows) { m_controlsInGrid = rows; }
+
     /// When given, the load makes the control grid's rows as code page 932 bytes into rows,
     /// sorted as the grid is, for a caller that wants the control list and nothing else of the
     /// forms: the model then may hold no controls and no form rows.
@@ -80,10 +84,10 @@ private:
     /// A code or class module ("MODULE=", "CLASS=": name ";" path).
     static FileEntry moduleEntry(QStringView value, const QString& kind);
     void readProjectFile(const QString& text, QString& titleText, QString& nameText);
-    /// Reads a form's controls into model, whose tree holds the form's node already. Keeps to
-    /// its arguments, so forms can be read side by side.
-    static void readForm(const QString& formKey, const FileEntry& form, std::optional<platform::TextFile> source,
-                         const QString& error, ProjectModel& model, QStringList& warnings);
+    /// Reads a form's controls into model, whose tree holds the form's node already. Changes
+    /// nothing but its arguments, so forms can be read side by side.
+    void readForm(const QString& formKey, const FileEntry& form, std::optional<platform::TextFile> source,
+                  const QString& error, ProjectModel& model, QStringList& warnings) const;
     static int formImage(const FileEntry& form);
     /// The name and caption of a form's own row, from its node text "NAME[caption]".
     static std::pair<QString, QString> nameAndCaption(const QString& nodeText);
@@ -108,6 +112,7 @@ private:
     Hidden m_hidden;
     ControlRows* m_rows = nullptr;
     bool m_readForms = true;
+    bool m_controlsInGrid = true;
     bool m_allItems = false;
     bool m_recognisedAny = false;
 };

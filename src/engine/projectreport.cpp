@@ -163,6 +163,7 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
     ProjectModel model;
     ProjectReader reader(state, progress);
     reader.setAllItems(true);
+    reader.setControlsInGrid(false);
     const bool ok = reader.load(vbp.absoluteFilePath(), model);
     report.warnings = reader.warnings();
     if (!ok)

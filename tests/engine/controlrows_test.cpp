@@ -3,6 +3,7 @@
 
 #include "output/controllist.h"
 
+#include "support/dumps.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,20 @@ struct Lists
     QByteArray fromRows;
     QStringList warningsOfGrid;
     QStringList warningsOfRows;
+    QString tree;            // of the whole model
+    QString treeWithoutRows; // of the model read without the controls' grid rows
+    QString fileRowsWithoutControls;
+    QString fileRows; // the whole grid's rows of files (parent "/")
 };
+
+QString fileRowsOf(const platform::Sheet& grid)
+{
+    platform::Sheet files(grid.columnCount());
+    for (int r = 0; r < grid.rowCount(); ++r)
+        if (grid.cell(r, engine::kColParent) == u"/"_s)
+            files.appendRow(grid.rowCells(r));
+    return test::dumpGrid(files);
+}
 
 Lists bothLists(const TempProject& project, const QString& vbp)
 {
@@ -42,7 +56,19 @@ Lists bothLists(const TempProject& project, const QString& vbp)
             output::writeControlList(sink, u"T"_s, model.grid);
         (asBytes ? lists.fromRows : lists.fromGrid) = sink.bytes();
         (asBytes ? lists.warningsOfRows : lists.warningsOfGrid) = reader.warnings();
+        if (!asBytes) {
+            lists.tree = test::dumpTree(model.tree);
+            lists.fileRows = fileRowsOf(model.grid);
+        }
     }
+    engine::ProjectState state;
+    state.read_dir = project.path(QString());
+    engine::ProjectModel model;
+    engine::ProjectReader reader(state);
+    reader.setControlsInGrid(false);
+    reader.load(vbp, model);
+    lists.treeWithoutRows = test::dumpTree(model.tree);
+    lists.fileRowsWithoutControls = test::dumpGrid(model.grid);
     return lists;
 }
 
@@ -95,5 +121,8 @@ TEST(ControlRows, TheListFromBytesIsTheListFromTheGrid)
         EXPECT_GT(lists.fromGrid.count('\n'), 2);
         EXPECT_EQ(lists.fromRows, lists.fromGrid);
         EXPECT_EQ(lists.warningsOfRows, lists.warningsOfGrid);
+        // Read for the tree alone: the same tree, and the files' rows only.
+        EXPECT_EQ(lists.treeWithoutRows, lists.tree);
+        EXPECT_EQ(lists.fileRowsWithoutControls, lists.fileRows);
     }
 }
