@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <span>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra;
@@ -77,11 +78,16 @@ int usageError(const QString& why)
     return kUsage;
 }
 
+bool writeStdout(std::span<const QByteArray> parts)
+{
+    for (const QByteArray& bytes : parts)
+        if (!bytes.isEmpty() && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()))
+            return false;
+    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+}
 bool writeStdout(const QByteArray& bytes)
 {
-    if (!bytes.isEmpty() && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()))
-        return false;
-    return std::fflush(stdout) == 0 && !std::ferror(stdout);
+    return writeStdout({&bytes, 1});
 }
 
 /// A source file that could not be read: the output is made without it.
@@ -98,19 +104,23 @@ int nothingWritten(const QString& list)
 }
 
 /// Writes to the -o file or, without one, to standard output.
-int writeOutput(const std::optional<QString>& outPath, const QByteArray& bytes)
+int writeOutput(const std::optional<QString>& outPath, std::span<const QByteArray> parts)
 {
     if (!outPath) {
-        if (writeStdout(bytes))
+        if (writeStdout(parts))
             return kOk;
         printErr(u"kivradoc: 標準出力に書き込めません"_s);
         return kFailed;
     }
     QString error;
-    if (platform::TextWriter::saveBytes(*outPath, bytes, &error))
+    if (platform::TextWriter::saveParts(*outPath, parts, &error))
         return kOk;
     printErr(u"kivradoc: ファイルを書き込めません: "_s + platform::fileErrorMessage(*outPath, error));
     return kFailed;
+}
+int writeOutput(const std::optional<QString>& outPath, const QByteArray& bytes)
+{
+    return writeOutput(outPath, {&bytes, 1});
 }
 
 struct Arguments
@@ -350,7 +360,7 @@ int commandJson(const Arguments& args)
     engine::ProjectReport report;
     if (auto failed = buildReport(args, report))
         return *failed;
-    return writeOutput(args.output, output::projectJson(report));
+    return writeOutput(args.output, output::projectJsonParts(report));
 }
 
 } // namespace

@@ -179,7 +179,7 @@ QJsonArray typeRows(const engine::ProjectReport& report)
 
 } // namespace
 
-QByteArray projectJson(const engine::ProjectReport& report)
+std::vector<QByteArray> projectJsonParts(const engine::ProjectReport& report)
 {
     const engine::ProjectValues& v = report.values;
 
@@ -231,24 +231,34 @@ QByteArray projectJson(const engine::ProjectReport& report)
         {u"references"_s, references},
         {u"warnings"_s, QJsonArray::fromStringList(report.warnings)},
     };
-    QByteArray out = QJsonDocument(root).toJson(QJsonDocument::Compact);
+    const QByteArray out = QJsonDocument(root).toJson(QJsonDocument::Compact);
     // Strings are written with their quotes escaped, and no other object has this key: the
     // sequence stands once, as the top level's member.
     constexpr char kPlace[] = "\"files\":[]";
-    const qsizetype at = out.indexOf(kPlace);
-    qsizetype size = out.size() + qsizetype(files.size());
-    for (const QByteArray& f : files)
-        size += f.size();
-    QByteArray whole;
-    whole.reserve(size + 1);
-    whole.append(out.constData(), at + qsizetype(sizeof(kPlace)) - 2);
+    const qsizetype split = out.indexOf(kPlace) + qsizetype(sizeof(kPlace)) - 2; // before "]"
+    std::vector<QByteArray> parts;
+    parts.reserve(files.size() * 2 + 2);
+    parts.push_back(out.first(split));
+    const QByteArray comma(",");
     for (size_t i = 0; i < files.size(); ++i) {
         if (i > 0)
-            whole.append(',');
-        whole.append(files[i]);
+            parts.push_back(comma);
+        parts.push_back(std::move(files[i]));
     }
-    whole.append(out.constData() + at + qsizetype(sizeof(kPlace)) - 2, out.size() - at - qsizetype(sizeof(kPlace)) + 2);
-    whole.append('\n');
+    parts.push_back(out.sliced(split) + '\n');
+    return parts;
+}
+
+QByteArray projectJson(const engine::ProjectReport& report)
+{
+    const std::vector<QByteArray> parts = projectJsonParts(report);
+    qsizetype size = 0;
+    for (const QByteArray& part : parts)
+        size += part.size();
+    QByteArray whole;
+    whole.reserve(size);
+    for (const QByteArray& part : parts)
+        whole.append(part);
     return whole;
 }
 

@@ -32,14 +32,17 @@ bool failWith(QString* error, int errnum)
     return failWithReason(error, errnum ? errnum : EIO);
 }
 
-bool writeAll(QFileDevice& file, const QByteArray& bytes)
+bool writeAll(QFileDevice& file, std::span<const QByteArray> parts)
 {
-    return file.write(bytes) == bytes.size();
+    for (const QByteArray& part : parts)
+        if (file.write(part) != part.size())
+            return false;
+    return true;
 }
 
 } // namespace
 
-bool TextWriter::saveBytes(const QString& path, const QByteArray& bytes, QString* error)
+bool TextWriter::saveParts(const QString& path, std::span<const QByteArray> bytes, QString* error)
 {
     const QFileInfo info(path);
     if (info.isDir())

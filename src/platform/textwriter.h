@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <span>
+
 namespace kivra::platform {
 
 /// Builds a text file in code page 932 with CR LF line ends and writes it in one piece.
@@ -22,7 +24,12 @@ public:
     bool save(const QString& path, QString* error = nullptr) const;
 
     /// Same as save() for any bytes.
-    static bool saveBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+    static bool saveBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr)
+    {
+        return saveParts(path, {&bytes, 1}, error);
+    }
+    /// The same for bytes in parts, written one after the other: the whole is never put together.
+    static bool saveParts(const QString& path, std::span<const QByteArray> parts, QString* error = nullptr);
 
 private:
     QByteArray m_bytes;
