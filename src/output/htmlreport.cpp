@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <QTimeZone>
 
+#include <cstring>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::output {
@@ -26,6 +28,8 @@ struct Assets
     QString css;
     QString js;
     QString policy; // the Content-Security-Policy that admits exactly these two
+    QByteArray cssUtf8;
+    QByteArray jsUtf8;
 };
 
 QString readAsset(const QString& path)
@@ -52,94 +56,141 @@ const Assets& assets()
         // slipped through as markup could do nothing.
         a.policy = u"default-src 'none'; style-src 'sha256-"_s + sha256(a.css) + u"'; script-src 'sha256-"_s +
                    sha256(a.js) + u"'; base-uri 'none'; form-action 'none'"_s;
+        a.cssUtf8 = a.css.toUtf8();
+        a.jsUtf8 = a.js.toUtf8();
         return a;
     }();
     return kAssets;
 }
 
-// Appends text to out with every markup character escaped, in runs between them.
-void appendEscaped(QString& out, QStringView text)
+// Appends the UTF-8 of one UTF-16 unit or pair at s[i] (of n) to d, and returns how many
+// units it took. A surrogate without its partner goes by Qt's conversion.
+inline qsizetype putUtf8(const char16_t* s, qsizetype i, qsizetype n, char*& d)
 {
-    const char16_t* s = text.utf16();
+    const char16_t c = s[i];
+    if (c < 0x80) {
+        *d++ = char(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        *d++ = char(0xC0 | (c >> 6));
+        *d++ = char(0x80 | (c & 0x3F));
+        return 1;
+    }
+    if (!QChar::isSurrogate(c)) {
+        *d++ = char(0xE0 | (c >> 12));
+        *d++ = char(0x80 | ((c >> 6) & 0x3F));
+        *d++ = char(0x80 | (c & 0x3F));
+        return 1;
+    }
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+        const char32_t u = QChar::surrogateToUcs4(c, s[i + 1]);
+        *d++ = char(0xF0 | (u >> 18));
+        *d++ = char(0x80 | ((u >> 12) & 0x3F));
+        *d++ = char(0x80 | ((u >> 6) & 0x3F));
+        *d++ = char(0x80 | (u & 0x3F));
+        return 2;
+    }
+    const QByteArray lone = QStringView(s + i, 1).toUtf8();
+    std::memcpy(d, lone.constData(), size_t(lone.size()));
+    d += lone.size();
+    return 1;
+}
+
+// At most this many bytes for one UTF-16 unit: an entity ("&quot;") or three bytes of UTF-8.
+constexpr qsizetype kMaxBytesPerUnit = 6;
+
+// Appends the UTF-8 of text to out; escape: with every markup character written as an entity
+// and every control character (but TAB, LF and CR) as U+FFFD.
+void appendUtf8(QByteArray& out, QStringView text, bool escape)
+{
+    const qsizetype from = out.size();
     const qsizetype n = text.size();
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    out.resize(from + n * kMaxBytesPerUnit);
+    char* const begin = out.data() + from;
+    char* d = begin;
+    const char16_t* s = text.utf16();
+    const auto put = [&](const char* bytes, qsizetype size) {
+        std::memcpy(d, bytes, size_t(size));
+        d += size;
+    };
+    for (qsizetype i = 0; i < n;) {
         const char16_t c = s[i];
         // Most characters are none of these: one comparison passes them.
-        if (c > u'>' && (c < 0x7f || c > 0x9f))
+        if (!escape || (c > u'>' && (c < 0x7f || c > 0x9f))) {
+            i += putUtf8(s, i, n, d);
             continue;
-        QLatin1StringView entity;
+        }
+        ++i;
         switch (c) {
         case u'&':
-            entity = "&amp;"_L1;
+            put("&amp;", 5);
             break;
         case u'<':
-            entity = "&lt;"_L1;
+            put("&lt;", 4);
             break;
         case u'>':
-            entity = "&gt;"_L1;
+            put("&gt;", 4);
             break;
         case u'"':
-            entity = "&quot;"_L1;
+            put("&quot;", 6);
             break;
         case u'\'':
-            entity = "&#39;"_L1;
+            put("&#39;", 5);
             break;
         default:
             if ((c >= 0x20 && c < 0x7f) || c == u'\t' || c == u'\n' || c == u'\r')
-                continue;
+                *d++ = char(c);
+            else
+                put("\xEF\xBF\xBD", 3); // U+FFFD
         }
-        out.append(QStringView(s + run, i - run));
-        if (entity.isEmpty())
-            out.append(QChar(0xFFFD));
-        else
-            out.append(entity);
-        run = i + 1;
     }
-    out.append(QStringView(s + run, n - run));
+    out.truncate(from + (d - begin));
 }
 
-// A page under construction.
+// A page under construction, in UTF-8.
 class Page
 {
 public:
     Page(QStringView title, const QString& root, qsizetype expected = 0) : m_root(root)
     {
         const Assets& a = assets();
-        m_html.reserve(a.css.size() + a.js.size() + 4096 + expected);
+        m_html.reserve(a.cssUtf8.size() + a.jsUtf8.size() + 4096 + expected);
         raw(u"<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n");
-        m_html.append(QLatin1StringView(kGeneratorMark));
+        m_html.append(kGeneratorMark);
         raw(u" " KIVRA_VERSION_TEXT "\">\n<meta http-equiv=\"Content-Security-Policy\" content=\"");
         raw(a.policy).raw(u"\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
-        text(title).raw(u"</title>\n<style>").raw(a.css).raw(u"</style>\n</head>\n<body>\n");
+        text(title).raw(u"</title>\n<style>");
+        m_html.append(a.cssUtf8);
+        raw(u"</style>\n</head>\n<body>\n");
     }
 
     Page& raw(QStringView html)
     {
-        m_html.append(html);
+        appendUtf8(m_html, html, false);
         return *this;
     }
     Page& number(long long n)
     {
         // Digits written in place: a page holds tens of thousands of numbers.
-        char16_t digits[24];
-        char16_t* end = digits + 24;
-        char16_t* at = end;
+        char digits[24];
+        char* end = digits + 24;
+        char* at = end;
         const bool negative = n < 0;
         unsigned long long v =
             negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
         do {
-            *--at = char16_t(u'0' + v % 10);
+            *--at = char('0' + v % 10);
             v /= 10;
         } while (v != 0);
         if (negative)
-            *--at = u'-';
-        m_html.append(QStringView(at, end - at));
+            *--at = '-';
+        m_html.append(at, end - at);
         return *this;
     }
     Page& text(QStringView t)
     {
-        appendEscaped(m_html, t);
+        appendUtf8(m_html, t, true);
         return *this;
     }
     /// <tag class="cls">text</tag>
@@ -161,13 +212,14 @@ public:
 
     QByteArray finish()
     {
-        raw(u"<footer>Kivra " KIVRA_VERSION_TEXT "</footer>\n<script>").raw(assets().js);
+        raw(u"<footer>Kivra " KIVRA_VERSION_TEXT "</footer>\n<script>");
+        m_html.append(assets().jsUtf8);
         raw(u"</script>\n</body>\n</html>\n");
-        return m_html.toUtf8();
+        return std::move(m_html);
     }
 
 private:
-    QString m_html;
+    QByteArray m_html;
     QString m_root; // "" for index.html, "../" for a file's page
 };
 
@@ -571,9 +623,9 @@ QString generationDate()
 
 QString htmlEscape(QStringView text)
 {
-    QString out;
-    appendEscaped(out, text);
-    return out;
+    QByteArray out;
+    appendUtf8(out, text, true);
+    return QString::fromUtf8(out);
 }
 
 bool isKivraPage(const QByteArray& head)
