@@ -72,14 +72,13 @@ const ControlKind& classifyControl(QStringView t)
 
 bool quotedCaption(QStringView line, QStringView& caption)
 {
-    const qsizetype first = line.indexOf(u'"');
+    const qsizetype first = findChar(line, u'"');
     if (first < 0)
         return false;
-    const QStringView rest = line.sliced(first + 1);
-    const qsizetype second = rest.indexOf(u'"');
+    const qsizetype second = findChar(line, u'"', first + 1);
     if (second < 0)
         return false;
-    caption = rest.first(second);
+    caption = line.sliced(first + 1, second - first - 1);
     return true;
 }
 

@@ -44,7 +44,7 @@ template <typename Visitor> void scanControlBlock(platform::LineCursor& lines, Q
     // "BEGIN " is six characters; the type name runs up to the first blank after it.
     const auto begin = [&](QStringView line) {
         const QStringView rest = line.size() > 6 ? line.sliced(6) : QStringView();
-        const qsizetype s = rest.indexOf(u' ');
+        const qsizetype s = findChar(rest, u' ');
         QStringView name;
         QVarLengthArray<char16_t, 64> typeName;
         if (s >= 0) {
@@ -53,7 +53,7 @@ template <typename Visitor> void scanControlBlock(platform::LineCursor& lines, Q
             name = trimmedView(rest.sliced(s));
         }
         QStringView type(typeName.data(), typeName.size());
-        if (const qsizetype dot = type.indexOf(u'.'); dot >= 0)
+        if (const qsizetype dot = findChar(type, u'.'); dot >= 0)
             type = type.sliced(dot + 1);
         visitor.beginControl(classifyControl(type), name);
     };

@@ -20,34 +20,42 @@ void TabTextSink::text(QStringView line)
     m_writer.addLine(line);
 }
 
-namespace {
-
-// One row's line: add(cell, bytes) appends a cell's bytes.
-template <typename Cell, typename Add>
-void appendRow(QByteArray& bytes, TabTextSink::LeadingEmptyCells leading, std::span<const Cell> cells, Add add)
+void TabTextSink::row(std::span<const QString> cells)
 {
-    bool started = leading == TabTextSink::LeadingEmptyCells::Kept;
+    // Encoded straight into the file's bytes: no line text is built.
+    QByteArray& bytes = m_writer.bytes();
+    bool started = m_leading == LeadingEmptyCells::Kept;
     for (size_t c = 0; c < cells.size(); ++c) {
         if (c > 0 && started)
             bytes.append('\t');
-        add(cells[c], bytes);
+        platform::CodePage::encodeAppend(cells[c], bytes);
         started = started || !cells[c].isEmpty();
     }
     bytes.append("\r\n", 2);
 }
 
-} // namespace
-
-void TabTextSink::row(std::span<const QString> cells)
-{
-    // Encoded straight into the file's bytes: no line text is built.
-    appendRow(m_writer.bytes(), m_leading, cells,
-              [](const QString& cell, QByteArray& bytes) { platform::CodePage::encodeAppend(cell, bytes); });
-}
-
 void TabTextSink::encodedRow(std::span<const QByteArrayView> cells)
 {
-    appendRow(m_writer.bytes(), m_leading, cells, [](QByteArrayView cell, QByteArray& bytes) { bytes.append(cell); });
+    // Room for the whole line at once, then the cells copied into it.
+    QByteArray& bytes = m_writer.bytes();
+    const qsizetype from = bytes.size();
+    qsizetype most = 2 + qsizetype(cells.size());
+    for (QByteArrayView cell : cells)
+        most += cell.size();
+    bytes.resize(from + most);
+    char* const begin = bytes.data() + from;
+    char* d = begin;
+    bool started = m_leading == LeadingEmptyCells::Kept;
+    for (size_t c = 0; c < cells.size(); ++c) {
+        if (c > 0 && started)
+            *d++ = '\t';
+        std::memcpy(d, cells[c].data(), size_t(cells[c].size()));
+        d += cells[c].size();
+        started = started || !cells[c].isEmpty();
+    }
+    *d++ = '\r';
+    *d++ = '\n';
+    bytes.truncate(from + (d - begin));
 }
 
 void TabTextSink::rows(const platform::Sheet& sheet)

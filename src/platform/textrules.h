@@ -62,6 +62,17 @@ template <qsizetype N> inline bool equalsUpper(QStringView text, const char16_t 
     return text.size() == N - 1 && startsWithUpper(text, QStringView(key, N - 1));
 }
 
+/// Where c first stands in text, from `from` on; -1 when nowhere. A plain loop: the lines looked
+/// through are short, and a library call costs more than the search.
+inline qsizetype findChar(QStringView text, char16_t c, qsizetype from = 0)
+{
+    const char16_t* s = text.utf16();
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (s[i] == c)
+            return i;
+    return -1;
+}
+
 /// Whether text contains needle: a plain scan for its first character, compared only where
 /// that stands; quicker than a general search for the short lines of source files.
 inline bool containsText(QStringView text, QStringView needle)
