@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -38,25 +40,75 @@ template <typename Job> void forEachIndexInParallel(int count, int threads, Job 
     work();
 }
 
-/// Works through count items a few per thread at a time: work(i, slot) for a batch of items on
-/// up to `threads` threads, then take(i, slot) for each of them in order on the calling thread,
-/// which may tell the progress window or stop (take returns false; forEachInOrder then does too).
-/// Only a batch's slots are held at once.
+/// Works through count items: work(i, slot) on `threads` threads of its own, in the order of i
+/// as far as they go, and take(i, slot) for each item in order on the calling thread as soon as
+/// that item is done, which may tell the progress window or stop (take returns false;
+/// forEachInOrder then does too). The workers run at most a few items ahead of the one taken,
+/// so only that many ring are held at once.
 template <typename Slot, typename Work, typename Take>
 bool forEachInOrder(size_t count, int threads, Work work, Take take)
 {
-    const size_t step = size_t(std::max(threads, 1)) * 4;
-    std::vector<Slot> batch;
-    for (size_t first = 0; first < count; first += step) {
-        const size_t n = std::min(step, count - first);
-        batch.clear();
-        batch.resize(n);
-        forEachIndexInParallel(int(n), threads, [&](int i) { work(first + size_t(i), batch[size_t(i)]); });
-        for (size_t j = 0; j < n; ++j)
-            if (!take(first + j, batch[j]))
-                return false;
+    if (count == 0)
+        return true;
+    const size_t window = size_t(std::max(threads, 1)) * 4;
+    std::vector<Slot> ring(std::min(window, count));
+    std::vector<char> done(ring.size(), 0);
+    std::mutex mutex;
+    std::condition_variable changed;
+    size_t next = 0;  // the next item a worker takes up
+    size_t taken = 0; // the items handed to take
+    bool stop = false;
+    auto worker = [&] {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return stop || next >= count || next < taken + ring.size(); });
+            if (stop || next >= count)
+                return;
+            const size_t i = next++;
+            lock.unlock();
+            work(i, ring[i % ring.size()]);
+            lock.lock();
+            done[i % ring.size()] = 1;
+            changed.notify_all();
+        }
+    };
+    std::vector<std::jthread> workers;
+    try {
+        for (int t = 0; t < std::max(threads, 1); ++t)
+            workers.emplace_back(worker);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones that started do the work.
     }
-    return true;
+    if (workers.empty()) {
+        for (size_t i = 0; i < count; ++i) {
+            work(i, ring[0]);
+            if (!take(i, ring[0]))
+                return false;
+            ring[0] = Slot{};
+        }
+        return true;
+    }
+    bool completed = true;
+    for (size_t i = 0; i < count; ++i) {
+        Slot& slot = ring[i % ring.size()];
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return done[i % ring.size()] != 0; });
+        }
+        const bool goOn = take(i, slot);
+        slot = Slot{};
+        std::lock_guard lock(mutex);
+        done[i % ring.size()] = 0;
+        taken = i + 1;
+        if (!goOn) {
+            stop = true;
+            completed = false;
+        }
+        changed.notify_all();
+        if (!goOn)
+            break;
+    }
+    return completed;
 }
 
 } // namespace kivra::platform

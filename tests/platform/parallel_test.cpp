@@ -1,0 +1,64 @@
+#include "platform/parallel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+
+using kivra::platform::forEachInOrder;
+
+// The items are taken in order, each with what its own work left in its slot, however the work
+// is spread and in whatever order it ends; no more items are worked on ahead than the window.
+TEST(ForEachInOrder, TakesEveryItemInOrderWithItsOwnResult)
+{
+    for (const int threads : {1, 2, 5}) {
+        SCOPED_TRACE(threads);
+        constexpr size_t kCount = 300;
+        std::atomic<int> inFlight{0};
+        std::atomic<int> mostInFlight{0};
+        std::vector<size_t> takenOrder;
+        bool slotsMatch = true;
+        const bool completed = forEachInOrder<std::string>(
+            kCount, threads,
+            [&](size_t i, std::string& slot) {
+                const int now = ++inFlight;
+                int most = mostInFlight.load();
+                while (now > most && !mostInFlight.compare_exchange_weak(most, now)) {
+                }
+                if (i % 7 == 0) // some items take longer, so later ones end first
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                slot = std::to_string(i);
+                --inFlight;
+            },
+            [&](size_t i, std::string& slot) {
+                takenOrder.push_back(i);
+                slotsMatch = slotsMatch && slot == std::to_string(i);
+                return true;
+            });
+        EXPECT_TRUE(completed);
+        ASSERT_EQ(takenOrder.size(), kCount);
+        for (size_t i = 0; i < kCount; ++i)
+            ASSERT_EQ(takenOrder[i], i);
+        EXPECT_TRUE(slotsMatch);
+        EXPECT_LE(mostInFlight.load(), threads);
+    }
+}
+
+TEST(ForEachInOrder, StopsWhenTakeSaysSo)
+{
+    std::atomic<size_t> worked{0};
+    size_t taken = 0;
+    const bool completed = forEachInOrder<int>(
+        1000, 2, [&](size_t, int&) { ++worked; },
+        [&](size_t i, int&) {
+            ++taken;
+            return i < 9;
+        });
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(taken, 10u);
+    // Work runs only a few items ahead of the last one taken.
+    EXPECT_LE(worked.load(), 10u + 2 * 4 + 2);
+    EXPECT_TRUE(forEachInOrder<int>(
+        0, 2, [](size_t, int&) {}, [](size_t, int&) { return false; }));
+}
