@@ -124,6 +124,7 @@ void outlineFile(ReportFile& f, QStringView text)
     f.outline = outlineSource(text, sources);
     // The elements of a control array share one name.
     QHash<QString, QList<int>> controlsByName;
+    controlsByName.reserve(qsizetype(f.controls.size()));
     for (size_t c = 0; c < f.controls.size(); ++c)
         controlsByName[upperText(f.controls[c].name)].append(int(c));
     f.procedureControl.assign(f.outline.procedures.size(), -1);

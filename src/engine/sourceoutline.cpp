@@ -247,6 +247,7 @@ SourceOutline outlineSource(QStringView text, const EventSources& sources)
 {
     SourceOutline outline;
     QSet<QString> controls;
+    controls.reserve(sources.controls.size());
     for (const QString& c : sources.controls)
         controls.insert(upperText(c));
     QSet<QString> withEvents;

@@ -100,15 +100,12 @@ inline qsizetype putUtf8(const char16_t* s, qsizetype i, qsizetype n, char*& d)
 // At most this many bytes for one UTF-16 unit: an entity ("&quot;") or three bytes of UTF-8.
 constexpr qsizetype kMaxBytesPerUnit = 6;
 
-// Appends the UTF-8 of text to out; escape: with every markup character written as an entity
-// and every control character (but TAB, LF and CR) as U+FFFD.
-void appendUtf8(QByteArray& out, QStringView text, bool escape)
+// Writes the UTF-8 of text at d, which has room for kMaxBytesPerUnit bytes a unit, and returns
+// the end of what it wrote; escape: with every markup character written as an entity and every
+// control character (but TAB, LF and CR) as U+FFFD.
+char* writeUtf8(char* d, QStringView text, bool escape)
 {
-    const qsizetype from = out.size();
     const qsizetype n = text.size();
-    out.resize(from + n * kMaxBytesPerUnit);
-    char* const begin = out.data() + from;
-    char* d = begin;
     const char16_t* s = text.utf16();
     const auto put = [&](const char* bytes, qsizetype size) {
         std::memcpy(d, bytes, size_t(size));
@@ -145,7 +142,7 @@ void appendUtf8(QByteArray& out, QStringView text, bool escape)
                 put("\xEF\xBF\xBD", 3); // U+FFFD
         }
     }
-    out.truncate(from + (d - begin));
+    return d;
 }
 
 // A page under construction, in UTF-8.
@@ -155,19 +152,19 @@ public:
     Page(QStringView title, const QString& root, qsizetype expected = 0) : m_root(root)
     {
         const Assets& a = assets();
-        m_html.reserve(a.cssUtf8.size() + a.jsUtf8.size() + 4096 + expected);
+        m_html.resize(a.cssUtf8.size() + a.jsUtf8.size() + 4096 + expected);
         raw(u"<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n");
-        m_html.append(kGeneratorMark);
+        bytes(kGeneratorMark);
         raw(u" " KIVRA_VERSION_TEXT "\">\n<meta http-equiv=\"Content-Security-Policy\" content=\"");
         raw(a.policy).raw(u"\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
         text(title).raw(u"</title>\n<style>");
-        m_html.append(a.cssUtf8);
+        bytes(a.cssUtf8);
         raw(u"</style>\n</head>\n<body>\n");
     }
 
     Page& raw(QStringView html)
     {
-        appendUtf8(m_html, html, false);
+        m_used = writeUtf8(room(html.size()), html, false) - m_html.data();
         return *this;
     }
     Page& number(long long n)
@@ -185,12 +182,12 @@ public:
         } while (v != 0);
         if (negative)
             *--at = '-';
-        m_html.append(at, end - at);
+        bytes(QByteArrayView(at, end - at));
         return *this;
     }
     Page& text(QStringView t)
     {
-        appendUtf8(m_html, t, true);
+        m_used = writeUtf8(room(t.size()), t, true) - m_html.data();
         return *this;
     }
     /// <tag class="cls">text</tag>
@@ -213,13 +210,30 @@ public:
     QByteArray finish()
     {
         raw(u"<footer>Kivra " KIVRA_VERSION_TEXT "</footer>\n<script>");
-        m_html.append(assets().jsUtf8);
+        bytes(assets().jsUtf8);
         raw(u"</script>\n</body>\n</html>\n");
+        m_html.truncate(m_used);
         return std::move(m_html);
     }
 
 private:
+    // Where the next units of text (at most kMaxBytesPerUnit bytes each) go: the buffer grows by
+    // doubling and is cut to what was written at the end, so a write is a plain copy.
+    char* room(qsizetype units)
+    {
+        const qsizetype need = m_used + units * kMaxBytesPerUnit;
+        if (need > m_html.size())
+            m_html.resize(std::max(need, m_html.size() * 2));
+        return m_html.data() + m_used;
+    }
+    void bytes(QByteArrayView b)
+    {
+        std::memcpy(room((b.size() + kMaxBytesPerUnit - 1) / kMaxBytesPerUnit), b.data(), size_t(b.size()));
+        m_used += b.size();
+    }
+
     QByteArray m_html;
+    qsizetype m_used = 0;
     QString m_root; // "" for index.html, "../" for a file's page
 };
 
@@ -623,8 +637,8 @@ QString generationDate()
 
 QString htmlEscape(QStringView text)
 {
-    QByteArray out;
-    appendUtf8(out, text, true);
+    QByteArray out(text.size() * kMaxBytesPerUnit, Qt::Uninitialized);
+    out.truncate(writeUtf8(out.data(), text, true) - out.data());
     return QString::fromUtf8(out);
 }
 
@@ -687,23 +701,24 @@ ReportWrite writeReport(const engine::ProjectReport& report, const QString& date
     }
     // Each page is made, written and synced on its own, so that one page's wait for the disk
     // overlaps with the making of others and only a few pages stand in memory at a time. The
-    // progress window, when there is one, is told from this thread only, in steps.
+    // progress window, when there is one, is told from this thread only, page by page.
     std::vector<QString> errors(size_t(paths.size()));
-    constexpr int kStep = 16;
-    for (int first = 0; first < paths.size(); first += kStep) {
-        const int count = std::min<int>(kStep, int(paths.size()) - first);
-        if (progress) {
-            progress->setCount(first + count, int(paths.size()));
-            progress->setFile(root + paths[first]);
-        }
-        platform::forEachIndexInParallel(count, platform::workerThreads() * 2, [&](int i) {
-            const int at = first + i;
-            const QString path = root + paths[at];
-            QString error;
-            if (!platform::TextWriter::saveBytes(path, pageBytes(report, date, size_t(at)), &error))
-                errors[size_t(at)] = platform::fileErrorMessage(path, error);
+    platform::forEachInOrder<QString>(
+        size_t(paths.size()), platform::workerThreads() * 2,
+        [&](size_t at, QString& error) {
+            const QString path = root + paths[int(at)];
+            QString reason;
+            if (!platform::TextWriter::saveBytes(path, pageBytes(report, date, at), &reason))
+                error = platform::fileErrorMessage(path, reason);
+        },
+        [&](size_t at, QString& error) {
+            if (progress) {
+                progress->setCount(int(at) + 1, int(paths.size()));
+                progress->setFile(root + paths[int(at)]);
+            }
+            errors[at] = std::move(error);
+            return true;
         });
-    }
     for (const QString& error : errors)
         if (!error.isEmpty())
             result.errors.append(error);
