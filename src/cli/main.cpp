@@ -330,9 +330,19 @@ int commandComments(const Arguments& args)
 }
 
 /// The report's and the JSON's reading of the project; nothing on failure (message printed).
-std::optional<int> buildReport(const Arguments& args, engine::ProjectReport& report)
+/// The report of this run, which lives to the end of the process like its project.
+engine::ProjectReport& theReport()
 {
-    if (!engine::buildProjectReport(QFileInfo(args.input).absoluteFilePath(), report)) {
+    static engine::ProjectReport* const report = new engine::ProjectReport;
+    return *report;
+}
+
+/// keepModel: the loaded project is kept to the end of the process (no time spent freeing it)
+/// rather than freed once the report holds what it needs (less memory for what comes next).
+std::optional<int> buildReport(const Arguments& args, engine::ProjectReport& report, bool keepModel)
+{
+    if (!engine::buildProjectReport(QFileInfo(args.input).absoluteFilePath(), report, nullptr,
+                                    keepModel ? &theProject().model : nullptr)) {
         printErr(u"kivradoc: プロジェクトファイルを読めません: "_s + report.warnings.value(0));
         return kFailed;
     }
@@ -343,8 +353,8 @@ std::optional<int> buildReport(const Arguments& args, engine::ProjectReport& rep
 
 int commandReport(const Arguments& args)
 {
-    engine::ProjectReport report;
-    if (auto failed = buildReport(args, report))
+    engine::ProjectReport& report = theReport();
+    if (auto failed = buildReport(args, report, true))
         return *failed;
     const output::ReportWrite written = output::writeReport(report, output::generationDate(), *args.directory);
     for (const QString& error : written.errors)
@@ -357,8 +367,9 @@ int commandReport(const Arguments& args)
 
 int commandJson(const Arguments& args)
 {
-    engine::ProjectReport report;
-    if (auto failed = buildReport(args, report))
+    // The JSON document is the bigger: the memory of the load is given back before it is made.
+    engine::ProjectReport& report = theReport();
+    if (auto failed = buildReport(args, report, false))
         return *failed;
     return writeOutput(args.output, output::projectJsonParts(report));
 }

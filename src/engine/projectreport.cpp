@@ -4,6 +4,7 @@
 #include "projectmodel.h"
 #include "projectreader.h"
 
+#include "platform/parallel.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/textrules.h"
@@ -156,12 +157,13 @@ QString pageName(int number, const QString& fileName)
 
 } // namespace
 
-bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressSink* progress)
+bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressSink* progress, ProjectModel* load)
 {
     const QFileInfo vbp(vbpPath);
     ProjectState state;
     state.read_dir = directoryOf(vbp.absoluteFilePath());
-    ProjectModel model;
+    ProjectModel ownModel;
+    ProjectModel& model = load ? *load : ownModel;
     ProjectReader reader(state, progress);
     reader.setAllItems(true);
     reader.setControlsInGrid(false);
@@ -179,19 +181,19 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
 
     const QHash<QString, QString> kinds = fileKinds(model);
     QHash<QString, int> fileByDirAndName;
-    const QDir projectDir(state.read_dir);
     const std::vector<int>& nodes = ProjectModel::sourceFiles(model.tree);
     report.files.resize(nodes.size());
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const auto& node = model.tree.node(nodes[i]);
-        ReportFile& f = report.files[i];
+    // Each file's entry is its own: made side by side.
+    forEachIndexInParallel(int(nodes.size()), workerThreads(), [&](int i) {
+        const auto& node = model.tree.node(nodes[size_t(i)]);
+        ReportFile& f = report.files[size_t(i)];
         f.path = node.key;
         f.image = node.image;
         QString dir;
         splitDirFile(node.key, dir, f.name);
         f.kindText = kinds.value(upperText(dir) + u'\n' + upperText(f.name),
                                  isFormImage(node.image) ? ProjectModel::kKindForm : ProjectModel::kKindModule);
-        f.shownDir = QDir::fromNativeSeparators(projectDir.relativeFilePath(dir));
+        f.shownDir = QDir::fromNativeSeparators(QDir(state.read_dir).relativeFilePath(dir));
         if (f.shownDir == u"."_s)
             f.shownDir.clear();
         else if (!f.shownDir.isEmpty() && !f.shownDir.endsWith(u'/'))
@@ -201,9 +203,14 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
         f.baseName = projectBaseName(f.name);
         if (node.text.startsWith(f.baseName + u'[') && node.text.endsWith(u']'))
             f.caption = node.text.mid(f.baseName.size() + 1, node.text.size() - f.baseName.size() - 2);
-        addControls(model.tree, nodes[i], -1, f);
-        f.page = pageName(int(i) + 1, f.name);
-        fileByDirAndName.insert(dir + u'\n' + f.name, int(i));
+        addControls(model.tree, nodes[size_t(i)], -1, f);
+        f.page = pageName(i + 1, f.name);
+    });
+    // A file named twice is found as its last entry.
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        QString dir, name;
+        splitDirFile(report.files[i].path, dir, name);
+        fileByDirAndName.insert(dir + u'\n' + name, int(i));
     }
 
     // The project information reads every file; its procedures are found in the same reading,

@@ -2,6 +2,7 @@
 
 #include "progresssink.h"
 #include "projectinfo.h"
+#include "projectmodel.h"
 #include "projectstate.h"
 #include "sourceoutline.h"
 
@@ -97,7 +98,9 @@ struct ProjectReport
 };
 
 /// Loads vbpPath with the reading of all items and gathers the report. False when the project
-/// file cannot be read (warnings then say why).
-bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressSink* progress = nullptr);
+/// file cannot be read (warnings then say why). model: where the load goes, for a caller that
+/// keeps it; a model of its own otherwise.
+bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressSink* progress = nullptr,
+                        ProjectModel* model = nullptr);
 
 } // namespace kivra::engine
