@@ -15,6 +15,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::output {
@@ -112,6 +116,25 @@ char* writeUtf8(char* d, QStringView text, bool escape)
         d += size;
     };
     for (qsizetype i = 0; i < n;) {
+#if defined(__SSE2__)
+        // Eight printable ASCII characters at a time, none of them markup, narrowed to bytes.
+        while (n - i >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+            // Printable ASCII: 0x20 to 0x7E (as signed 16-bit numbers, which all of these are).
+            __m128i bad =
+                _mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)), _mm_cmpgt_epi16(v, _mm_set1_epi16(0x7E)));
+            if (escape)
+                for (const char16_t markup : {u'&', u'<', u'>', u'"', u'\''})
+                    bad = _mm_or_si128(bad, _mm_cmpeq_epi16(v, _mm_set1_epi16(short(markup))));
+            if (_mm_movemask_epi8(bad) != 0)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(d), _mm_packus_epi16(v, v));
+            d += 8;
+            i += 8;
+        }
+        if (i >= n)
+            break;
+#endif
         const char16_t c = s[i];
         // Most characters are none of these: one comparison passes them.
         if (!escape || (c > u'>' && (c < 0x7f || c > 0x9f))) {

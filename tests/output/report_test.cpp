@@ -68,6 +68,11 @@ TEST(HtmlEscape, EveryMarkupCharacterAndNoControlCharacter)
         {u"a\u0085b\u0080"_s, u"a\uFFFDb\uFFFD"_s},             // C1 controls, as code page 932 byte 0x80 decodes
         {QString(u"a\0b\x01\tc\x7f"_s), QString(u"a\uFFFDb\uFFFD\tc\uFFFD"_s)},
         {u"javascript:alert(1)"_s, u"javascript:alert(1)"_s}, // text, never a link target
+        // Long plain runs are passed eight characters at a time: markup, controls and other
+        // characters at every place of such a block still count.
+        {u"abcdefgh<jklmnop&rstuvwx\"zABCDEF'HIJKLMN>PQRSTU\u007fWXYZabcd\x01ghijklmﾃｽﾄ漢字0123456"_s,
+         u"abcdefgh&lt;jklmnop&amp;rstuvwx&quot;zABCDEF&#39;HIJKLMN&gt;PQRSTU\uFFFDWXYZabcd\uFFFDghijklmﾃｽﾄ漢字0123456"_s},
+        {u"1234567\t1234567\n1234567\r"_s, u"1234567\t1234567\n1234567\r"_s},
     };
     for (const auto& c : cases)
         EXPECT_EQ(output::htmlEscape(c.in), c.out) << c.in.toStdString();
