@@ -185,10 +185,25 @@ int commandTree(const Arguments& args)
         return *failed;
     QByteArray out;
     const platform::KeyedTree& tree = p.model.tree;
+    out.reserve(qsizetype(tree.size()) * 96);
+    // Keys are paths and texts mostly names: ASCII is copied as it stands.
+    const auto appendUtf8 = [&out](QStringView text) {
+        const char16_t* s = text.utf16();
+        qsizetype i = 0;
+        while (i < text.size() && s[i] < 0x80)
+            out.append(char(s[i++]));
+        if (i < text.size())
+            out.append(text.sliced(i).toUtf8());
+    };
     tree.walk([&](int index, int depth) {
         const auto& node = tree.node(index);
-        out += QByteArray(depth * 2, ' ');
-        out += node.key.toUtf8() + '\t' + node.text.toUtf8() + '\t' + QByteArray::number(node.image) + '\n';
+        out.append(qsizetype(depth) * 2, ' ');
+        appendUtf8(node.key);
+        out.append('\t');
+        appendUtf8(node.text);
+        out.append('\t');
+        out.append(QByteArray::number(node.image));
+        out.append('\n');
     });
     return writeOutput(std::nullopt, out);
 }

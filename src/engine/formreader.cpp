@@ -143,8 +143,7 @@ void FormReader::caption(QStringView text)
 {
     Open& o = m_open.back();
     o.caption = text.toString();
-    if (o.node != KeyedTree::kNone)
-        m_model.tree.setTextOf(o.node, o.name + u'[' + o.caption + u']');
+    o.textDue = true;
     if (o.row >= 0)
         m_model.grid.setCell(o.row, kColCaption, upperText(o.caption));
 }
@@ -153,18 +152,29 @@ void FormReader::index(std::int16_t n)
 {
     Open& o = m_open.back();
     const QString d = twoDigits(n);
-    const QString newKey = o.key + u'/' + d;
-    m_model.tree.rekey(o.key, newKey);
-    o.key = newKey;
-    // When newKey was taken already, its earlier holder is the node of the key now.
-    o.node = m_model.tree.find(o.key);
+    QString newKey = o.key + u'/' + d;
+    if (!m_model.tree.rekey(o.key, newKey)) {
+        // newKey was taken already (or there is no node): its earlier holder is the node of the
+        // key now, and the text due goes to the node it was meant for first.
+        setTextDue(o);
+        o.node = m_model.tree.find(newKey);
+    }
+    o.key = std::move(newKey);
     o.name = o.name + u'(' + d + u')';
-    if (o.node != KeyedTree::kNone)
-        m_model.tree.setTextOf(o.node, o.name + u'[' + o.caption + u']');
+    o.textDue = true;
     if (o.row >= 0) {
         o.nameUpper = upperText(o.name);
         m_model.grid.setCell(o.row, kColName, o.nameUpper);
     }
+}
+
+void FormReader::setTextDue(Open& o)
+{
+    // The node's text is set once from the name and caption it ends with, not at each line that
+    // changes them: nothing reads it in between.
+    if (o.textDue && o.node != KeyedTree::kNone)
+        m_model.tree.setTextOf(o.node, o.name + u'[' + o.caption + u']');
+    o.textDue = false;
 }
 
 } // namespace kivra::engine

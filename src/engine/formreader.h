@@ -41,7 +41,11 @@ public:
     void beginControl(const ControlKind& kind, QStringView name);
     void caption(QStringView caption);
     void index(std::int16_t n);
-    void endControl() { m_open.pop_back(); }
+    void endControl()
+    {
+        setTextDue(m_open.back());
+        m_open.pop_back();
+    }
 
 private:
     void startForm(const QString& formKey, const QString& file_nam, const QString& file_pth, const QString& part_nam);
@@ -55,8 +59,10 @@ private:
         QString nameUpper;
         QString caption;
         int row;
-        QString partUpper; // its parent cell
+        QString partUpper;    // its parent cell
+        bool textDue = false; // the node's text waits to be set from name and caption
     };
+    void setTextDue(Open& o);
 
     ProjectModel& m_model;
     bool m_gridRows;

@@ -257,3 +257,31 @@ TEST(FormReader, AHostileNestingDepthDoesNotExhaustTheStack)
     EXPECT_EQ(model.tree.size(), engine::FormReader::kMaxDepth + 1);
     EXPECT_EQ(model.grid.rowCount(), engine::FormReader::kMaxDepth);
 }
+
+// Names taken twice, an Index whose key is taken already, a name that is itself another's key,
+// captions before and after the Index line and a block cut off by the end of the file: each
+// node's text is the name and caption of the last block that had that node.
+TEST(FormReader, KeysTakenTwiceGiveTheTextsOfTheLastBlock)
+{
+    TempProject project;
+    const QString vbp = project.writeCp932(u"P.vbp"_s, u"Form=A.frm\n"_s);
+    project.writeCp932(u"A.frm"_s, u"Begin VB.Form A\n"
+                                   " Begin VB.Label a\n  Caption = \"one\"\n  Index = 1\n  Caption = \"two\"\n End\n"
+                                   " Begin VB.Label a\n  Caption = \"three\"\n  Index = 1\n  Caption = \"four\"\n"
+                                   "  Begin VB.Label b\n   Caption = \"in\"\n  End\n  Index = 2\n End\n"
+                                   " Begin VB.Label a/01\n Caption = \"y\"\n End\n"
+                                   " Begin VB.Label a\n Index = 1\n Caption = \"z\"\n"
+                                   " Begin VB.Frame q\n Caption = \"open\"\n"_s);
+    engine::ProjectState state;
+    state.read_dir = project.dir();
+    engine::ProjectModel model;
+    engine::ProjectReader reader(state);
+    ASSERT_TRUE(reader.load(vbp, model));
+    EXPECT_EQ(dumpTree(model.tree, project.dir()), u"root\t[Unknown]\t1\n"
+                                                   "  @/A.frm\tA[]\t3\n"
+                                                   "    @/A.frm/a/01/02\ta(01)(02)[four]\t14\n"
+                                                   "      @/A.frm/a/01/b\tb[in]\t14\n"
+                                                   "    @/A.frm/a\ta[three]\t14\n"
+                                                   "    @/A.frm/a/01\ta(01)[z]\t14\n"
+                                                   "      @/A.frm/a/01/q\tq[open]\t8\n"_s);
+}
