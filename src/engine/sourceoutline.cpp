@@ -3,7 +3,8 @@
 #include "platform/textfile.h"
 #include "platform/textrules.h"
 
-#include <QSet>
+#include <algorithm>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra::platform;
@@ -206,18 +207,36 @@ int apostrophes(QStringView line, QStringView& text)
     return k;
 }
 
-void bindEvent(ProcedureOutline& p, const EventSources& sources, const QSet<QString>& controls,
-               const QSet<QString>& withEvents)
+// A set of names, upper-cased: a sorted list looked through by halves. The sets are small (the
+// controls of a form, the event names), and short names compare faster than they hash.
+class NameSet
+{
+public:
+    void insert(QStringView name) { m_names.push_back(upperText(name)); }
+    /// After the last insert, before the first contains.
+    void seal()
+    {
+        std::sort(m_names.begin(), m_names.end());
+        m_names.erase(std::unique(m_names.begin(), m_names.end()), m_names.end());
+    }
+    bool contains(const QString& upper) const { return std::binary_search(m_names.begin(), m_names.end(), upper); }
+
+private:
+    std::vector<QString> m_names;
+};
+
+void bindEvent(ProcedureOutline& p, const EventSources& sources, const NameSet& controls, const NameSet& withEvents)
 {
     const qsizetype cut = p.name.lastIndexOf(u'_');
     if (cut <= 0 || cut + 1 >= p.name.size())
         return;
     const QString object = p.name.left(cut);
     const QString event = p.name.mid(cut + 1);
-    static const QSet<QString> kUpperNames = [] {
-        QSet<QString> names;
+    static const NameSet kUpperNames = [] {
+        NameSet names;
         for (const QString& name : acceptedEventNames())
-            names.insert(upperText(name));
+            names.insert(name);
+        names.seal();
         return names;
     }();
     const bool known = kUpperNames.contains(upperText(event));
@@ -246,11 +265,11 @@ void bindEvent(ProcedureOutline& p, const EventSources& sources, const QSet<QStr
 SourceOutline outlineSource(QStringView text, const EventSources& sources)
 {
     SourceOutline outline;
-    QSet<QString> controls;
-    controls.reserve(sources.controls.size());
+    NameSet controls;
     for (const QString& c : sources.controls)
-        controls.insert(upperText(c));
-    QSet<QString> withEvents;
+        controls.insert(c);
+    controls.seal();
+    NameSet withEvents;
 
     const DesignPart design = sources.formLike ? formDesignPart(text) : DesignPart{};
     int lineNo = int(design.lines);
@@ -290,7 +309,7 @@ SourceOutline outlineSource(QStringView text, const EventSources& sources)
             for (int i = 0; i < 2; ++i) {
                 const QStringView word = takeWord(rest);
                 if (sameWord(word, u"WithEvents")) {
-                    withEvents.insert(upperText(takeWord(rest)));
+                    withEvents.insert(takeWord(rest));
                     break;
                 }
             }
@@ -299,6 +318,7 @@ SourceOutline outlineSource(QStringView text, const EventSources& sources)
     }
     if (open)
         open->lastLine = lineNo;
+    withEvents.seal();
     for (ProcedureOutline& p : outline.procedures)
         bindEvent(p, sources, controls, withEvents);
     return outline;
