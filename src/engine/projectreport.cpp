@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra::platform;
 
@@ -123,20 +125,26 @@ void outlineFile(ReportFile& f, QStringView text)
     for (const ReportControl& c : f.controls)
         sources.controls.append(c.name);
     f.outline = outlineSource(text, sources);
-    // The elements of a control array share one name.
-    QHash<QString, QList<int>> controlsByName;
-    controlsByName.reserve(qsizetype(f.controls.size()));
+    // The elements of a control array share one name: the controls by upper-cased name, in
+    // their order within a name.
+    std::vector<std::pair<QString, int>> byName;
+    byName.reserve(f.controls.size());
     for (size_t c = 0; c < f.controls.size(); ++c)
-        controlsByName[upperText(f.controls[c].name)].append(int(c));
+        byName.emplace_back(upperText(f.controls[c].name), int(c));
+    std::sort(byName.begin(), byName.end());
     f.procedureControl.assign(f.outline.procedures.size(), -1);
     for (size_t p = 0; p < f.outline.procedures.size(); ++p) {
         const ProcedureOutline& proc = f.outline.procedures[p];
         if (proc.event != ProcedureOutline::Event::Control)
             continue;
-        for (int c : controlsByName.value(upperText(proc.eventObject))) {
+        const QString name = upperText(proc.eventObject);
+        auto it =
+            std::lower_bound(byName.begin(), byName.end(), name,
+                             [](const std::pair<QString, int>& entry, const QString& n) { return entry.first < n; });
+        for (; it != byName.end() && it->first == name; ++it) {
             if (f.procedureControl[p] < 0)
-                f.procedureControl[p] = c;
-            f.controls[size_t(c)].events.push_back(int(p));
+                f.procedureControl[p] = it->second;
+            f.controls[size_t(it->second)].events.push_back(int(p));
         }
     }
 }
