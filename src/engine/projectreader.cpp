@@ -292,9 +292,13 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
                 QStringList warnings;
             };
             const auto read = [&](size_t i, FormRead& r) {
-                r.part.tree.addTopLevel(formKeys[i], formFiles[i]->base + u"[]"_s, formImage(*formFiles[i]));
                 QString error;
                 auto source = TextFile::read(formKeys[i], &error);
+                // A form holds a control for every few hundred characters: room made once for
+                // about that many, rather than grown step by step.
+                if (source)
+                    r.part.tree.reserve(int(std::min<qsizetype>(source->text().size() / 256, 1 << 16)));
+                r.part.tree.addTopLevel(formKeys[i], formFiles[i]->base + u"[]"_s, formImage(*formFiles[i]));
                 readForm(formKeys[i], *formFiles[i], std::move(source), error, r.part, r.warnings);
             };
             cancelled = !forEachInOrder<FormRead>(formFiles.size(), workerThreads(), read, [&](size_t i, FormRead& r) {

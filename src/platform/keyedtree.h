@@ -48,6 +48,13 @@ public:
     /// exist or newKey is already used.
     bool rekey(const QString& oldKey, const QString& newKey);
     void clear();
+    /// Makes room for about this many nodes.
+    void reserve(int nodes)
+    {
+        m_nodes.reserve(size_t(nodes));
+        m_row.reserve(size_t(nodes));
+        m_index.reserve(nodes);
+    }
 
     /// Hangs a tree built on its own below the node at: branch's one top-level node stands for
     /// at (it must have at's key); its text becomes at's and its children at's last children,
