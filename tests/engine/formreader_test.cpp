@@ -38,6 +38,23 @@ BlockResult readBlock(const QString& firstLine, const QString& rest)
     return result;
 }
 
+// A project in a temporary folder as the main window loads it.
+struct Loaded
+{
+    engine::ProjectModel model;
+    QStringList warnings;
+};
+Loaded load(const TempProject& project, const QString& vbp)
+{
+    engine::ProjectState state;
+    state.read_dir = project.dir();
+    Loaded loaded;
+    engine::ProjectReader reader(state);
+    EXPECT_TRUE(reader.load(vbp, loaded.model));
+    loaded.warnings = reader.warnings();
+    return loaded;
+}
+
 } // namespace
 
 // A small form with the structures the reader deals with: a caption, a frame holding a check
@@ -60,12 +77,7 @@ TEST(FormReader, FrameWithCheckBoxAndArrayElementRowByRow)
                                        "      Index = 0\n"
                                        "   End\n"
                                        "End\n"_s);
-    engine::ProjectState state;
-    state.read_dir = project.dir();
-    engine::ProjectModel model;
-    engine::ProjectReader reader(state);
-    ASSERT_TRUE(reader.load(vbp, model));
-
+    const auto [model, warnings] = load(project, vbp);
     EXPECT_EQ(dumpTree(model.tree, project.dir()), u"root\t[Unknown]\t1\n"
                                                    "  @/Form1.frm\tFORM1[Main]\t3\n"
                                                    "    @/Form1.frm/Frame1\tFrame1[Options]\t8\n"
@@ -77,7 +89,7 @@ TEST(FormReader, FrameWithCheckBoxAndArrayElementRowByRow)
                                                              "FORM1.FRM|/FORM1.FRM|FRAME1|OPTIONS|ﾌﾚｰﾑ|@/\n"
                                                              "FORM1.FRM|/FORM1.FRM/FRAME1|CHKA|A|ﾁｪｯｸﾎﾞｯｸｽ|@/\n"_s);
     EXPECT_EQ(model.fileBox, QStringList{u"FORM1.FRM"_s});
-    EXPECT_TRUE(reader.warnings().isEmpty());
+    EXPECT_TRUE(warnings.isEmpty());
 }
 
 TEST(FormReader, KindComesFromTheTypeNameAlone)
@@ -272,16 +284,11 @@ TEST(FormReader, KeysTakenTwiceGiveTheTextsOfTheLastBlock)
                                    " Begin VB.Label a/01\n Caption = \"y\"\n End\n"
                                    " Begin VB.Label a\n Index = 1\n Caption = \"z\"\n"
                                    " Begin VB.Frame q\n Caption = \"open\"\n"_s);
-    engine::ProjectState state;
-    state.read_dir = project.dir();
-    engine::ProjectModel model;
-    engine::ProjectReader reader(state);
-    ASSERT_TRUE(reader.load(vbp, model));
-    EXPECT_EQ(dumpTree(model.tree, project.dir()), u"root\t[Unknown]\t1\n"
-                                                   "  @/A.frm\tA[]\t3\n"
-                                                   "    @/A.frm/a/01/02\ta(01)(02)[four]\t14\n"
-                                                   "      @/A.frm/a/01/b\tb[in]\t14\n"
-                                                   "    @/A.frm/a\ta[three]\t14\n"
-                                                   "    @/A.frm/a/01\ta(01)[z]\t14\n"
-                                                   "      @/A.frm/a/01/q\tq[open]\t8\n"_s);
+    EXPECT_EQ(dumpTree(load(project, vbp).model.tree, project.dir()), u"root\t[Unknown]\t1\n"
+                                                                      "  @/A.frm\tA[]\t3\n"
+                                                                      "    @/A.frm/a/01/02\ta(01)(02)[four]\t14\n"
+                                                                      "      @/A.frm/a/01/b\tb[in]\t14\n"
+                                                                      "    @/A.frm/a\ta[three]\t14\n"
+                                                                      "    @/A.frm/a/01\ta(01)[z]\t14\n"
+                                                                      "      @/A.frm/a/01/q\tq[open]\t8\n"_s);
 }
