@@ -68,15 +68,23 @@ void TabTextSink::rows(const platform::Sheet& sheet)
     std::vector<std::pair<qsizetype, qsizetype>> above(size_t(columns), {0, 0});
     for (int r = 0; r < sheet.rowCount(); ++r) {
         bool started = m_leading == LeadingEmptyCells::Kept;
+        // The TABs before a cell are written with its text, all at once: most cells of a wide
+        // list are empty.
+        qsizetype tabs = 0;
         for (int c = 0; c < columns; ++c) {
             const QString& text = sheet.cell(r, c);
             if (c > 0 && started)
-                bytes.append('\t');
-            started = started || !text.isEmpty();
+                ++tabs;
+            if (text.isEmpty())
+                continue;
+            started = true;
+            if (tabs > 0) {
+                bytes.append(tabs, '\t');
+                tabs = 0;
+            }
             auto& [from, length] = above[size_t(c)];
-            if (!text.isEmpty() && sheet.sharesTextWithAbove(r, c)) {
-                // Room first, so the bytes copied stay where they are.
-                bytes.reserve(bytes.size() + length);
+            if (sheet.sharesTextWithAbove(r, c)) {
+                // The copy is found by its offset once the buffer has grown.
                 const qsizetype to = bytes.size();
                 bytes.resize(to + length);
                 std::memcpy(bytes.data() + to, bytes.constData() + from, size_t(length));
@@ -87,6 +95,8 @@ void TabTextSink::rows(const platform::Sheet& sheet)
             platform::CodePage::encodeAppend(text, bytes);
             length = bytes.size() - from;
         }
+        if (tabs > 0)
+            bytes.append(tabs, '\t');
         bytes.append("\r\n", 2);
     }
 }
