@@ -306,7 +306,7 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
                     return false;
                 tellProgress(i);
                 model.tree.graft(formNodes[i], std::move(r.part.tree));
-                model.grid.appendRows(r.part.grid);
+                model.grid.appendRows(std::move(r.part.grid));
                 model.fileBox.append(r.part.fileBox);
                 m_warnings.append(r.warnings);
                 return true;

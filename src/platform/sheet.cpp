@@ -58,6 +58,14 @@ void Sheet::appendRows(const Sheet& other)
     m_separator.insert(m_separator.end(), other.m_separator.begin(), other.m_separator.end());
 }
 
+void Sheet::appendRows(Sheet&& other)
+{
+    m_cells.insert(m_cells.end(), std::make_move_iterator(other.m_cells.begin()),
+                   std::make_move_iterator(other.m_cells.end()));
+    m_separator.insert(m_separator.end(), other.m_separator.begin(), other.m_separator.end());
+    other.clear();
+}
+
 QStringList Sheet::rowCells(int row) const
 {
     QStringList cells;

@@ -64,6 +64,7 @@ public:
     QStringList rowCells(int row) const;
     /// Appends every row of other (of the same column count), separator marks included.
     void appendRows(const Sheet& other);
+    void appendRows(Sheet&& other);
 
     /// Sorts the rows by up to three key columns, ascending, comparing the cell texts by their
     /// code page 932 bytes. Stable: rows with equal keys keep their order. A row keeps its
