@@ -38,7 +38,11 @@ declare -A times
 for round in $(seq 0 "$runs"); do
     for name in "${names[@]}"; do
         declare -n cmd="cmd_$name"
+        # The previous run's output is removed and the removal flushed before the clock starts:
+        # on a file system mounted with "discard" the freed blocks are trimmed as they are
+        # written back, and a run that starts meanwhile waits for that in its own syncs.
         rm -rf "$work/out"
+        sync
         start=$EPOCHREALTIME
         "${cmd[@]}" >/dev/null 2>&1 || true
         end=$EPOCHREALTIME
