@@ -318,9 +318,9 @@ int commandComments(const Arguments& args)
     const int threads = platform::workerThreads() * 2;
     platform::forEachIndexInParallel(int(groups.size()), threads, [&](int g) {
         for (size_t i : groups[size_t(g)]) {
-            outcomes[i] = output::writeBulkCommentFile(tree.node(files[i]).key, saveDir, date, version);
-            // Only the outcome is printed; the list would hold every file's rows until the end.
-            outcomes[i].list = {};
+            // Only the outcome is printed: the list is not kept.
+            outcomes[i] = output::writeBulkCommentFile(tree.node(files[i]).key, saveDir, date, version,
+                                                       output::BulkList::Dropped);
         }
     });
 

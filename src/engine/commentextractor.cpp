@@ -50,7 +50,7 @@ QString runningNumber(int n)
 class Extraction
 {
 public:
-    Extraction(CommentList& list, const QString& fileName) : m_list(list), m_file(fileName) {}
+    explicit Extraction(CommentRows& list) : m_list(list) {}
 
     void run(QStringView text)
     {
@@ -75,7 +75,7 @@ public:
 
 private:
     // A row while the list is being built: its procedure, its number and up to three text cells
-    // from a first column. The grid's nineteen cells are made once, in the final order.
+    // from a first column.
     struct Row
     {
         QString proc;
@@ -156,18 +156,17 @@ private:
             return QStringView(keys[size_t(a)].number).compare(QStringView(keys[size_t(b)].number)) < 0;
         });
 
-        Sheet& sheet = m_list.rows;
-        sheet.setRowCount(int(m_rows.size()));
-        for (size_t i = 0; i < order.size(); ++i) {
-            const int r = int(i);
-            Row& row = m_rows[size_t(order[i])];
-            sheet.setCell(r, kCmtFile, m_file);
-            sheet.setCell(r, kCmtProc, row.proc);
-            sheet.setCell(r, kCmtNum, keys[size_t(order[i])].number);
-            sheet.setSeparator(r, row.separator);
-            for (int c = 0; c < 3 && row.firstColumn + c < kCommentColumns; ++c)
-                if (!row.cells[c].isEmpty())
-                    sheet.setCell(r, row.firstColumn + c, row.cells[c]);
+        std::vector<CommentRow>& out = m_list.rows;
+        out.reserve(order.size());
+        for (const int i : order) {
+            Row& row = m_rows[size_t(i)];
+            CommentRow& r = out.emplace_back();
+            r.proc = std::move(row.proc);
+            r.number = std::move(keys[size_t(i)].number);
+            r.separator = row.separator;
+            r.firstColumn = row.firstColumn;
+            for (int c = 0; c < 3; ++c)
+                r.cells[size_t(c)] = std::move(row.cells[c]);
         }
         m_rows.clear();
     }
@@ -240,8 +239,7 @@ private:
         }
     }
 
-    CommentList& m_list;
-    const QString& m_file;
+    CommentRows& m_list;
     QString m_formCaption;
     bool m_beforeFirst = true;
     QString m_name = u"___"_s;
@@ -258,24 +256,54 @@ QString CommentExtractor::fileLabel(const QString& cur_file)
     return cur_file.mid(platform::writtenFileNameStart(cur_file));
 }
 
-CommentList CommentExtractor::extractText(const QString& fileName, QStringView text)
+CommentRows CommentExtractor::extractRowsOfText(const QString& fileName, QStringView text)
+{
+    CommentRows rows;
+    rows.fileLabel = fileName;
+    Extraction(rows).run(text);
+    return rows;
+}
+
+CommentRows CommentExtractor::extractRows(const QString& cur_file, QString* error)
+{
+    const auto source = TextFile::read(cur_file, error);
+    if (!source) {
+        CommentRows rows;
+        rows.fileLabel = fileLabel(cur_file);
+        return rows;
+    }
+    return extractRowsOfText(fileLabel(cur_file), source->text());
+}
+
+CommentList CommentExtractor::toList(CommentRows&& rows)
 {
     CommentList list;
-    list.fileLabel = fileName;
-    Extraction(list, list.fileLabel).run(text);
+    list.fileLabel = std::move(rows.fileLabel);
+    list.formLabel = std::move(rows.formLabel);
+    Sheet& sheet = list.rows;
+    sheet.setRowCount(int(rows.rows.size()));
+    for (size_t i = 0; i < rows.rows.size(); ++i) {
+        const int r = int(i);
+        CommentRow& row = rows.rows[i];
+        sheet.setCell(r, kCmtFile, list.fileLabel);
+        sheet.setCell(r, kCmtProc, row.proc);
+        sheet.setCell(r, kCmtNum, row.number);
+        sheet.setSeparator(r, row.separator);
+        for (int c = 0; c < 3 && row.firstColumn + c < kCommentColumns; ++c)
+            if (!row.cells[size_t(c)].isEmpty())
+                sheet.setCell(r, row.firstColumn + c, row.cells[size_t(c)]);
+    }
     return list;
+}
+
+CommentList CommentExtractor::extractText(const QString& fileName, QStringView text)
+{
+    return toList(extractRowsOfText(fileName, text));
 }
 
 CommentList CommentExtractor::extract(const QString& cur_file, QString* error)
 {
-    const QString fileName = fileLabel(cur_file);
-    const auto source = TextFile::read(cur_file, error);
-    if (!source) {
-        CommentList list;
-        list.fileLabel = fileName;
-        return list;
-    }
-    return extractText(fileName, source->text());
+    return toList(extractRows(cur_file, error));
 }
 
 } // namespace kivra::engine

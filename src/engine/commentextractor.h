@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <array>
+#include <vector>
+
 namespace kivra::engine {
 
 /// The columns of a comment list, from 0: file name, procedure name, running number, then
@@ -19,6 +22,27 @@ struct CommentList
     QString fileLabel;
     /// A full-width blank and the form's caption; empty when the file has no "Caption" line.
     QString formLabel;
+};
+
+/// One row of a comment list as the extraction makes it: its procedure, its running number,
+/// whether it closes a procedure, and up to three text cells from column firstColumn on (empty
+/// ones stay empty).
+struct CommentRow
+{
+    QString proc;
+    QString number;
+    bool separator = false;
+    int firstColumn = kCmtText1;
+    std::array<QString, 3> cells;
+};
+
+/// The rows of a comment list in their final order, with its header texts: what a comment file
+/// is written from without the list's grid.
+struct CommentRows
+{
+    QString fileLabel;
+    QString formLabel;
+    std::vector<CommentRow> rows;
 };
 
 /// Takes the first blank-separated word off text and returns it trimmed; text keeps the
@@ -37,6 +61,11 @@ public:
     static CommentList extractText(const QString& fileName, QStringView text);
     /// The file label extract() gives the list of cur_file: its bare file name.
     static QString fileLabel(const QString& cur_file);
+    /// The same list as rows alone, for a caller that writes it and shows it nowhere.
+    static CommentRows extractRows(const QString& cur_file, QString* error = nullptr);
+    static CommentRows extractRowsOfText(const QString& fileName, QStringView text);
+    /// The list of the rows: the file name in column 1, the rest where they belong.
+    static CommentList toList(CommentRows&& rows);
 };
 
 } // namespace kivra::engine

@@ -4,6 +4,7 @@
 #include "savepath.h"
 #include "txtfile.h"
 
+#include "platform/codepage.h"
 #include "platform/fileerror.h"
 #include "platform/interaction.h"
 #include "platform/textrules.h"
@@ -39,8 +40,11 @@ QString commentVersion()
     return u"'"_s + QStringLiteral(KIVRA_VERSION_TEXT);
 }
 
-void writeCommentFile(TxtFile& file, const QString& fileName, const QString& moduleName, const platform::Sheet& grid,
-                      const QString& date, const QString& version)
+namespace {
+
+// The two header lines and the empty row under them.
+void writeCommentHeading(TxtFile& file, const QString& fileName, const QString& moduleName, const QString& date,
+                         const QString& version)
 {
     const QString twelveTabs(12, u'\t');
     TabArray header(2, 2);
@@ -49,9 +53,45 @@ void writeCommentFile(TxtFile& file, const QString& fileName, const QString& mod
     header.at(0, 1) = u"モジュール名\tプロシージャ名\tNum\tモジュール名"_s;
     header.at(1, 1) = moduleName + twelveTabs + u"ﾊﾞｰｼﾞｮﾝ\t"_s + version;
     PutTabArray(file, header, 0, 0);
+    PutTabArray(file, TabArray(engine::kCommentColumns, 1), 0, 0);
+}
 
-    // An empty row first (the line under the header), then the grid's rows as they stand.
-    PutTabArray(file, TabArray(grid.columnCount(), 1), 0, 0);
+// The rows as the list's grid holds them: file name, procedure, number, the text columns.
+void writeCommentRows(QByteArray& out, const engine::CommentRows& list)
+{
+    const QByteArray file = platform::CodePage::encode(list.fileLabel);
+    QByteArray proc;
+    const QString* procText = nullptr;
+    for (const engine::CommentRow& row : list.rows) {
+        // The rows of one procedure share its name's text: encoded once for them.
+        if (!procText || procText->constData() != row.proc.constData() || procText->size() != row.proc.size()) {
+            proc = platform::CodePage::encode(row.proc);
+            procText = &row.proc;
+        }
+        out.append(file).append('\t').append(proc).append('\t');
+        platform::CodePage::encodeAppend(row.number, out);
+        // Column kCmtText1 and on: the cells from firstColumn, the rest empty, a TAB before each.
+        int column = engine::kCmtText1;
+        for (int c = 0; c < 3 && row.firstColumn + c < engine::kCommentColumns; ++c) {
+            if (row.cells[size_t(c)].isEmpty())
+                continue;
+            const int at = row.firstColumn + c;
+            out.append(at - column + 1, '\t');
+            column = at + 1;
+            platform::CodePage::encodeAppend(row.cells[size_t(c)], out);
+        }
+        out.append(engine::kCommentColumns - column, '\t');
+        out.append("\r\n", 2);
+    }
+}
+
+} // namespace
+
+void writeCommentFile(TxtFile& file, const QString& fileName, const QString& moduleName, const platform::Sheet& grid,
+                      const QString& date, const QString& version)
+{
+    writeCommentHeading(file, fileName, moduleName, date, version);
+    // Then the grid's rows as they stand.
     PutSheetRows(file, grid);
 }
 
@@ -63,26 +103,37 @@ QByteArray commentFileBytes(const engine::CommentList& list, const QString& date
     return file.lines.bytes();
 }
 
+QByteArray commentFileBytes(const engine::CommentRows& list, const QString& date, const QString& version)
+{
+    TxtFile file;
+    writeCommentHeading(file, platform::trimText(list.fileLabel), platform::trimText(list.formLabel), date, version);
+    QByteArray bytes = file.lines.bytes();
+    writeCommentRows(bytes, list);
+    return bytes;
+}
+
 QString automaticCommentPath(const QString& save_dir, const QString& fileName)
 {
     return save_dir + fileName + u".txt"_s;
 }
 
 BulkCommentFile writeBulkCommentFile(const QString& source, const QString& saveDir, const QString& date,
-                                     const QString& version)
+                                     const QString& version, BulkList keep)
 {
     BulkCommentFile result;
-    result.list = engine::CommentExtractor::extract(source, &result.readError);
-    if (result.list.rows.rowCount() < kFewestRowsForAutomaticFile) {
+    engine::CommentRows rows = engine::CommentExtractor::extractRows(source, &result.readError);
+    if (int(rows.rows.size()) < kFewestRowsForAutomaticFile) {
         result.saved.outcome = CommentSave::Skipped;
-        return result;
+    } else {
+        const QString target = automaticCommentPath(saveDir, platform::trimText(rows.fileLabel));
+        QString reason;
+        if (platform::TextWriter::saveBytes(target, commentFileBytes(rows, date, version), &reason))
+            result.saved = {CommentSave::Written, target, QString()};
+        else
+            result.saved = {CommentSave::Failed, target, platform::fileErrorMessage(target, reason)};
     }
-    const QString target = automaticCommentPath(saveDir, platform::trimText(result.list.fileLabel));
-    QString reason;
-    if (platform::TextWriter::saveBytes(target, commentFileBytes(result.list, date, version), &reason))
-        result.saved = {CommentSave::Written, target, QString()};
-    else
-        result.saved = {CommentSave::Failed, target, platform::fileErrorMessage(target, reason)};
+    if (keep == BulkList::Kept)
+        result.list = engine::CommentExtractor::toList(std::move(rows));
     return result;
 }
 

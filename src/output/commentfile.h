@@ -29,6 +29,8 @@ void writeCommentFile(TxtFile& file, const QString& fileName, const QString& mod
 /// The bytes of a list's comment file as the comment window's save writes them (the labels
 /// trimmed).
 QByteArray commentFileBytes(const engine::CommentList& list, const QString& date, const QString& version);
+/// The same bytes from the list's rows alone.
+QByteArray commentFileBytes(const engine::CommentRows& list, const QString& date, const QString& version);
 
 /// Automatic comment files (bulk generation) are written only for lists of at least this many
 /// rows.
@@ -57,11 +59,14 @@ struct BulkCommentFile
     CommentSave saved;
 };
 
+/// Whether a bulk generation's turn keeps the list (to show it) or only writes its file.
+enum class BulkList { Kept, Dropped };
+
 /// Lists one source file and writes its automatic comment file, atomically, into saveDir
 /// (which ends with a separator). Touches no setting and no window, so that files may be done
 /// side by side.
 BulkCommentFile writeBulkCommentFile(const QString& source, const QString& saveDir, const QString& date,
-                                     const QString& version);
+                                     const QString& version, BulkList keep = BulkList::Kept);
 
 /// Writes a comment list as a comment file through the Save As dialog, which proposes the file
 /// name cut before its first "." in save_dir; a failure is shown at once. The chosen directory

@@ -37,5 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QFile written(target);
     FUZZ_CHECK(written.open(QIODevice::ReadOnly));
     FUZZ_CHECK(written.readAll() == bytes);
+
+    // kivradoc writes the same file from the rows alone, without the list's grid.
+    const engine::CommentRows rows = engine::CommentExtractor::extractRows(source);
+    FUZZ_CHECK(output::commentFileBytes(rows, output::commentDateNow(), output::commentVersion()) ==
+               output::commentFileBytes(list, output::commentDateNow(), output::commentVersion()));
     return 0;
 }

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTime>
@@ -375,3 +376,37 @@ TEST(CommentFileSave, ATargetThatCannotBeWrittenIsReportedAndLeavesNoFileOrTheOl
 }
 
 } // namespace
+
+// kivradoc writes the comment files from the extraction's rows without the list's grid: the
+// same bytes as the window's, for every source file of the fixtures and the sample (comments
+// of many apostrophes, hostile text, missing End lines, forms with captions) and both ways of
+// the bulk generation.
+TEST(BulkCommentFile, TheFileFromTheRowsIsTheFileFromTheList)
+{
+    const QString date = u"97/09/22"_s;
+    QStringList sources;
+    for (const QString& root : {QStringLiteral(KIVRA_FIXTURES_DIR), QStringLiteral(KIVRA_SOURCE_DIR "/samples")}) {
+        QDirIterator it(root, {u"*.frm"_s, u"*.bas"_s, u"*.cls"_s, u"*.ctl"_s, u"*.pag"_s, u"*.dob"_s, u"*.dsr"_s},
+                        QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            sources.append(it.next());
+    }
+    ASSERT_GE(sources.size(), 10);
+    test::TempProject kept, dropped;
+    for (const QString& source : sources) {
+        SCOPED_TRACE(source.toStdString());
+        engine::CommentRows rows = engine::CommentExtractor::extractRows(source);
+        const QByteArray fromRows = output::commentFileBytes(rows, date, kVersion);
+        EXPECT_EQ(fromRows,
+                  output::commentFileBytes(engine::CommentExtractor::toList(std::move(rows)), date, kVersion));
+
+        const auto keptTurn = output::writeBulkCommentFile(source, kept.dir(), date, kVersion, output::BulkList::Kept);
+        const auto droppedTurn =
+            output::writeBulkCommentFile(source, dropped.dir(), date, kVersion, output::BulkList::Dropped);
+        EXPECT_EQ(droppedTurn.saved.outcome, keptTurn.saved.outcome);
+        EXPECT_EQ(droppedTurn.list.rows.rowCount(), 0);
+        if (keptTurn.saved.outcome == output::CommentSave::Written) {
+            EXPECT_EQ(readBytes(droppedTurn.saved.path), readBytes(keptTurn.saved.path));
+        }
+    }
+}
