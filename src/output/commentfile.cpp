@@ -42,9 +42,9 @@ QString commentVersion()
 
 namespace {
 
-// The two header lines and the empty row under them.
+// The two header lines and the empty row (of the list's columns) under them.
 void writeCommentHeading(TxtFile& file, const QString& fileName, const QString& moduleName, const QString& date,
-                         const QString& version)
+                         const QString& version, int columns)
 {
     const QString twelveTabs(12, u'\t');
     TabArray header(2, 2);
@@ -53,7 +53,7 @@ void writeCommentHeading(TxtFile& file, const QString& fileName, const QString& 
     header.at(0, 1) = u"モジュール名\tプロシージャ名\tNum\tモジュール名"_s;
     header.at(1, 1) = moduleName + twelveTabs + u"ﾊﾞｰｼﾞｮﾝ\t"_s + version;
     PutTabArray(file, header, 0, 0);
-    PutTabArray(file, TabArray(engine::kCommentColumns, 1), 0, 0);
+    PutTabArray(file, TabArray(columns, 1), 0, 0);
 }
 
 // The rows as the list's grid holds them: file name, procedure, number, the text columns.
@@ -90,7 +90,7 @@ void writeCommentRows(QByteArray& out, const engine::CommentRows& list)
 void writeCommentFile(TxtFile& file, const QString& fileName, const QString& moduleName, const platform::Sheet& grid,
                       const QString& date, const QString& version)
 {
-    writeCommentHeading(file, fileName, moduleName, date, version);
+    writeCommentHeading(file, fileName, moduleName, date, version, grid.columnCount());
     // Then the grid's rows as they stand.
     PutSheetRows(file, grid);
 }
@@ -106,7 +106,8 @@ QByteArray commentFileBytes(const engine::CommentList& list, const QString& date
 QByteArray commentFileBytes(const engine::CommentRows& list, const QString& date, const QString& version)
 {
     TxtFile file;
-    writeCommentHeading(file, platform::trimText(list.fileLabel), platform::trimText(list.formLabel), date, version);
+    writeCommentHeading(file, platform::trimText(list.fileLabel), platform::trimText(list.formLabel), date, version,
+                        engine::kCommentColumns);
     QByteArray bytes = file.lines.bytes();
     writeCommentRows(bytes, list);
     return bytes;
