@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QTimeZone>
 
+#include <cstring>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::output {
@@ -56,32 +58,49 @@ void writeCommentHeading(TxtFile& file, const QString& fileName, const QString& 
     PutTabArray(file, TabArray(columns, 1), 0, 0);
 }
 
-// The rows as the list's grid holds them: file name, procedure, number, the text columns.
+// The rows as the list's grid holds them: file name, procedure, number, the text columns. Each
+// line is written into room made for its longest form and cut to size.
 void writeCommentRows(QByteArray& out, const engine::CommentRows& list)
 {
     const QByteArray file = platform::CodePage::encode(list.fileLabel);
     QByteArray proc;
     const QString* procText = nullptr;
+    const auto copy = [](char* d, const QByteArray& bytes) {
+        std::memcpy(d, bytes.constData(), size_t(bytes.size()));
+        return d + bytes.size();
+    };
     for (const engine::CommentRow& row : list.rows) {
         // The rows of one procedure share its name's text: encoded once for them.
         if (!procText || procText->constData() != row.proc.constData() || procText->size() != row.proc.size()) {
             proc = platform::CodePage::encode(row.proc);
             procText = &row.proc;
         }
-        out.append(file).append('\t').append(proc).append('\t');
-        platform::CodePage::encodeAppend(row.number, out);
+        qsizetype most = file.size() + proc.size() + 2 * row.number.size() + engine::kCommentColumns + 2;
+        for (const QString& cell : row.cells)
+            most += 2 * cell.size();
+        const qsizetype from = out.size();
+        out.resize(from + most);
+        char* const begin = out.data() + from;
+        char* d = copy(begin, file);
+        *d++ = '\t';
+        d = copy(d, proc);
+        *d++ = '\t';
+        d = platform::CodePage::encodeInto(row.number, d);
         // Column kCmtText1 and on: the cells from firstColumn, the rest empty, a TAB before each.
         int column = engine::kCmtText1;
         for (int c = 0; c < 3 && row.firstColumn + c < engine::kCommentColumns; ++c) {
             if (row.cells[size_t(c)].isEmpty())
                 continue;
             const int at = row.firstColumn + c;
-            out.append(at - column + 1, '\t');
+            d = static_cast<char*>(std::memset(d, '\t', size_t(at - column + 1))) + (at - column + 1);
             column = at + 1;
-            platform::CodePage::encodeAppend(row.cells[size_t(c)], out);
+            d = platform::CodePage::encodeInto(row.cells[size_t(c)], d);
         }
-        out.append(engine::kCommentColumns - column, '\t');
-        out.append("\r\n", 2);
+        d = static_cast<char*>(std::memset(d, '\t', size_t(engine::kCommentColumns - column))) +
+            (engine::kCommentColumns - column);
+        *d++ = '\r';
+        *d++ = '\n';
+        out.truncate(from + (d - begin));
     }
 }
 

@@ -304,20 +304,8 @@ EncodeCache& encodeCache()
 
 } // namespace
 
-void CodePage::encodeAppend(QStringView text, QByteArray& out)
+char* CodePage::encodeInto(QStringView text, char* d)
 {
-    if (text.isEmpty())
-        return;
-    // A short text is encoded on the stack and appended in one piece; a long one is written
-    // into room made for the worst case and cut to size at the end.
-    constexpr qsizetype kShort = 128;
-    char local[kShort * 2];
-    const bool isShort = text.size() <= kShort;
-    const qsizetype start = out.size();
-    if (!isShort)
-        out.resize(start + text.size() * 2);
-    char* const begin = isShort ? local : out.data() + start;
-    char* d = begin;
     const char16_t* s = text.utf16();
     const qsizetype n = text.size();
     EncodeCache* cache = nullptr;
@@ -342,10 +330,25 @@ void CodePage::encodeAppend(QStringView text, QByteArray& out)
         if (key & 0xFF)
             *d++ = char(key & 0xFF);
     }
-    if (isShort)
-        out.append(local, d - local);
-    else
-        out.truncate(start + (d - begin));
+    return d;
+}
+
+void CodePage::encodeAppend(QStringView text, QByteArray& out)
+{
+    if (text.isEmpty())
+        return;
+    // A short text is encoded on the stack and appended in one piece; a long one is written
+    // into room made for the worst case and cut to size at the end.
+    constexpr qsizetype kShort = 128;
+    if (text.size() <= kShort) {
+        char local[kShort * 2];
+        out.append(local, encodeInto(text, local) - local);
+        return;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 2);
+    char* const begin = out.data() + start;
+    out.truncate(start + (encodeInto(text, begin) - begin));
 }
 
 QByteArray CodePage::encode(QStringView text)

@@ -19,6 +19,9 @@ public:
     static QByteArray encode(QStringView text);
     /// Appends the encoding of text to out (no allocation when out has room).
     static void encodeAppend(QStringView text, QByteArray& out);
+    /// Writes the encoding of text at d, which has room for two bytes a UTF-16 unit, and
+    /// returns the end of what it wrote.
+    static char* encodeInto(QStringView text, char* d);
     /// Whether b starts a double-byte character.
     static bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 };
