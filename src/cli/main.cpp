@@ -299,8 +299,8 @@ int commandComments(const Arguments& args)
     const QString version = output::commentVersion();
 
     // Every file is read, listed and written on its own, so the files are shared out among
-    // threads: beyond the second core, the waits for the disk to take each written file overlap
-    // with the work on the others. Sources of the same bare name write the same file; they stay
+    // several threads a core: the waits for the disk to take each written file overlap with the
+    // work on the others. Sources of the same bare name write the same file; they stay
     // together, in the project's order, so the last one wins as it would one after the other.
     // The messages and the paths are printed in the project's order.
     std::vector<output::BulkCommentFile> outcomes(files.size());
@@ -315,8 +315,7 @@ int commandComments(const Arguments& args)
         }
         groups[*at].push_back(i);
     }
-    const int threads = platform::workerThreads() * 2;
-    platform::forEachIndexInParallel(int(groups.size()), threads, [&](int g) {
+    platform::forEachIndexInParallel(int(groups.size()), platform::syncedWriteThreads(), [&](int g) {
         for (size_t i : groups[size_t(g)]) {
             // Only the outcome is printed: the list is not kept.
             outcomes[i] = output::writeBulkCommentFile(tree.node(files[i]).key, saveDir, date, version,

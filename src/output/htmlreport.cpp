@@ -723,13 +723,11 @@ ReportWrite writeReport(const engine::ProjectReport& report, const QString& date
         }
     }
     // Each page is made, written and synced on its own, so that one page's wait for the disk
-    // overlaps with the making of others and only a few pages stand in memory at a time. A page
-    // waits for the disk (each is synced) about twice as long as it takes to make: four threads
-    // a core keep the cores busy meanwhile. The progress window, when there is one, is told from
-    // this thread only, page by page.
+    // overlaps with the making of others and only a few pages stand in memory at a time. The
+    // progress window, when there is one, is told from this thread only, page by page.
     std::vector<QString> errors(size_t(paths.size()));
     platform::forEachInOrder<QString>(
-        size_t(paths.size()), platform::workerThreads() * 4,
+        size_t(paths.size()), platform::syncedWriteThreads(),
         [&](size_t at, QString& error) {
             const QString path = root + paths[int(at)];
             QString reason;

@@ -17,6 +17,13 @@ inline int workerThreads()
     return int(std::max(2u, std::thread::hardware_concurrency()));
 }
 
+/// The threads for work that waits for the disk about as long as it computes, as files written
+/// and synced one by one do: four a core keep the cores busy while the others wait.
+inline int syncedWriteThreads()
+{
+    return workerThreads() * 4;
+}
+
 /// Calls job(i) once for every i from 0 to count - 1 on up to `threads` threads (the calling
 /// one among them) and returns when every call has returned. The calls run in no set order, so
 /// each must keep to its own data; results belong in a slot per index.
