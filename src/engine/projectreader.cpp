@@ -173,6 +173,8 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     m_warnings.clear();
     m_hidden = {};
     m_recognisedAny = false;
+    m_fileKinds.clear();
+    m_formsApart = false;
     ProjectValues& p = m_state.project;
     QString titleText = u"Unknown"_s;
     QString nameText;
@@ -231,12 +233,16 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
             model.tree.addChild(ProjectModel::kRootKey, key, module.base + u'[' + module.extra + u']',
                                 module.kind == &ProjectModel::kKindModule ? kImageModule : kImageClass);
             addFileRow(model, key, module.base, module.extra, *module.kind);
+            m_fileKinds.emplace_back(key, module.kind);
         }
     }
+    for (size_t i = 0; i < formFiles.size(); ++i)
+        m_fileKinds.emplace_back(formKeys[i], formFiles[i]->kind);
+    m_formsApart = formsReadApart(model.tree, formNodes);
     model.tree.setText(ProjectModel::kRootKey, nameText + u'[' + titleText + u']');
 
     m_state.cancel_flg = false;
-    bool readApart = false;
+    const bool readApart = m_readForms && m_formsApart;
     if (m_readForms) {
         const auto tellProgress = [&](size_t i) {
             if (!m_progress)
@@ -247,7 +253,6 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
                                                                       : formKeys[i].sliced(fileNameStart(formKeys[i])));
         };
         bool cancelled = false;
-        readApart = formsReadApart(model.tree, formNodes);
         if (readApart && m_rows) {
             // Only the control list is wanted: each form's rows are made as bytes on any thread
             // and added after the modules' rows in the project's order.

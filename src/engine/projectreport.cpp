@@ -83,6 +83,14 @@ void splitNodeText(const QString& text, QString& name, QString& index, QString& 
     name = head;
 }
 
+// The node's text is the base name, "[", the caption or module name, "]"; either may hold
+// brackets of its own.
+void setCaption(ReportFile& f, const QString& nodeText)
+{
+    if (nodeText.startsWith(f.baseName + u'[') && nodeText.endsWith(u']'))
+        f.caption = nodeText.mid(f.baseName.size() + 1, nodeText.size() - f.baseName.size() - 2);
+}
+
 void addControls(const KeyedTree& tree, int node, int parent, ReportFile& file)
 {
     for (int child : tree.node(node).children) {
@@ -102,17 +110,33 @@ void addControls(const KeyedTree& tree, int node, int parent, ReportFile& file)
     }
 }
 
-// The kind cells of the files' own rows in the grid (forms and form-like items differ only
-// there), by upper-cased directory and file name.
-QHash<QString, QString> fileKinds(const ProjectModel& model)
+// The kinds of the files' own rows, by upper-cased directory and file name: the first row's
+// where two rows name one file, as in the grid.
+QHash<QString, QString> fileKinds(const ProjectReader& reader)
 {
     QHash<QString, QString> kinds;
-    for (int r = 0; r < model.grid.rowCount(); ++r)
-        if (model.grid.cell(r, kColParent) == u"/"_s &&
-            !kinds.contains(model.grid.cell(r, kColPath) + u'\n' + model.grid.cell(r, kColFile)))
-            kinds.insert(model.grid.cell(r, kColPath) + u'\n' + model.grid.cell(r, kColFile),
-                         model.grid.cell(r, kColKind));
+    for (const auto& [key, kind] : reader.fileKinds()) {
+        QString dir, file;
+        splitDirFile(key, dir, file);
+        const QString at = upperText(dir) + u'\n' + upperText(file);
+        if (!kinds.contains(at))
+            kinds.insert(at, *kind);
+    }
     return kinds;
+}
+
+// A form's controls, read from its text into a tree of its own whose top node stands for the
+// form (with the text the load gave the form's node); the form's caption comes from there too.
+void readFormControls(ReportFile& f, const QString& nodeText, QStringView text)
+{
+    ProjectModel part;
+    part.tree.addTopLevel(f.path, nodeText, f.image);
+    QString dir, file;
+    splitDirFile(f.path, dir, file);
+    // The load's text of a form's node is its base name and "[]".
+    FormReader(part, false).readForm(text, f.path, nodeText.chopped(2), file, dir);
+    setCaption(f, part.tree.node(0).text);
+    addControls(part.tree, 0, -1, f);
 }
 
 // The procedures of a readable file and the links between its events and its controls.
@@ -175,7 +199,16 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
     ProjectReader reader(state, progress);
     reader.setAllItems(true);
     reader.setControlsInGrid(false);
-    const bool ok = reader.load(vbp.absoluteFilePath(), model);
+    // A form's controls are read with the rest of its text, in the one reading of every file
+    // below. Forms whose keys meet (a form named twice, a path below another file's) are read by
+    // the load instead, into its one tree, as the windows read them.
+    reader.setReadFormContents(false);
+    bool ok = reader.load(vbp.absoluteFilePath(), model);
+    const bool formsInLoad = ok && !reader.formsApart();
+    if (formsInLoad) {
+        reader.setReadFormContents(true);
+        ok = reader.load(vbp.absoluteFilePath(), model);
+    }
     report.warnings = reader.warnings();
     if (!ok)
         return false;
@@ -187,7 +220,7 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
     for (const QString& line : state.project.references)
         report.references.push_back(parseReference(line));
 
-    const QHash<QString, QString> kinds = fileKinds(model);
+    const QHash<QString, QString> kinds = fileKinds(reader);
     QHash<QString, int> fileByDirAndName;
     const std::vector<int>& nodes = ProjectModel::sourceFiles(model.tree);
     report.files.resize(nodes.size());
@@ -206,11 +239,9 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
             f.shownDir.clear();
         else if (!f.shownDir.isEmpty() && !f.shownDir.endsWith(u'/'))
             f.shownDir += u'/';
-        // The node's text is the base name, "[", the caption or module name, "]"; either may hold
-        // brackets of its own.
         f.baseName = projectBaseName(f.name);
-        if (node.text.startsWith(f.baseName + u'[') && node.text.endsWith(u']'))
-            f.caption = node.text.mid(f.baseName.size() + 1, node.text.size() - f.baseName.size() - 2);
+        // A form read below gets its caption and controls there.
+        setCaption(f, node.text);
         addControls(model.tree, nodes[size_t(i)], -1, f);
         f.page = pageName(i + 1, f.name);
     });
@@ -224,7 +255,12 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
     // The project information reads every file; its procedures are found in the same reading,
     // on the thread that read it.
     ProjectInfoAnalyzer::analyze(model.tree, state.project, report.info, progress, &report.warnings,
-                                 [&](size_t i, QStringView text) { outlineFile(report.files[i], text); });
+                                 [&](size_t i, QStringView text) {
+                                     ReportFile& f = report.files[i];
+                                     if (!formsInLoad && f.isFormLike())
+                                         readFormControls(f, model.tree.node(nodes[i]).text, text);
+                                     outlineFile(f, text);
+                                 });
 
     const Sheet& fileList = report.info.lists[kInfoFiles];
     for (int r = 0; r < fileList.rowCount(); ++r) {

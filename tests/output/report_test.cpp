@@ -2,6 +2,7 @@
 // that admits only the page's own style and script, reproducible bytes, and a folder that holds
 // files Kivra did not write.
 
+#include "engine/projectreader.h"
 #include "engine/projectreport.h"
 #include "output/htmlreport.h"
 #include "output/jsonexport.h"
@@ -239,4 +240,53 @@ TEST(JsonExport, NamesWithBracketsAndAFileListedTwice)
     EXPECT_EQ(files[1][u"baseName"_s].toString(), u"UTIL(1)"_s);
     EXPECT_EQ(files[1][u"caption"_s].toString(), u"UTIL"_s);
     EXPECT_EQ(files[1][u"kind"_s].toString(), u"module"_s);
+}
+
+// The report reads a form's controls with the rest of its text, or, when the forms' keys meet
+// (a form named twice), lets the load read them as the window does: either way the report shows
+// the controls the window's tree holds, with their captions and event procedures.
+TEST(ProjectReport, ControlsAreTheWindowsTreeWhetherOrNotFormsMeet)
+{
+    const QByteArray form = "Begin VB.Form A\r\n Caption = \"cap\"\r\n Begin VB.Frame fra\r\n"
+                            "  Begin VB.CommandButton cmd\r\n   Index = 0\r\n   Caption = \"x\"\r\n  End\r\n"
+                            "  Begin VB.CommandButton cmd\r\n   Index = 1\r\n  End\r\n End\r\nEnd\r\n"
+                            "Private Sub cmd_Click(Index As Integer)\r\nEnd Sub\r\n"_ba;
+    for (const QString& vbp : {u"Form=A.frm\r\nUserControl=U.ctl\r\n"_s, u"Form=A.frm\r\nForm=A.frm\r\n"_s}) {
+        SCOPED_TRACE(vbp.toStdString());
+        test::TempProject project;
+        project.writeBytes(u"A.frm"_s, form);
+        project.writeBytes(u"U.ctl"_s, "Begin VB.UserControl U\r\n Begin VB.Label l\r\n End\r\nEnd\r\n"_ba);
+        const QString path = project.writeCp932(u"P.vbp"_s, vbp);
+
+        engine::ProjectState state;
+        state.read_dir = project.dir();
+        engine::ProjectModel model;
+        engine::ProjectReader reader(state);
+        reader.setAllItems(true);
+        ASSERT_TRUE(reader.load(path, model));
+        engine::ProjectReport report;
+        ASSERT_TRUE(engine::buildProjectReport(path, report));
+        const std::vector<int>& files = engine::ProjectModel::sourceFiles(model.tree);
+        ASSERT_EQ(report.files.size(), files.size());
+        for (size_t i = 0; i < files.size(); ++i) {
+            QStringList inTree;
+            int below = 0;
+            model.tree.walk([&](int node, int) {
+                if (node != files[i] && model.tree.ancestorBelowTop(node) == files[i]) {
+                    inTree.append(model.tree.node(node).text);
+                    ++below;
+                }
+            });
+            QStringList inReport;
+            for (const engine::ReportControl& c : report.files[i].controls)
+                inReport.append(c.name + (c.index.isEmpty() ? QString() : u'(' + c.index + u')') + u'[' + c.caption +
+                                u']');
+            EXPECT_EQ(inReport, inTree);
+            EXPECT_EQ(report.files[i].caption, engine::ProjectModel::captionOf(model.tree.node(files[i]).text));
+        }
+        const engine::ReportFile& a = report.files[0];
+        EXPECT_EQ(a.caption, u"cap"_s);
+        ASSERT_FALSE(a.outline.procedures.empty());
+        EXPECT_GE(a.procedureControl[0], 0); // cmd_Click is bound to the array
+    }
 }
