@@ -189,9 +189,13 @@ int commandTree(const Arguments& args)
     // Keys are paths and texts mostly names: ASCII is copied as it stands.
     const auto appendUtf8 = [&out](QStringView text) {
         const char16_t* s = text.utf16();
+        const qsizetype from = out.size();
+        out.resize(from + text.size());
+        char* d = out.data() + from;
         qsizetype i = 0;
-        while (i < text.size() && s[i] < 0x80)
-            out.append(char(s[i++]));
+        for (; i < text.size() && s[i] < 0x80; ++i)
+            d[i] = char(s[i]);
+        out.truncate(from + i);
         if (i < text.size())
             out.append(text.sliced(i).toUtf8());
     };

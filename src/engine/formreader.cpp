@@ -127,16 +127,18 @@ void FormReader::beginControl(const ControlKind& kind, QStringView nameView)
     QString name = nameView.toString();
     QString key = parentKey + u'/' + name;
     // The node that holds key: this control's, or an earlier one's of the same key (a control
-    // named twice), whose text this block's lines then set.
-    int node = m_model.tree.addChildOf(parent, key, name + u"[]"_s, kind.image);
-    if (node == KeyedTree::kNone)
+    // named twice), whose text this block's lines then set. A new node gets its text at the end
+    // of its block (setTextDue), once.
+    int node = m_model.tree.addChildOf(parent, key, QString(), kind.image);
+    const bool created = node != KeyedTree::kNone;
+    if (!created)
         node = m_model.tree.find(key);
     QString nameUpper = m_gridRows ? upperText(name) : QString();
     const int row = m_gridRows
                         ? m_model.grid.appendRow({m_fileUpper, partUpper, nameUpper, QString(), kind.text, m_pathUpper})
                         : -1;
     m_open.push_back(
-        {std::move(key), node, std::move(name), std::move(nameUpper), QString(), row, std::move(partUpper)});
+        {std::move(key), node, std::move(name), std::move(nameUpper), QString(), row, std::move(partUpper), created});
 }
 
 void FormReader::caption(QStringView text)
@@ -171,10 +173,12 @@ void FormReader::index(std::int16_t n)
 void FormReader::setTextDue(Open& o)
 {
     // The node's text is set once from the name and caption it ends with, not at each line that
-    // changes them: nothing reads it in between.
-    if (o.textDue && o.node != KeyedTree::kNone)
-        m_model.tree.setTextOf(o.node, o.name + u'[' + o.caption + u']');
+    // changes them: nothing reads it in between. A node of this block's own without a caption
+    // or index line is "name[]".
+    if (o.node != KeyedTree::kNone && (o.textDue || o.created))
+        m_model.tree.setTextOf(o.node, o.textDue ? o.name + u'[' + o.caption + u']' : o.name + u"[]"_s);
     o.textDue = false;
+    o.created = false;
 }
 
 } // namespace kivra::engine

@@ -60,6 +60,7 @@ private:
         QString caption;
         int row;
         QString partUpper;    // its parent cell
+        bool created = false; // its node is this block's own, still without its text
         bool textDue = false; // the node's text waits to be set from name and caption
     };
     void setTextDue(Open& o);
