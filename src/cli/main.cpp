@@ -186,25 +186,12 @@ int commandTree(const Arguments& args)
     QByteArray out;
     const platform::KeyedTree& tree = p.model.tree;
     out.reserve(qsizetype(tree.size()) * 96);
-    // Keys are paths and texts mostly names: ASCII is copied as it stands.
-    const auto appendUtf8 = [&out](QStringView text) {
-        const char16_t* s = text.utf16();
-        const qsizetype from = out.size();
-        out.resize(from + text.size());
-        char* d = out.data() + from;
-        qsizetype i = 0;
-        for (; i < text.size() && s[i] < 0x80; ++i)
-            d[i] = char(s[i]);
-        out.truncate(from + i);
-        if (i < text.size())
-            out.append(text.sliced(i).toUtf8());
-    };
     tree.walk([&](int index, int depth) {
         const auto& node = tree.node(index);
         out.append(qsizetype(depth) * 2, ' ');
-        appendUtf8(node.key);
+        platform::appendUtf8(out, node.key);
         out.append('\t');
-        appendUtf8(node.text);
+        platform::appendUtf8(out, node.text);
         out.append('\t');
         out.append(QByteArray::number(node.image));
         out.append('\n');

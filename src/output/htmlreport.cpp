@@ -4,6 +4,7 @@
 
 #include "platform/fileerror.h"
 #include "platform/parallel.h"
+#include "platform/textrules.h"
 #include "platform/textwriter.h"
 
 #include <QCryptographicHash>
@@ -67,40 +68,6 @@ const Assets& assets()
     return kAssets;
 }
 
-// Appends the UTF-8 of one UTF-16 unit or pair at s[i] (of n) to d, and returns how many
-// units it took. A surrogate without its partner goes by Qt's conversion.
-inline qsizetype putUtf8(const char16_t* s, qsizetype i, qsizetype n, char*& d)
-{
-    const char16_t c = s[i];
-    if (c < 0x80) {
-        *d++ = char(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        *d++ = char(0xC0 | (c >> 6));
-        *d++ = char(0x80 | (c & 0x3F));
-        return 1;
-    }
-    if (!QChar::isSurrogate(c)) {
-        *d++ = char(0xE0 | (c >> 12));
-        *d++ = char(0x80 | ((c >> 6) & 0x3F));
-        *d++ = char(0x80 | (c & 0x3F));
-        return 1;
-    }
-    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
-        const char32_t u = QChar::surrogateToUcs4(c, s[i + 1]);
-        *d++ = char(0xF0 | (u >> 18));
-        *d++ = char(0x80 | ((u >> 12) & 0x3F));
-        *d++ = char(0x80 | ((u >> 6) & 0x3F));
-        *d++ = char(0x80 | (u & 0x3F));
-        return 2;
-    }
-    const QByteArray lone = QStringView(s + i, 1).toUtf8();
-    std::memcpy(d, lone.constData(), size_t(lone.size()));
-    d += lone.size();
-    return 1;
-}
-
 // At most this many bytes for one UTF-16 unit: an entity ("&quot;") or three bytes of UTF-8.
 constexpr qsizetype kMaxBytesPerUnit = 6;
 
@@ -138,7 +105,7 @@ char* writeUtf8(char* d, QStringView text, bool escape)
         const char16_t c = s[i];
         // Most characters are none of these: one comparison passes them.
         if (!escape || (c > u'>' && (c < 0x7f || c > 0x9f))) {
-            i += putUtf8(s, i, n, d);
+            i += platform::putUtf8(s, i, n, d);
             continue;
         }
         ++i;

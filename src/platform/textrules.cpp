@@ -30,6 +30,18 @@ QString upperText(QStringView text)
     return out;
 }
 
+void appendUtf8(QByteArray& out, QStringView text)
+{
+    const qsizetype from = out.size();
+    out.resize(from + text.size() * 3); // three bytes a unit at most: a pair takes four for two
+    char* const begin = out.data() + from;
+    char* d = begin;
+    const char16_t* s = text.utf16();
+    for (qsizetype i = 0; i < text.size();)
+        i += putUtf8(s, i, text.size(), d);
+    out.truncate(from + (d - begin));
+}
+
 std::optional<std::int16_t> leadingInt16(QStringView text)
 {
     qsizetype i = 0;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -92,6 +94,44 @@ template <qsizetype N> inline bool containsText(QStringView text, const char16_t
 {
     return containsText(text, QStringView(needle, N - 1));
 }
+
+/// Writes the UTF-8 of the UTF-16 unit or pair at s[i] (of n) at d (up to four bytes), moves d
+/// past it and returns how many units it took. A surrogate without its partner goes by Qt's
+/// conversion.
+inline qsizetype putUtf8(const char16_t* s, qsizetype i, qsizetype n, char*& d)
+{
+    const char16_t c = s[i];
+    if (c < 0x80) {
+        *d++ = char(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        *d++ = char(0xC0 | (c >> 6));
+        *d++ = char(0x80 | (c & 0x3F));
+        return 1;
+    }
+    if (!QChar::isSurrogate(c)) {
+        *d++ = char(0xE0 | (c >> 12));
+        *d++ = char(0x80 | ((c >> 6) & 0x3F));
+        *d++ = char(0x80 | (c & 0x3F));
+        return 1;
+    }
+    if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+        const char32_t u = QChar::surrogateToUcs4(c, s[i + 1]);
+        *d++ = char(0xF0 | (u >> 18));
+        *d++ = char(0x80 | ((u >> 12) & 0x3F));
+        *d++ = char(0x80 | ((u >> 6) & 0x3F));
+        *d++ = char(0x80 | (u & 0x3F));
+        return 2;
+    }
+    const QByteArray lone = QStringView(s + i, 1).toUtf8();
+    std::memcpy(d, lone.constData(), size_t(lone.size()));
+    d += lone.size();
+    return 1;
+}
+
+/// Appends the UTF-8 of text to out, as QString::toUtf8 gives it, without a string between.
+void appendUtf8(QByteArray& out, QStringView text);
 
 /// The leading numeric value of text converted to the nearest integer, halves to even.
 /// No number gives 0; a value outside the 16-bit range gives nothing.

@@ -141,3 +141,14 @@ TEST(TextRules, TwoDigitsPutsTheSignBeforeAtLeastTwoDigits)
         EXPECT_EQ(twoDigits(c.n), QLatin1StringView(c.out));
     }
 }
+
+// The UTF-8 written without a string between is QString::toUtf8's, lone surrogates included.
+TEST(TextRules, AppendUtf8IsToUtf8)
+{
+    const QString lone = QString(QChar(0xD800)) + u"x"_s + QChar(0xDC00);
+    for (const QString& text : {u"path/Form1.frm"_s, u"ﾗﾍﾞﾙ[登録]\u00e9\u0800"_s, u"a\U0001F600b"_s, lone, QString()}) {
+        QByteArray out = "head";
+        kivra::platform::appendUtf8(out, text);
+        EXPECT_EQ(out, "head" + text.toUtf8()) << text.toStdString();
+    }
+}
