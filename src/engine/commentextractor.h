@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace kivra::engine {
@@ -27,14 +28,15 @@ struct CommentList
 /// One row of a comment list as the extraction makes it: its procedure, its running number,
 /// whether it closes a procedure, and up to three text cells from column firstColumn on (empty
 /// ones stay empty).
-struct CommentRow
+template <typename Cell, typename Number> struct BasicCommentRow
 {
-    QString proc;
-    QString number;
+    Cell proc;
+    Number number{};
     bool separator = false;
     int firstColumn = kCmtText1;
-    std::array<QString, 3> cells;
+    std::array<Cell, 3> cells;
 };
+using CommentRow = BasicCommentRow<QString, QString>;
 
 /// The rows of a comment list in their final order, with its header texts: what a comment file
 /// is written from without the list's grid.
@@ -43,6 +45,28 @@ struct CommentRows
     QString fileLabel;
     QString formLabel;
     std::vector<CommentRow> rows;
+};
+
+/// A cell of a comment list read from a file's code page 932 bytes: a piece of the file (its
+/// characters re-encoded when written, which leaves all but a few as they stand), after "・"
+/// when dotted.
+struct CommentByteCell
+{
+    std::string_view bytes;
+    bool dotted = false;
+    bool empty() const { return bytes.empty() && !dotted; }
+};
+
+/// A row read from bytes; its number is the running number ("001" and on) as a number.
+using CommentByteRow = BasicCommentRow<CommentByteCell, int>;
+
+/// The rows of a comment list read from the bytes of a file, which it holds.
+struct CommentByteRows
+{
+    QString fileLabel;
+    QString formLabel;
+    QByteArray source;
+    std::vector<CommentByteRow> rows;
 };
 
 /// Takes the first blank-separated word off text and returns it trimmed; text keeps the
@@ -64,6 +88,9 @@ public:
     /// The same list as rows alone, for a caller that writes it and shows it nowhere.
     static CommentRows extractRows(const QString& cur_file, QString* error = nullptr);
     static CommentRows extractRowsOfText(const QString& fileName, QStringView text);
+    /// The same rows read from a file's code page 932 bytes (not UTF-8 marked: such a file is
+    /// read as text), which give the same comment file.
+    static CommentByteRows extractByteRows(const QString& fileName, QByteArray bytes);
     /// The list of the rows: the file name in column 1, the rest where they belong.
     static CommentList toList(CommentRows&& rows);
 };

@@ -7,6 +7,7 @@
 #include "platform/codepage.h"
 #include "platform/fileerror.h"
 #include "platform/interaction.h"
+#include "platform/textfile.h"
 #include "platform/textrules.h"
 #include "platform/textwriter.h"
 #include "settings/settingsstore.h"
@@ -58,50 +59,149 @@ void writeCommentHeading(TxtFile& file, const QString& fileName, const QString& 
     PutTabArray(file, TabArray(columns, 1), 0, 0);
 }
 
+// What a row's cells are written with: decoded text is encoded, cells read from a file's bytes
+// are re-encoded (the same bytes the decoded text would give).
+qsizetype room(const QString& text)
+{
+    return 2 * text.size();
+}
+char* put(char* d, const QString& text)
+{
+    return platform::CodePage::encodeInto(text, d);
+}
+QByteArray bytesOf(const QString& text)
+{
+    return platform::CodePage::encode(text);
+}
+bool isEmpty(const QString& text)
+{
+    return text.isEmpty();
+}
+
+qsizetype room(const engine::CommentByteCell& cell)
+{
+    return 2 * qsizetype(cell.bytes.size()) + 2;
+}
+char* put(char* d, const engine::CommentByteCell& cell)
+{
+    if (cell.dotted) {
+        static const QByteArray dot = platform::CodePage::encode(u"・");
+        std::memcpy(d, dot.constData(), size_t(dot.size()));
+        d += dot.size();
+    }
+    return platform::CodePage::recodeInto(cell.bytes, d);
+}
+QByteArray bytesOf(const engine::CommentByteCell& cell)
+{
+    QByteArray out(room(cell), Qt::Uninitialized);
+    out.truncate(put(out.data(), cell) - out.data());
+    return out;
+}
+bool isEmpty(const engine::CommentByteCell& cell)
+{
+    return cell.empty();
+}
+bool sameText(const engine::CommentByteCell& a, const engine::CommentByteCell& b)
+{
+    return a.bytes.data() == b.bytes.data() && a.bytes.size() == b.bytes.size() && a.dotted == b.dotted;
+}
+bool sameText(const QString& a, const QString& b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
+// The running number: "001" to "999", then as many digits as it has.
+qsizetype room(int)
+{
+    return 11;
+}
+char* put(char* d, int number)
+{
+    char digits[12];
+    int n = 0;
+    for (unsigned v = unsigned(number); v > 0 || n < 3; v /= 10)
+        digits[n++] = char('0' + v % 10);
+    while (n > 0)
+        *d++ = digits[--n];
+    return d;
+}
+
 // The rows as the list's grid holds them: file name, procedure, number, the text columns. Each
 // line is written into room made for its longest form and cut to size.
-void writeCommentRows(QByteArray& out, const engine::CommentRows& list)
+template <typename Rows> void writeCommentRows(QByteArray& out, const Rows& list)
 {
     const QByteArray file = platform::CodePage::encode(list.fileLabel);
+    // Room for every line in its longest form, made at once and cut to size at the end.
+    qsizetype most = 0;
+    for (const auto& row : list.rows) {
+        most += file.size() + room(row.proc) + room(row.number) + engine::kCommentColumns + 2;
+        for (const auto& cell : row.cells)
+            most += room(cell);
+    }
+    const qsizetype from = out.size();
+    out.resize(from + most);
+    char* const begin = out.data() + from;
+    char* d = begin;
     QByteArray proc;
-    const QString* procText = nullptr;
+    const decltype(list.rows.front().proc)* procText = nullptr;
     const auto copy = [](char* d, const QByteArray& bytes) {
         std::memcpy(d, bytes.constData(), size_t(bytes.size()));
         return d + bytes.size();
     };
-    for (const engine::CommentRow& row : list.rows) {
+    for (const auto& row : list.rows) {
         // The rows of one procedure share its name's text: encoded once for them.
-        if (!procText || procText->constData() != row.proc.constData() || procText->size() != row.proc.size()) {
-            proc = platform::CodePage::encode(row.proc);
+        if (!procText || !sameText(*procText, row.proc)) {
+            proc = bytesOf(row.proc);
             procText = &row.proc;
         }
-        qsizetype most = file.size() + proc.size() + 2 * row.number.size() + engine::kCommentColumns + 2;
-        for (const QString& cell : row.cells)
-            most += 2 * cell.size();
-        const qsizetype from = out.size();
-        out.resize(from + most);
-        char* const begin = out.data() + from;
-        char* d = copy(begin, file);
+        d = copy(d, file);
         *d++ = '\t';
         d = copy(d, proc);
         *d++ = '\t';
-        d = platform::CodePage::encodeInto(row.number, d);
+        d = put(d, row.number);
         // Column kCmtText1 and on: the cells from firstColumn, the rest empty, a TAB before each.
         int column = engine::kCmtText1;
         for (int c = 0; c < 3 && row.firstColumn + c < engine::kCommentColumns; ++c) {
-            if (row.cells[size_t(c)].isEmpty())
+            if (isEmpty(row.cells[size_t(c)]))
                 continue;
             const int at = row.firstColumn + c;
             d = static_cast<char*>(std::memset(d, '\t', size_t(at - column + 1))) + (at - column + 1);
             column = at + 1;
-            d = platform::CodePage::encodeInto(row.cells[size_t(c)], d);
+            d = put(d, row.cells[size_t(c)]);
         }
         d = static_cast<char*>(std::memset(d, '\t', size_t(engine::kCommentColumns - column))) +
             (engine::kCommentColumns - column);
         *d++ = '\r';
         *d++ = '\n';
-        out.truncate(from + (d - begin));
     }
+    out.truncate(from + (d - begin));
+}
+
+template <typename Rows> QByteArray commentFileBytesOf(const Rows& list, const QString& date, const QString& version)
+{
+    TxtFile file;
+    writeCommentHeading(file, platform::trimText(list.fileLabel), platform::trimText(list.formLabel), date, version,
+                        engine::kCommentColumns);
+    QByteArray bytes = file.lines.bytes();
+    writeCommentRows(bytes, list);
+    return bytes;
+}
+
+// Writes the automatic comment file of a list of rows, unless it is too short for one.
+template <typename Rows>
+void saveBulkCommentFile(BulkCommentFile& result, const Rows& rows, const QString& saveDir, const QString& date,
+                         const QString& version)
+{
+    if (int(rows.rows.size()) < kFewestRowsForAutomaticFile) {
+        result.saved.outcome = CommentSave::Skipped;
+        return;
+    }
+    const QString target = automaticCommentPath(saveDir, platform::trimText(rows.fileLabel));
+    QString reason;
+    if (platform::TextWriter::saveBytes(target, commentFileBytesOf(rows, date, version), &reason))
+        result.saved = {CommentSave::Written, target, QString()};
+    else
+        result.saved = {CommentSave::Failed, target, platform::fileErrorMessage(target, reason)};
 }
 
 } // namespace
@@ -124,12 +224,12 @@ QByteArray commentFileBytes(const engine::CommentList& list, const QString& date
 
 QByteArray commentFileBytes(const engine::CommentRows& list, const QString& date, const QString& version)
 {
-    TxtFile file;
-    writeCommentHeading(file, platform::trimText(list.fileLabel), platform::trimText(list.formLabel), date, version,
-                        engine::kCommentColumns);
-    QByteArray bytes = file.lines.bytes();
-    writeCommentRows(bytes, list);
-    return bytes;
+    return commentFileBytesOf(list, date, version);
+}
+
+QByteArray commentFileBytes(const engine::CommentByteRows& list, const QString& date, const QString& version)
+{
+    return commentFileBytesOf(list, date, version);
 }
 
 QString automaticCommentPath(const QString& save_dir, const QString& fileName)
@@ -141,19 +241,25 @@ BulkCommentFile writeBulkCommentFile(const QString& source, const QString& saveD
                                      const QString& version, BulkList keep)
 {
     BulkCommentFile result;
-    engine::CommentRows rows = engine::CommentExtractor::extractRows(source, &result.readError);
-    if (int(rows.rows.size()) < kFewestRowsForAutomaticFile) {
-        result.saved.outcome = CommentSave::Skipped;
-    } else {
-        const QString target = automaticCommentPath(saveDir, platform::trimText(rows.fileLabel));
-        QString reason;
-        if (platform::TextWriter::saveBytes(target, commentFileBytes(rows, date, version), &reason))
-            result.saved = {CommentSave::Written, target, QString()};
-        else
-            result.saved = {CommentSave::Failed, target, platform::fileErrorMessage(target, reason)};
+    if (keep == BulkList::Dropped) {
+        // Nothing is shown: the file is listed on its bytes, without decoding it.
+        auto bytes = platform::readFileBytes(source, &result.readError);
+        const QString label = engine::CommentExtractor::fileLabel(source);
+        if (!bytes) {
+            result.saved.outcome = CommentSave::Skipped;
+        } else if (!platform::CodePage::hasUtf8Mark(bytes->constData(), bytes->size())) {
+            saveBulkCommentFile(result, engine::CommentExtractor::extractByteRows(label, std::move(*bytes)), saveDir,
+                                date, version);
+        } else {
+            const QString text = platform::CodePage::decodeFile(bytes->constData(), bytes->size());
+            saveBulkCommentFile(result, engine::CommentExtractor::extractRowsOfText(label, text), saveDir, date,
+                                version);
+        }
+        return result;
     }
-    if (keep == BulkList::Kept)
-        result.list = engine::CommentExtractor::toList(std::move(rows));
+    engine::CommentRows rows = engine::CommentExtractor::extractRows(source, &result.readError);
+    saveBulkCommentFile(result, rows, saveDir, date, version);
+    result.list = engine::CommentExtractor::toList(std::move(rows));
     return result;
 }
 

@@ -31,6 +31,7 @@ void writeCommentFile(TxtFile& file, const QString& fileName, const QString& mod
 QByteArray commentFileBytes(const engine::CommentList& list, const QString& date, const QString& version);
 /// The same bytes from the list's rows alone.
 QByteArray commentFileBytes(const engine::CommentRows& list, const QString& date, const QString& version);
+QByteArray commentFileBytes(const engine::CommentByteRows& list, const QString& date, const QString& version);
 
 /// Automatic comment files (bulk generation) are written only for lists of at least this many
 /// rows.

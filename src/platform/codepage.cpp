@@ -61,10 +61,15 @@ bool isTrail(unsigned char b)
 
 } // namespace
 
+bool CodePage::hasUtf8Mark(const char* data, qsizetype size)
+{
+    return size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF && static_cast<unsigned char>(data[1]) == 0xBB &&
+           static_cast<unsigned char>(data[2]) == 0xBF;
+}
+
 QString CodePage::decodeFile(const char* data, qsizetype size)
 {
-    if (size >= 3 && static_cast<unsigned char>(data[0]) == 0xEF && static_cast<unsigned char>(data[1]) == 0xBB &&
-        static_cast<unsigned char>(data[2]) == 0xBF)
+    if (hasUtf8Mark(data, size))
         return QString::fromUtf8(data + 3, size - 3);
     return decode(data, size);
 }
@@ -217,6 +222,34 @@ QString CodePage::decode(const char* data, qsizetype size)
     return out;
 }
 
+bool CodePage::charStartSlow(std::string_view text, size_t i)
+{
+    // After a byte that cannot start a pair a character starts for sure; from there on every
+    // byte up to i can, and the characters are counted off forward.
+    size_t k = i - 1;
+    while (k > 0 && isLeadByte(static_cast<unsigned char>(text[k - 1])))
+        --k;
+    while (k < i) {
+        const bool pair = k + 1 < text.size() && isTrailByte(static_cast<unsigned char>(text[k + 1]));
+        k += pair ? 2 : 1;
+    }
+    return k == i;
+}
+
+char16_t CodePage::charAtSlow(std::string_view text, size_t i, size_t* length)
+{
+    const DecodeTables& t = tables();
+    const auto b = static_cast<unsigned char>(text[i]);
+    const char16_t c = t.single[b];
+    if (c != 0xFFFF)
+        return c;
+    if (i + 1 < text.size() && isTrail(static_cast<unsigned char>(text[i + 1]))) {
+        *length = 2;
+        return t.pair[DecodeTables::leadIndex(b)][static_cast<unsigned char>(text[i + 1])];
+    }
+    return 0xFFFD; // a lead byte without its trail byte
+}
+
 // The reference encoder: iconv over the text, "?" for each character it refuses.
 void encodeWithIconv(QStringView text, QByteArray& out)
 {
@@ -349,6 +382,68 @@ void CodePage::encodeAppend(QStringView text, QByteArray& out)
     out.resize(start + text.size() * 2);
     char* const begin = out.data() + start;
     out.truncate(start + (encodeInto(text, begin) - begin));
+}
+
+namespace {
+
+// How many bytes from s on are ASCII.
+size_t asciiRun(const unsigned char* s, const unsigned char* end)
+{
+    const unsigned char* p = s;
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+        const int high = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        if (high != 0)
+            return size_t(p - s) + size_t(__builtin_ctz(unsigned(high)));
+    }
+#endif
+    while (p < end && *p < 0x80)
+        ++p;
+    return size_t(p - s);
+}
+
+} // namespace
+
+char* CodePage::recodeInto(std::string_view text, char* d)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* const end = s + text.size();
+    const DecodeTables& t = tables();
+    EncodeCache* cache = nullptr;
+    while (s < end) {
+        // ASCII passes as it stands, a whole run at once.
+        const size_t ascii = asciiRun(s, end);
+        memcpy(d, s, ascii);
+        d += ascii;
+        s += ascii;
+        if (s >= end)
+            break;
+        // The character decode() reads here, then its code as encode() writes it.
+        char16_t c = t.single[*s];
+        if (c != 0xFFFF) {
+            ++s;
+        } else if (end - s >= 2 && isTrail(s[1])) {
+            c = t.pair[DecodeTables::leadIndex(s[0])][s[1]];
+            s += 2;
+        } else {
+            c = 0xFFFD;
+            ++s;
+        }
+        if (!cache)
+            cache = &encodeCache();
+        const std::uint16_t key = cache->orderKey(c);
+        *d++ = char(key >> 8);
+        if (key & 0xFF)
+            *d++ = char(key & 0xFF);
+    }
+    return d;
+}
+
+QByteArray CodePage::recode(std::string_view text)
+{
+    QByteArray out(qsizetype(text.size()) * 2, Qt::Uninitialized);
+    out.truncate(recodeInto(text, out.data()) - out.data());
+    return out;
 }
 
 QByteArray CodePage::encode(QStringView text)

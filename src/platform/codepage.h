@@ -2,7 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+
 #include <QStringView>
+#include <string_view>
 
 namespace kivra::platform {
 
@@ -24,6 +26,38 @@ public:
     static char* encodeInto(QStringView text, char* d);
     /// Whether b starts a double-byte character.
     static bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+    /// Whether b may end a double-byte character.
+    static bool isTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+    /// Whether a file's bytes start with a UTF-8 byte-order mark (decodeFile then reads UTF-8).
+    static bool hasUtf8Mark(const char* data, qsizetype size);
+
+    // Code page 932 bytes read character by character, exactly as decode() reads them: a lead
+    // byte with a trail byte after it is one character, every other byte one character of its
+    // own. The positions are of a text whose first byte starts a character (a line, a file).
+
+    /// Whether a character starts at position i of text (i <= text.size()).
+    static bool isCharStart(std::string_view text, size_t i)
+    {
+        if (i == 0 || !isLeadByte(static_cast<unsigned char>(text[i - 1])))
+            return true; // a byte that cannot start a pair ends its character
+        return charStartSlow(text, i);
+    }
+    /// The character decode() gives for the one starting at i, and its length in bytes.
+    static char16_t charAt(std::string_view text, size_t i, size_t* length)
+    {
+        const auto b = static_cast<unsigned char>(text[i]);
+        *length = 1;
+        return b < 0x80 ? char16_t(b) : charAtSlow(text, i, length);
+    }
+    /// Writes at d what encode(decode(text)) gives, without the text between (room: two bytes
+    /// a byte of text), and returns the end of what it wrote.
+    static char* recodeInto(std::string_view text, char* d);
+    /// encode(decode(text)).
+    static QByteArray recode(std::string_view text);
+
+private:
+    static bool charStartSlow(std::string_view text, size_t i);
+    static char16_t charAtSlow(std::string_view text, size_t i, size_t* length);
 };
 
 /// The same decoding done by iconv call by call; the reference the fast decoder is built from.

@@ -11,7 +11,9 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace kivra::platform {
@@ -69,37 +71,47 @@ private:
     std::thread m_thread;
 };
 
-/// Reads the lines of a text one after the other, as a file number is read line by line.
-class LineCursor
+/// Reads the lines of a text one after the other, as a file number is read line by line: over
+/// decoded text (QStringView) or over the bytes of a code page 932 file (std::string_view), where
+/// the line ends, like every byte below 0x40, are never part of a double-byte character.
+template <typename View> class BasicLineCursor
 {
 public:
-    explicit LineCursor(QStringView text) : m_text(text) {}
+    explicit BasicLineCursor(View text) : m_text(text) {}
     /// The next line without its line end; false at the end of the text.
-    bool next(QStringView& line)
+    bool next(View& line)
     {
-        const qsizetype n = m_text.size();
+        const qsizetype n = qsizetype(m_text.size());
         if (m_pos >= n)
             return false;
-        const char16_t* s = m_text.utf16();
+        const auto* s = units();
+        using Unit = std::make_unsigned_t<std::remove_cv_t<std::remove_pointer_t<decltype(s)>>>;
         qsizetype i = m_pos;
 #if defined(__SSE2__)
-        // Eight characters at a time while no line end is among them.
-        const __m128i lf = _mm_set1_epi16('\n');
-        const __m128i cr = _mm_set1_epi16('\r');
-        for (; i + 8 <= n; i += 8) {
+        // Sixteen bytes at a time while no line end is among them.
+        constexpr qsizetype kStep = 16 / sizeof(Unit);
+        const __m128i lf = sizeof(Unit) == 1 ? _mm_set1_epi8('\n') : _mm_set1_epi16('\n');
+        const __m128i cr = sizeof(Unit) == 1 ? _mm_set1_epi8('\r') : _mm_set1_epi16('\r');
+        for (; i + kStep <= n; i += kStep) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
-            const int ends = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr)));
-            if (ends != 0) {
-                i += __builtin_ctz(unsigned(ends)) / 2;
+            const __m128i ends = sizeof(Unit) == 1 ? _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))
+                                                   : _mm_or_si128(_mm_cmpeq_epi16(v, lf), _mm_cmpeq_epi16(v, cr));
+            const int mask = _mm_movemask_epi8(ends);
+            if (mask != 0) {
+                i += __builtin_ctz(unsigned(mask)) / qsizetype(sizeof(Unit));
                 break;
             }
         }
 #endif
         // Control characters are rare in source text: one comparison skips most characters.
-        while (i < n && (s[i] > u'\r' || (s[i] != u'\n' && s[i] != u'\r')))
+        const auto unit = [s](qsizetype k) { return Unit(s[k]); };
+        while (i < n && (unit(i) > '\r' || (unit(i) != '\n' && unit(i) != '\r')))
             ++i;
-        line = m_text.sliced(m_pos, i - m_pos);
-        if (i < n && s[i] == u'\r' && i + 1 < n && s[i + 1] == u'\n')
+        if constexpr (std::is_same_v<View, QStringView>)
+            line = m_text.sliced(m_pos, i - m_pos);
+        else
+            line = m_text.substr(size_t(m_pos), size_t(i - m_pos));
+        if (i < n && unit(i) == '\r' && i + 1 < n && unit(i + 1) == '\n')
             i += 2;
         else if (i < n)
             ++i;
@@ -108,7 +120,7 @@ public:
     }
     bool atEnd() const
     {
-        return m_pos >= m_text.size();
+        return m_pos >= qsizetype(m_text.size());
     }
     /// Where the next line starts in the text.
     qsizetype position() const
@@ -117,8 +129,19 @@ public:
     }
 
 private:
-    QStringView m_text;
+    auto units() const
+    {
+        if constexpr (std::is_same_v<View, QStringView>)
+            return m_text.utf16();
+        else
+            return m_text.data();
+    }
+
+    View m_text;
     qsizetype m_pos = 0;
 };
+
+using LineCursor = BasicLineCursor<QStringView>;
+using ByteLineCursor = BasicLineCursor<std::string_view>;
 
 } // namespace kivra::platform

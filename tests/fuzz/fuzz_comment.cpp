@@ -7,6 +7,7 @@
 #include "engine/commentextractor.h"
 #include "output/commentfile.h"
 #include "output/txtfile.h"
+#include "platform/codepage.h"
 
 #include <QFile>
 
@@ -38,9 +39,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(written.open(QIODevice::ReadOnly));
     FUZZ_CHECK(written.readAll() == bytes);
 
-    // kivradoc writes the same file from the rows alone, without the list's grid.
+    // kivradoc writes the same file from the rows alone, without the list's grid, and from the
+    // rows read on the file's bytes without decoding it (not for a UTF-8 marked file).
+    const QString date = output::commentDateNow();
+    const QString version = output::commentVersion();
+    const QByteArray fromList = output::commentFileBytes(list, date, version);
     const engine::CommentRows rows = engine::CommentExtractor::extractRows(source);
-    FUZZ_CHECK(output::commentFileBytes(rows, output::commentDateNow(), output::commentVersion()) ==
-               output::commentFileBytes(list, output::commentDateNow(), output::commentVersion()));
+    FUZZ_CHECK(output::commentFileBytes(rows, date, version) == fromList);
+    const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
+    if (!platform::CodePage::hasUtf8Mark(input.constData(), input.size()))
+        FUZZ_CHECK(output::commentFileBytes(engine::CommentExtractor::extractByteRows(u"Module1.bas"_s, input), date,
+                                            version) == fromList);
     return 0;
 }

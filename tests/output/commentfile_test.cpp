@@ -4,6 +4,7 @@
 #include "output/commentfile.h"
 #include "output/launch.h"
 #include "output/txtfile.h"
+#include "platform/codepage.h"
 #include "settings/settingsstore.h"
 #include "support/fixtures.h"
 #include "support/recordinglauncher.h"
@@ -17,6 +18,8 @@
 #include <QTime>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include <sys/stat.h>
 
@@ -408,5 +411,63 @@ TEST(BulkCommentFile, TheFileFromTheRowsIsTheFileFromTheList)
         if (keptTurn.saved.outcome == output::CommentSave::Written) {
             EXPECT_EQ(readBytes(droppedTurn.saved.path), readBytes(keptTurn.saved.path));
         }
+    }
+}
+
+// kivradoc lists a source on its code page 932 bytes, without decoding it: the comment file must
+// be the one the decoded text gives, also where a trail byte looks like ASCII (a keyword, a
+// quote, an apostrophe, a colon or a blank after a lead byte), beside full-width blanks and
+// colons, lone lead bytes, bytes that are no character and characters of two codes.
+TEST(BulkCommentFile, TheFileFromTheBytesIsTheFileFromTheText)
+{
+    const QString date = u"97/09/22"_s;
+    const auto expectSameFile = [&](const QByteArray& source) {
+        const QString text = platform::CodePage::decodeFile(source.constData(), source.size());
+        const QByteArray fromText =
+            output::commentFileBytes(engine::CommentExtractor::extractRowsOfText(u"T.bas"_s, text), date, kVersion);
+        const QByteArray fromBytes =
+            output::commentFileBytes(engine::CommentExtractor::extractByteRows(u"T.bas"_s, source), date, kVersion);
+        ASSERT_EQ(fromBytes.toHex(' ').toStdString(), fromText.toHex(' ').toStdString())
+            << "source: " << source.toHex(' ').toStdString();
+    };
+    const char* const cases[] = {
+        "Caption = \"\x8c\x60\x8e\xae\"\r\n' \x83\x5c\x83\x74\x83\x67\x81\x46\x96\xbc\x8f\xcc\r\n"
+        "Public Function Get\x96\xbc(ByVal a As Long) As String\r\n    ' \x96\xbc\x91\x4f\r\n"
+        "    '' x\x81\x40\r\nEnd Function\r\n",
+        // "Sub " and "Function" whose first letter is a trail byte: no procedure
+        "\x81Sub x()\r\n'c\r\n\x82"
+        "Function y\r\n' d\r\n",
+        // a lead byte before a blank, a quote and an apostrophe: they are characters of their own
+        "\x81 Sub a\x81(\r\n' \x81'\r\nEnd Sub\r\nCaption = \x81\"ab\x81\r\n",
+        // full-width blanks: trimmed only where they are characters (88 81 40: a pair, then "@")
+        "\x81\x40' \x81\x40"
+        "a\x81\x40\r\n' \x88\x81\x40\r\nSub \x81\x40\x81\x40"
+        "b\x81\x40 c()\r\n'\x81\x40\r\nEnd Sub\r\n",
+        // colons: the full-width one first, a trail byte 46 after 81 is one, after 82 it is not
+        "' a\x82\x46"
+        "b:c\r\n' a:b\x81\x46"
+        "c\r\n' \x81\x46\r\n' :\r\n",
+        // duplicate codes, half-width kana, bytes that are no character, a lone lead at the end
+        "' \x87\x90\xed\x40\xfa\x55\xb1\x80\xa0\xfd\xff\r\nSub \x87\x90()\r\n' \xfa\x55\r\nEnd Sub\r\n"
+        "Sub \x81\xe0()\r\nEnd Sub\r\nSub x\x81",
+        // many apostrophes, names beyond the text, no End lines, lone CRs
+        "Sub\r'' deep\rFunction\r' a\rSub (x)\n'\x82\xa0\n",
+    };
+    for (const char* c : cases) {
+        SCOPED_TRACE(c);
+        expectSameFile(QByteArray(c));
+    }
+    // And random sources built of such pieces.
+    const char* const pieces[] = {
+        "Sub ",     "Function ", "End Sub", "End Function", "Declare ", "Caption", "\"",       "'",
+        "''",       "(",         ":",       "\x81\x46",     "\x81\x40", " ",       "\x81\x45", "\x83\x5c",
+        "\x83\x46", "\x88\x81",  "\x81",    "\xe0",         "\xfd",     "\x80",    "\xb1",     "\x87\x90",
+        "\xfa\x55", "\x81\x5f",  "Name",    "\t",           "\r\n",     "\n",      "\r"};
+    std::mt19937 random(1997);
+    for (int round = 0; round < 1500; ++round) {
+        QByteArray source;
+        for (int n = int(random() % 80); n > 0; --n)
+            source.append(pieces[random() % std::size(pieces)]);
+        expectSameFile(source);
     }
 }

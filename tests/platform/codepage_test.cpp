@@ -48,6 +48,19 @@ QStringList allLines(QStringView text)
 
 const QChar kBad(0xFFFD);
 
+// Every pair of bytes, each pair on a line of its own.
+QByteArray everyBytePair()
+{
+    QByteArray pairs;
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            pairs.append(char(a));
+            pairs.append(char(b));
+            pairs.append('\n');
+        }
+    return pairs;
+}
+
 } // namespace
 
 // Characters and their code page 932 bytes, in both directions.
@@ -336,6 +349,15 @@ TEST(LineCursor, LineEndsAtEveryPlaceOfLongLinesAreFound)
             text.append(QChar(random() % 6 == 0 ? alphabet[1 + random() % 2] : alphabet[random() % 7]));
         SCOPED_TRACE(showText(text));
         ASSERT_EQ(allLines(text), reference(text));
+        // The same lines over the text's code page 932 bytes (the table's trail bytes are
+        // never line ends).
+        const QByteArray bytes = CodePage::encode(text);
+        QStringList byteLines;
+        ByteLineCursor cursor(std::string_view(bytes.constData(), size_t(bytes.size())));
+        std::string_view line;
+        while (cursor.next(line))
+            byteLines.append(CodePage::decode(line.data(), qsizetype(line.size())));
+        ASSERT_EQ(byteLines, reference(text));
     }
 }
 
@@ -353,13 +375,7 @@ TEST(LineCursor, StaysAtTheEnd)
 // faults it must give exactly what iconv with the fault rule gives.
 TEST(CodePage, TableDecoderAgreesWithIconvOnEveryPairAndOnRandomBytes)
 {
-    QByteArray pairs;
-    for (int a = 0; a < 256; ++a)
-        for (int b = 0; b < 256; ++b) {
-            pairs.append(char(a));
-            pairs.append(char(b));
-            pairs.append('\n');
-        }
+    const QByteArray pairs = everyBytePair();
     EXPECT_EQ(kivra::platform::CodePage::decode(pairs),
               kivra::platform::decodeWithIconv(pairs.constData(), pairs.size()));
 
@@ -371,6 +387,47 @@ TEST(CodePage, TableDecoderAgreesWithIconvOnEveryPairAndOnRandomBytes)
         ASSERT_EQ(kivra::platform::CodePage::decode(bytes),
                   kivra::platform::decodeWithIconv(bytes.constData(), bytes.size()))
             << bytes.toHex().toStdString();
+    }
+}
+
+// Comment files are made from a source's bytes without decoding it: read character by character,
+// the bytes must give the characters decode() gives, the characters must start where its
+// characters start, and re-encoding must give what encode(decode()) gives, over every byte pair
+// and over random buffers full of faults, duplicate codes and half-width kana.
+TEST(CodePage, BytesReadCharacterByCharacterAreTheDecodedText)
+{
+    const auto check = [](const QByteArray& bytes) {
+        const std::string_view view(bytes.constData(), size_t(bytes.size()));
+        QString chars;
+        std::vector<bool> starts(view.size() + 1, false);
+        for (size_t i = 0, length = 1; i < view.size(); i += length) {
+            starts[i] = true;
+            chars.append(QChar(CodePage::charAt(view, i, &length)));
+        }
+        starts[view.size()] = true;
+        ASSERT_EQ(showText(chars), showText(CodePage::decode(bytes))) << showBytes(bytes);
+        for (size_t i = 0; i <= view.size(); ++i)
+            ASSERT_EQ(CodePage::isCharStart(view, i), bool(starts[i])) << showBytes(bytes) << " at " << i;
+        ASSERT_EQ(showBytes(CodePage::recode(view)), showBytes(CodePage::encode(CodePage::decode(bytes))));
+    };
+    const QByteArray pairs = everyBytePair();
+    check(pairs);
+    // The comment reading trims full-width blanks by their code: it must be their only one.
+    const std::string_view view(pairs.constData(), size_t(pairs.size()));
+    for (size_t i = 0, length = 1; i < view.size(); i += length) {
+        if (CodePage::charAt(view, i, &length) == u'\u3000') {
+            EXPECT_EQ(showBytes(QByteArray(view.data() + i, qsizetype(length))), "81 40");
+        }
+    }
+
+    std::mt19937 random(9320);
+    const char* const pieces[] = {"\x81\x40", "\x87\x90", "\xed\x40", "\xfa\x55", "\x83\x5c", "\xb1", "\x80", "\xa0",
+                                  "\xfd",     "\xff",     "\x81",     "\xe0",     " ",        "a",    "'",    "\r\n"};
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray bytes;
+        for (int n = int(random() % 24); n > 0; --n)
+            bytes.append(random() % 2 ? pieces[random() % std::size(pieces)] : QByteArray(1, char(random() % 256)));
+        check(bytes);
     }
 }
 
