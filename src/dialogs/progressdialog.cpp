@@ -97,9 +97,14 @@ void ProgressDialog::setFile(const QString& file)
 {
     m_lab01->setText(file);
     m_lab01->setToolTip(file);
+    // The window is painted whole once, when it appears; after that the events let run here
+    // paint only what changed (a whole repaint for every file took longer than reading most
+    // files).
+    if (!isVisible()) {
+        show();
+        repaint();
+    }
     QCoreApplication::processEvents();
-    show();
-    repaint();
 }
 
 void ProgressDialog::setCancelEnabled(bool enabled)

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra;
 
@@ -317,6 +319,48 @@ TEST(ProgressWindow, CountsTheFormsAndKeepsTheFileNameOfALongPathInSight)
     EXPECT_LT(shown.size(), path.size());
     EXPECT_LE(progress.fileLabel()->fontMetrics().horizontalAdvance(shown),
               progress.fileLabel()->contentsRect().width());
+}
+
+// The progress window paints each file's name as the load comes to it, and only what changed: a
+// whole repaint for every file took longer than reading most files.
+TEST(ProgressWindow, PaintsEachFileNameAndNotTheWholeWindowForEachFile)
+{
+    struct PaintCounter : QObject
+    {
+        std::map<QString, int> paints;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints[watched->objectName()];
+            return false;
+        }
+    } counter;
+    test::Harness h;
+    h.window.show();
+    dialogs::ProgressDialog* watched = nullptr;
+    QStringList files;
+    QTimer watcher;
+    watcher.setInterval(0);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        dialogs::ProgressDialog* progress = progressAtAForm();
+        if (!progress)
+            return;
+        if (!watched) {
+            // From the first form on; the window has been painted whole when it appeared.
+            watched = progress;
+            progress->findChild<QLabel*>(u"Image1"_s)->installEventFilter(&counter);
+            progress->fileLabel()->installEventFilter(&counter);
+        }
+        if (files.isEmpty() || files.last() != progress->fileLabel()->text())
+            files.append(progress->fileLabel()->text());
+    });
+    watcher.start();
+    h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
+    ASSERT_NE(watched, nullptr);
+    EXPECT_EQ(files.size(), 3);
+    // Each later form's name was painted; the picture beside it, which never changes, was not.
+    EXPECT_GE(counter.paints[u"lab01"_s], 2);
+    EXPECT_EQ(counter.paints[u"Image1"_s], 0);
 }
 
 TEST(MainWindow, FileBoxScrollsTheGridToTheFilesFirstRow)
