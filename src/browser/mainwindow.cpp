@@ -331,7 +331,12 @@ void MainWindow::loadProject(const QString& vbpPath)
     m_projectPath = vbpPath;
     QDir::setCurrent(m_state.read_dir);
     widgets::BusyGuard busy(this);
-    // Empty the views once; they are filled once again when the load is done.
+    // Empty the views once; they are filled once again when the load is done. The previous
+    // project's nodes and cells are freed on a thread of their own: that took a tenth of the load.
+    if (!m_model.tree.isEmpty() || m_model.grid.rowCount() > 0) {
+        auto previous = std::make_unique<engine::ProjectModel>(std::move(m_model));
+        m_disposal = std::jthread([previous = std::move(previous)]() mutable { previous.reset(); });
+    }
     m_model.clear();
     m_treeModel->reset();
     m_gridModel->reset();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 
 class QAction;
 class QComboBox;
@@ -135,6 +136,8 @@ private:
     platform::Interaction& m_interaction;
     platform::Launcher& m_launcher;
     engine::ProjectModel m_model;
+    /// Frees the previous project's model while the next one loads.
+    std::jthread m_disposal;
     widgets::TreeModel* m_treeModel = nullptr;
     widgets::SheetModel* m_gridModel = nullptr;
 
