@@ -427,6 +427,7 @@ CommentRows CommentExtractor::extractRowsOfText(const QString& fileName, QString
 
 CommentByteRows CommentExtractor::extractByteRows(const QString& fileName, QByteArray bytes)
 {
+    Q_ASSERT(!CodePage::hasUtf8Mark(bytes.constData(), bytes.size()));
     CommentByteRows rows;
     rows.fileLabel = fileName;
     rows.source = std::move(bytes);

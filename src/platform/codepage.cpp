@@ -54,11 +54,6 @@ iconv_t encoder()
     return c.get();
 }
 
-bool isTrail(unsigned char b)
-{
-    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
-}
-
 } // namespace
 
 bool CodePage::hasUtf8Mark(const char* data, qsizetype size)
@@ -92,7 +87,7 @@ QString decodeWithIconv(const char* data, qsizetype size)
         // iconv stops before a sequence that is no character: replace it and go on.
         const auto b = static_cast<unsigned char>(in[0]);
         size_t skip = 1;
-        if (CodePage::isLeadByte(b) && inLeft >= 2 && isTrail(static_cast<unsigned char>(in[1])))
+        if (CodePage::isLeadByte(b) && inLeft >= 2 && CodePage::isTrailByte(static_cast<unsigned char>(in[1])))
             skip = 2;
         const char16_t replacement = 0xFFFD;
         memcpy(outPtr, &replacement, 2);
@@ -134,7 +129,7 @@ struct DecodeTables
             if (!CodePage::isLeadByte(static_cast<unsigned char>(lead)))
                 continue;
             for (int trail = 0; trail < 256; ++trail) {
-                if (!isTrail(static_cast<unsigned char>(trail)))
+                if (!CodePage::isTrailByte(static_cast<unsigned char>(trail)))
                     continue;
                 pairs.append(char(lead));
                 pairs.append(char(trail));
@@ -209,7 +204,7 @@ QString CodePage::decode(const char* data, qsizetype size)
         if (c != 0xFFFF) {
             *o++ = c;
             ++s;
-        } else if (s + 1 < end && isTrail(s[1])) {
+        } else if (s + 1 < end && CodePage::isTrailByte(s[1])) {
             *o++ = t.pair[DecodeTables::leadIndex(b)][s[1]];
             s += 2;
         } else {
@@ -243,7 +238,7 @@ char16_t CodePage::charAtSlow(std::string_view text, size_t i, size_t* length)
     const char16_t c = t.single[b];
     if (c != 0xFFFF)
         return c;
-    if (i + 1 < text.size() && isTrail(static_cast<unsigned char>(text[i + 1]))) {
+    if (i + 1 < text.size() && CodePage::isTrailByte(static_cast<unsigned char>(text[i + 1]))) {
         *length = 2;
         return t.pair[DecodeTables::leadIndex(b)][static_cast<unsigned char>(text[i + 1])];
     }
@@ -422,7 +417,7 @@ char* CodePage::recodeInto(std::string_view text, char* d)
         char16_t c = t.single[*s];
         if (c != 0xFFFF) {
             ++s;
-        } else if (end - s >= 2 && isTrail(s[1])) {
+        } else if (end - s >= 2 && CodePage::isTrailByte(s[1])) {
             c = t.pair[DecodeTables::leadIndex(s[0])][s[1]];
             s += 2;
         } else {

@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <QStringView>
+
 #include <string_view>
 
 namespace kivra::platform {
