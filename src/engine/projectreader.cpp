@@ -19,6 +19,11 @@ using namespace kivra::platform;
 
 namespace kivra::engine {
 
+namespace {
+// The order of the control grid's rows.
+const std::vector<int> kGridOrder{kColFile, kColParent, kColName};
+} // namespace
+
 const QString ProjectModel::kRootKey = u"root"_s;
 const QString ProjectModel::kKindForm = u"ﾌｫｰﾑﾓｼﾞｭｰﾙ"_s;
 const QString ProjectModel::kKindModule = u"ｺｰﾄﾞﾓｼﾞｭｰﾙ"_s;
@@ -243,6 +248,8 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
 
     m_state.cancel_flg = false;
     const bool readApart = m_readForms && m_formsApart;
+    // Where the rows of each form read apart start in the grid, each run sorted already.
+    std::vector<Sheet::SortedRun> sortedRuns;
     if (m_readForms) {
         const auto tellProgress = [&](size_t i) {
             if (!m_progress)
@@ -294,6 +301,7 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
             struct FormRead
             {
                 ProjectModel part;
+                std::vector<int> order;
                 QStringList warnings;
             };
             const auto read = [&](size_t i, FormRead& r) {
@@ -305,12 +313,16 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
                     r.part.tree.reserve(int(std::min<qsizetype>(source->text().size() / 256, 1 << 16)));
                 r.part.tree.addTopLevel(formKeys[i], formFiles[i]->base + u"[]"_s, formImage(*formFiles[i]));
                 readForm(formKeys[i], *formFiles[i], std::move(source), error, r.part, r.warnings);
+                // The order of its rows found here, side by side; the project's rows are put in
+                // order run by run once all are read (a cancelled load keeps them as read).
+                r.order = r.part.grid.sortedOrder(kGridOrder);
             };
             cancelled = !forEachInOrder<FormRead>(formFiles.size(), workerThreads(), read, [&](size_t i, FormRead& r) {
                 if (m_state.cancel_flg)
                     return false;
                 tellProgress(i);
                 model.tree.graft(formNodes[i], std::move(r.part.tree));
+                sortedRuns.push_back({model.grid.rowCount(), std::move(r.order)});
                 model.grid.appendRows(std::move(r.part.grid));
                 model.fileBox.append(r.part.fileBox);
                 m_warnings.append(r.warnings);
@@ -339,7 +351,7 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
             m_rows->appendSheet(model.grid);
         m_rows->sort();
     } else {
-        model.grid.sortRows({kColFile, kColParent, kColName});
+        model.grid.sortRows(kGridOrder, sortedRuns);
     }
     return bool(project);
 }

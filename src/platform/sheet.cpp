@@ -75,41 +75,145 @@ QStringList Sheet::rowCells(int row) const
     return cells;
 }
 
-void Sheet::sortRows(const std::vector<int>& keyColumns)
+void Sheet::stableSortByKeys(std::vector<int>& rows, const std::vector<int>& keyColumns) const
 {
-    const int rows = rowCount();
-    if (rows < 2 || keyColumns.empty())
+    if (rows.size() < 2)
         return;
     // Every key cell encoded once into one buffer; the comparisons then run on bytes.
     const size_t keys = keyColumns.size();
     QByteArray bytes;
-    std::vector<std::pair<qsizetype, qsizetype>> spans(size_t(rows) * keys);
-    for (int r = 0; r < rows; ++r)
+    std::vector<std::pair<qsizetype, qsizetype>> spans(rows.size() * keys);
+    for (size_t i = 0; i < rows.size(); ++i)
         for (size_t k = 0; k < keys; ++k) {
-            // A cell that shares its text with the row above (a file name, a procedure name)
-            // shares its bytes too.
-            if (sharesTextWithAbove(r, keyColumns[k])) {
-                spans[size_t(r) * keys + k] = spans[size_t(r - 1) * keys + k];
-                continue;
+            // A cell that shares its text with the row before it (a file name, a procedure
+            // name) shares its bytes too.
+            const QString& text = cell(rows[i], keyColumns[k]);
+            if (i > 0) {
+                const QString& before = cell(rows[i - 1], keyColumns[k]);
+                if (text.constData() == before.constData() && text.size() == before.size()) {
+                    spans[i * keys + k] = spans[(i - 1) * keys + k];
+                    continue;
+                }
             }
             const qsizetype from = bytes.size();
-            CodePage::encodeAppend(cell(r, keyColumns[k]), bytes);
-            spans[size_t(r) * keys + k] = {from, bytes.size() - from};
+            CodePage::encodeAppend(text, bytes);
+            spans[i * keys + k] = {from, bytes.size() - from};
         }
     const char* base = bytes.constData();
-    std::vector<int> order(static_cast<size_t>(rows));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    std::vector<size_t> at(rows.size());
+    std::iota(at.begin(), at.end(), size_t(0));
+    std::stable_sort(at.begin(), at.end(), [&](size_t a, size_t b) {
         for (size_t k = 0; k < keys; ++k) {
-            const auto [fa, la] = spans[size_t(a) * keys + k];
-            const auto [fb, lb] = spans[size_t(b) * keys + k];
+            const auto [fa, la] = spans[a * keys + k];
+            const auto [fb, lb] = spans[b * keys + k];
             if (const int c = compareBytes(QByteArrayView(base + fa, la), QByteArrayView(base + fb, lb)))
                 return c < 0;
         }
         return false;
     });
+    std::vector<int> sorted(rows.size());
+    for (size_t i = 0; i < at.size(); ++i)
+        sorted[i] = rows[at[i]];
+    rows = std::move(sorted);
+}
+
+void Sheet::sortRows(const std::vector<int>& keyColumns)
+{
+    const int rows = rowCount();
+    if (rows < 2 || keyColumns.empty())
+        return;
+    std::vector<int> order(static_cast<size_t>(rows));
+    std::iota(order.begin(), order.end(), 0);
+    stableSortByKeys(order, keyColumns);
+    applyOrder(order);
+}
+
+std::vector<int> Sheet::sortedOrder(const std::vector<int>& keyColumns) const
+{
+    std::vector<int> order(static_cast<size_t>(rowCount()));
+    std::iota(order.begin(), order.end(), 0);
+    if (!keyColumns.empty())
+        stableSortByKeys(order, keyColumns);
+    return order;
+}
+
+void Sheet::sortRows(const std::vector<int>& keyColumns, const std::vector<SortedRun>& runs)
+{
+    if (runs.empty())
+        return sortRows(keyColumns);
+    const int rows = rowCount();
+    if (rows < 2 || keyColumns.empty())
+        return;
+    // The rows before the first run are sorted first; then every run, in its known order, is cut
+    // into pieces of one first key, the pieces are put in the order of their first keys and the
+    // rows of pieces of equal first keys sorted together, each step stable: the order of one
+    // stable sort of all the rows, with the first key of each piece encoded once.
+    const int head = std::clamp(runs.front().first, 0, rows);
+    std::vector<int> sequence(static_cast<size_t>(head));
+    std::iota(sequence.begin(), sequence.end(), 0);
+    stableSortByKeys(sequence, keyColumns);
+    sequence.resize(size_t(rows));
+    std::vector<int> bounds{0, head};
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const int first = runs[r].first;
+        const int end = r + 1 < runs.size() ? runs[r + 1].first : rows;
+        Q_ASSERT(first >= bounds.back() && end >= first && end <= rows && size_t(end - first) == runs[r].order.size());
+        for (size_t i = 0; i < runs[r].order.size(); ++i)
+            sequence[size_t(first) + i] = first + runs[r].order[i];
+        bounds.push_back(end);
+    }
+
+    struct Piece
+    {
+        int first; // in sequence
+        int count;
+        QByteArray key;
+    };
+    std::vector<Piece> pieces;
+    const int keyColumn = keyColumns.front();
+    for (size_t b = 0; b + 1 < bounds.size(); ++b)
+        for (int at = bounds[b]; at < bounds[b + 1];) {
+            QByteArray key = CodePage::encode(cell(sequence[size_t(at)], keyColumn));
+            int next = at + 1;
+            for (; next < bounds[b + 1]; ++next) {
+                const QString& text = cell(sequence[size_t(next)], keyColumn);
+                const QString& before = cell(sequence[size_t(next - 1)], keyColumn);
+                const bool same = (text.constData() == before.constData() && text.size() == before.size()) ||
+                                  CodePage::encode(text) == key;
+                if (!same)
+                    break;
+            }
+            pieces.push_back({at, next - at, std::move(key)});
+            at = next;
+        }
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return compareBytes(a.key, b.key) < 0; });
+
+    std::vector<int> order;
+    order.reserve(size_t(rows));
+    for (size_t p = 0; p < pieces.size();) {
+        size_t q = p + 1;
+        while (q < pieces.size() && pieces[q].key == pieces[p].key)
+            ++q;
+        const size_t from = order.size();
+        for (size_t i = p; i < q; ++i)
+            order.insert(order.end(), sequence.begin() + pieces[i].first,
+                         sequence.begin() + pieces[i].first + pieces[i].count);
+        if (q - p > 1) {
+            std::vector<int> group(order.begin() + std::ptrdiff_t(from), order.end());
+            stableSortByKeys(group, keyColumns);
+            std::copy(group.begin(), group.end(), order.begin() + std::ptrdiff_t(from));
+        }
+        p = q;
+    }
+    applyOrder(order);
+}
+
+void Sheet::applyOrder(const std::vector<int>& order)
+{
     // The rows are moved into their places in the grid itself, cycle after cycle of the
     // permutation, instead of into a second grid of the same size.
+    const int rows = rowCount();
     const size_t columns = size_t(m_columns);
     std::vector<QString> held(columns);
     std::vector<bool> placed(size_t(rows), false);

@@ -70,8 +70,26 @@ public:
     /// code page 932 bytes. Stable: rows with equal keys keep their order. A row keeps its
     /// separator mark.
     void sortRows(const std::vector<int>& keyColumns);
+    /// The row numbers in the order sortRows(keyColumns) would put them, the rows left as they are.
+    std::vector<int> sortedOrder(const std::vector<int>& keyColumns) const;
+    /// Rows from first on whose order by the key columns is known already: row first + order[i]
+    /// comes i-th among them.
+    struct SortedRun
+    {
+        int first = 0;
+        std::vector<int> order;
+    };
+    /// The same order as sortRows(keyColumns) when the rows are runs of known order (ascending
+    /// first rows, one after the other) after rows of no known order: far fewer comparisons for
+    /// rows appended file after file.
+    void sortRows(const std::vector<int>& keyColumns, const std::vector<SortedRun>& runs);
 
 private:
+    /// Sorts the row numbers rows by the key columns, stable in the order they are given.
+    void stableSortByKeys(std::vector<int>& rows, const std::vector<int>& keyColumns) const;
+    /// Puts row order[i] at row i.
+    void applyOrder(const std::vector<int>& order);
+
     int m_columns;
     std::vector<QString> m_cells;
     std::vector<bool> m_separator;

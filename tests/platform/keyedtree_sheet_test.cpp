@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 using namespace Qt::Literals::StringLiterals;
 using kivra::platform::KeyedTree;
 using kivra::platform::Sheet;
@@ -201,6 +203,45 @@ TEST(Sheet, ManyEqualKeysKeepTheirOrder)
     EXPECT_EQ(sheet.cell(199, 0), u"B"_s);
     EXPECT_EQ(a, expectedA);
     EXPECT_EQ(b, expectedB);
+}
+
+// The grid of a load is appended form after form, the order of each form's rows found on a
+// worker; sorting it run by run must give the order of one stable sort: equal first keys in several runs
+// (a file name in two folders), texts that are other strings with the same bytes (characters
+// without a code, written "?"; two codes of one character), an unsorted head, empty runs.
+TEST(Sheet, SortingRunsSortedAlreadyGivesTheOrderOfOneSort)
+{
+    const QString pool[] = {u"A.FRM"_s, u"B.FRM"_s, u"\u2600"_s, u"\u2601"_s, u"?"_s,
+                            u"≒"_s,     u"a"_s,     QString(),   u"漢"_s};
+    const std::vector<int> keys{0, 1, 2};
+    std::mt19937 random(1997);
+    for (int round = 0; round < 300; ++round) {
+        Sheet whole(4);
+        std::vector<Sheet::SortedRun> runs;
+        int number = 0;
+        const auto addRows = [&](Sheet& to, int count) {
+            // Within a run the first key is mostly one shared text, as a form's file name is.
+            const QString& first = pool[random() % std::size(pool)];
+            for (int i = 0; i < count; ++i) {
+                // Otherwise a text of its own (an equal one, not the very same).
+                const QString& other = pool[random() % std::size(pool)];
+                const QString key = random() % 4 ? first : QString(other.constData(), other.size());
+                to.appendRow({key, pool[random() % std::size(pool)], pool[random() % 3], QString::number(number++)});
+                to.setSeparator(to.rowCount() - 1, random() % 5 == 0);
+            }
+        };
+        addRows(whole, int(random() % 6));
+        for (int run = int(random() % 6); run > 0; --run) {
+            Sheet part(4);
+            addRows(part, int(random() % 8));
+            runs.push_back({whole.rowCount(), part.sortedOrder(keys)});
+            whole.appendRows(part);
+        }
+        Sheet byRuns = whole;
+        whole.sortRows(keys);
+        byRuns.sortRows(keys, runs);
+        ASSERT_EQ(dump(byRuns), dump(whole)) << "round " << round;
+    }
 }
 
 TEST(Sheet, RowsAndColumnsKeepTheirCells)
