@@ -248,7 +248,7 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
 
     m_state.cancel_flg = false;
     const bool readApart = m_readForms && m_formsApart;
-    // Where the rows of each form read apart start in the grid, each run sorted already.
+    // Where the rows of each form read apart start in the grid, with their order found apart.
     std::vector<Sheet::SortedRun> sortedRuns;
     if (m_readForms) {
         const auto tellProgress = [&](size_t i) {
