@@ -97,14 +97,14 @@ void ProgressDialog::setFile(const QString& file)
 {
     m_lab01->setText(file);
     m_lab01->setToolTip(file);
-    // The window is painted whole once, when it appears; after that the events let run here
-    // paint only what changed (a whole repaint for every file took longer than reading most
-    // files).
+    QCoreApplication::processEvents();
+    // The events let run paint what changed; the window is painted whole only when it appears
+    // (again, if it was closed meanwhile): a whole repaint for every file took longer than
+    // reading most files.
     if (!isVisible()) {
         show();
         repaint();
     }
-    QCoreApplication::processEvents();
 }
 
 void ProgressDialog::setCancelEnabled(bool enabled)

@@ -34,8 +34,8 @@ class ProgressDialog : public QDialog, public engine::ProgressSink
 public:
     ProgressDialog(settings::RunState& state, QWidget* mainWindow);
 
-    /// Shows the file (and the window, painted at once, when it is not shown) and lets pending
-    /// events run: what changed is painted, a click on the cancel button is handled.
+    /// Shows the file and lets pending events run (what changed is painted, a click on the
+    /// cancel button is handled); shows the window, painted at once, when it is not shown.
     void setFile(const QString& file) override;
     /// "current / total" and the bar; nothing shown for 0 of 0.
     void setCount(int current, int total) override;

@@ -358,9 +358,10 @@ TEST(ProgressWindow, PaintsEachFileNameAndNotTheWholeWindowForEachFile)
     h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
     ASSERT_NE(watched, nullptr);
     EXPECT_EQ(files.size(), 3);
-    // Each later form's name was painted; the picture beside it, which never changes, was not.
+    // Each later form's name was painted; the picture beside it, which never changes, at most
+    // once more as the window appeared on the screen, not once a file.
     EXPECT_GE(counter.paints[u"lab01"_s], 2);
-    EXPECT_EQ(counter.paints[u"Image1"_s], 0);
+    EXPECT_LE(counter.paints[u"Image1"_s], 1);
 }
 
 TEST(MainWindow, FileBoxScrollsTheGridToTheFilesFirstRow)
