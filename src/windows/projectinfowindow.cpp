@@ -160,7 +160,10 @@ void ProjectInfoWindow::load()
 
     bool analysed = false;
     {
+        // The main window too: while the analysis reads its project on other threads and lets
+        // events run, opening another project there would free what is being read.
         widgets::BusyGuard busy(this);
+        widgets::BusyGuard mainBusy(m_mainWindow);
         dialogs::ProgressDialog progress(m_services.state, m_mainWindow);
         progress.setCancelEnabled(false);
         analysed = engine::ProjectInfoAnalyzer::analyze(m_project.tree, m_services.state.project, m_info, &progress);

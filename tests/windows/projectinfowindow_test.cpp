@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,35 @@ TEST(ProjectInfoWindow, OpensOnThePublicProceduresAndSwitchesListsStoringEachCho
         EXPECT_EQ(w->windowTitle(), titles[list] + kSampleCaption);
         EXPECT_EQ(action(w, u"mnu_view_sub_%1"_s.arg(list))->shortcut(), QKeySequence(u"Ctrl+F%1"_s.arg(list + 1)));
     }
+}
+
+// While the analysis runs (its progress window lets events run), the main window takes no
+// command: Ctrl+O there would load another project over the one being read.
+TEST(ProjectInfoWindow, TheMainWindowTakesNoCommandWhileTheAnalysisRuns)
+{
+    Opened o;
+    o.h.window.startUp(test::samplesDir() + u"Sample.vbp"_s);
+    const size_t asked = o.h.ui.openRequests.size();
+    o.h.window.show();
+    o.h.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&o.h.window));
+    int tried = 0;
+    QTimer presser;
+    presser.setInterval(0);
+    QObject::connect(&presser, &QTimer::timeout, [&] {
+        if (tried > 0 || !o.h.window.projectInfoWindow())
+            return;
+        ++tried;
+        EXPECT_FALSE(o.h.window.isEnabled());
+        QTest::keyClick(&o.h.window, Qt::Key_O, Qt::ControlModifier);
+    });
+    presser.start();
+    ProjectInfoWindow* w = o.info();
+    presser.stop();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(tried, 1);
+    EXPECT_EQ(o.h.ui.openRequests.size(), asked);
+    EXPECT_TRUE(o.h.window.isEnabled());
 }
 
 TEST(ProjectInfoWindow, AStoredListIsShownWithoutStoringAndOneOutOfRangeShowsTheProcedures)
