@@ -139,16 +139,31 @@ std::vector<int> Sheet::sortedOrder(const std::vector<int>& keyColumns) const
 
 void Sheet::sortRows(const std::vector<int>& keyColumns, const std::vector<SortedRun>& runs)
 {
-    if (runs.empty())
-        return sortRows(keyColumns);
     const int rows = rowCount();
     if (rows < 2 || keyColumns.empty())
         return;
+    // Runs that are not one after the other up to the last row, each with an order of all its
+    // rows, are no help: the rows are sorted as they stand.
+    bool tiled = !runs.empty() && runs.front().first >= 0;
+    std::vector<bool> seen;
+    for (size_t r = 0; tiled && r < runs.size(); ++r) {
+        const int end = r + 1 < runs.size() ? runs[r + 1].first : rows;
+        tiled = end >= runs[r].first && end <= rows && size_t(end - runs[r].first) == runs[r].order.size();
+        seen.assign(runs[r].order.size(), false);
+        for (size_t i = 0; tiled && i < runs[r].order.size(); ++i) {
+            const int at = runs[r].order[i];
+            tiled = at >= 0 && size_t(at) < seen.size() && !seen[size_t(at)];
+            if (tiled)
+                seen[size_t(at)] = true;
+        }
+    }
+    if (!tiled)
+        return sortRows(keyColumns);
     // The rows before the first run are sorted first; then every run, in its known order, is cut
     // into pieces of one first key, the pieces are put in the order of their first keys and the
     // rows of pieces of equal first keys sorted together, each step stable: the order of one
     // stable sort of all the rows, with the first key of each piece encoded once.
-    const int head = std::clamp(runs.front().first, 0, rows);
+    const int head = runs.front().first;
     std::vector<int> sequence(static_cast<size_t>(head));
     std::iota(sequence.begin(), sequence.end(), 0);
     stableSortByKeys(sequence, keyColumns);
@@ -157,7 +172,6 @@ void Sheet::sortRows(const std::vector<int>& keyColumns, const std::vector<Sorte
     for (size_t r = 0; r < runs.size(); ++r) {
         const int first = runs[r].first;
         const int end = r + 1 < runs.size() ? runs[r + 1].first : rows;
-        Q_ASSERT(first >= bounds.back() && end >= first && end <= rows && size_t(end - first) == runs[r].order.size());
         for (size_t i = 0; i < runs[r].order.size(); ++i)
             sequence[size_t(first) + i] = first + runs[r].order[i];
         bounds.push_back(end);

@@ -242,6 +242,25 @@ TEST(Sheet, SortingRunsSortedAlreadyGivesTheOrderOfOneSort)
         byRuns.sortRows(keys, runs);
         ASSERT_EQ(dump(byRuns), dump(whole)) << "round " << round;
     }
+
+    // Runs that do not tile the rows with an order of each are not trusted: the rows are sorted
+    // as they stand (and the sort ends).
+    Sheet five(4);
+    for (const char16_t* key : {u"e", u"d", u"c", u"b", u"a"})
+        five.appendRow({QString::fromUtf16(key), QString(), QString(), QString()});
+    const std::vector<std::vector<Sheet::SortedRun>> untrusted = {
+        {{1, {0, 1}}},              // the last row in no run
+        {{1, {0, 1, 2, 3, 4}}},     // more order than rows
+        {{0, {0, 0, 1, 2, 3}}},     // a row twice
+        {{2, {0, 1, 2}}, {1, {0}}}, // not one after the other
+        {{-1, {0, 1, 2, 3, 4, 5}}}, // before the first row
+        {{0, {0, 1, 2, 3, 7}}},     // a row beyond the run
+    };
+    for (const auto& runs : untrusted) {
+        Sheet sheet = five;
+        sheet.sortRows(keys, runs);
+        EXPECT_EQ(dump(sheet), u"a|||\nb|||\nc|||\nd|||\ne|||\n"_s);
+    }
 }
 
 TEST(Sheet, RowsAndColumnsKeepTheirCells)
