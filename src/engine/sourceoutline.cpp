@@ -135,7 +135,20 @@ QStringView takeWord(QStringView& rest)
 
 bool sameWord(QStringView a, QStringView b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    // Case folding keeps the length of a text: words of two lengths differ, as most do. ASCII
+    // words, the rest, are compared here; only a word with other characters (which may fold to
+    // ASCII letters) goes to Qt's comparison.
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (x != y && upperChar(x) != upperChar(y))
+            return false;
+    }
+    return true;
 }
 
 // A line that begins a procedure: [scope] [Static] Sub|Function|Property Get|Let|Set name.

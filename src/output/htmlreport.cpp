@@ -102,8 +102,25 @@ char* writeUtf8(char* d, QStringView text, bool escape)
         if (i >= n)
             break;
 #endif
+        // Japanese text: three bytes a character, written here without a call for each.
+        while (i < n && s[i] >= 0x800 && !QChar::isSurrogate(s[i])) {
+            const char16_t c = s[i++];
+            d[0] = char(0xE0 | (c >> 12));
+            d[1] = char(0x80 | ((c >> 6) & 0x3F));
+            d[2] = char(0x80 | (c & 0x3F));
+            d += 3;
+        }
+        if (i >= n)
+            break;
         const char16_t c = s[i];
-        // Most characters are none of these: one comparison passes them.
+        // ASCII as it stands (escaped: only the letters and signs after ">", which are never
+        // markup), one byte each.
+        if (c < 0x80 && (!escape || (c > u'>' && c < 0x7f))) {
+            *d++ = char(c);
+            ++i;
+            continue;
+        }
+        // Most other characters are none of these either: one comparison passes them.
         if (!escape || (c > u'>' && (c < 0x7f || c > 0x9f))) {
             i += platform::putUtf8(s, i, n, d);
             continue;

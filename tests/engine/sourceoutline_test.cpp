@@ -63,6 +63,24 @@ TEST(SourceOutline, KindsScopesAndLineRangesAfterTheFormsDescription)
     EXPECT_EQ(o.procedures[1].lineCount(), 3);
 }
 
+// Keywords are compared letter case aside, character by character as Unicode folds them: a
+// long s folds to "s" (so it is a keyword's letter), a full-width letter does not.
+TEST(SourceOutline, KeywordsAreComparedAsUnicodeFoldsTheirLetters)
+{
+    const QString module = u"sUB Lower()\n"               // 1
+                           u"END sub\n"                   // 2
+                           u"PRIVATE \u017Fub Folded()\n" // 3
+                           u"end \u017FUB\n"              // 4
+                           u"\uFF33ub Wide()\n"           // 5: no procedure
+                           u"Subs Longer()\n"             // 6: no procedure
+                           u"Sub\u00A0Spaced()\n"_s;      // 7: no word "Sub"
+    const engine::SourceOutline o = engine::outlineSource(module, {{}, false, false});
+    QStringList got;
+    for (const auto& p : o.procedures)
+        got.append(describe(p));
+    EXPECT_EQ(got, (QStringList{u"Sub Lower [] 1-2"_s, u"Sub Folded [Private] 3-4"_s}));
+}
+
 TEST(SourceOutline, CommentsAboveAndInsideWithTheirLevels)
 {
     const QString text = u"' belongs to nobody\n"

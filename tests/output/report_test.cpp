@@ -74,6 +74,8 @@ TEST(HtmlEscape, EveryMarkupCharacterAndNoControlCharacter)
         {u"abcdefgh<jklmnop&rstuvwx\"zABCDEF'HIJKLMN>PQRSTU\u007fWXYZabcd\x01ghijklmﾃｽﾄ漢字0123456"_s,
          u"abcdefgh&lt;jklmnop&amp;rstuvwx&quot;zABCDEF&#39;HIJKLMN&gt;PQRSTU\uFFFDWXYZabcd\uFFFDghijklmﾃｽﾄ漢字0123456"_s},
         {u"1234567\t1234567\n1234567\r"_s, u"1234567\t1234567\n1234567\r"_s},
+        // Runs of three-byte characters with two- and four-byte ones and markup between.
+        {u"é漢字😀字<ｶﾅ>ü"_s, u"é漢字😀字&lt;ｶﾅ&gt;ü"_s},
     };
     for (const auto& c : cases)
         EXPECT_EQ(output::htmlEscape(c.in), c.out) << c.in.toStdString();
