@@ -79,10 +79,6 @@ struct Utf16Text
     static Cell noProcedure() { return u"___"_s; }
     static QString text(View v) { return v.toString(); }
     static const Key& key(const Cell& cell) { return cell; }
-    static bool sameText(const Cell& a, const Cell& b)
-    {
-        return a.constData() == b.constData() && a.size() == b.size();
-    }
     static QByteArray bytes(const Cell& cell) { return CodePage::encode(cell); }
 };
 
@@ -168,10 +164,6 @@ struct Cp932Text
     static Cell noProcedure() { return {"___", false}; }
     static QString text(View v) { return CodePage::decode(v.data(), qsizetype(v.size())); }
     static Key key(const Cell& cell) { return QByteArrayView(cell.bytes.data(), qsizetype(cell.bytes.size())); }
-    static bool sameText(const Cell& a, const Cell& b)
-    {
-        return a.bytes.data() == b.bytes.data() && a.bytes.size() == b.bytes.size();
-    }
     static QByteArray bytes(const Cell& cell) { return CodePage::recode(cell.bytes); }
 };
 
@@ -260,7 +252,8 @@ private:
         // whose name is another text than the row before it needs looking up.
         const Cell* previous = nullptr;
         const auto sameAsPrevious = [&](const Cell& proc) {
-            const bool same = previous && Text::sameText(*previous, proc);
+            using platform::isSameText;
+            const bool same = previous && isSameText(*previous, proc);
             previous = &proc;
             return same;
         };

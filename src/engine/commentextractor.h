@@ -57,6 +57,12 @@ struct CommentByteCell
     bool empty() const { return bytes.empty() && !dotted; }
 };
 
+/// Whether a and b are the very same piece of the file (not only equal bytes), dotted alike.
+inline bool isSameText(const CommentByteCell& a, const CommentByteCell& b)
+{
+    return a.bytes.data() == b.bytes.data() && a.bytes.size() == b.bytes.size() && a.dotted == b.dotted;
+}
+
 /// A row read from bytes; its number is the running number ("001" and on) as a number.
 using CommentByteRow = BasicCommentRow<CommentByteCell, int>;
 

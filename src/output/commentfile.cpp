@@ -101,14 +101,6 @@ bool isEmpty(const engine::CommentByteCell& cell)
 {
     return cell.empty();
 }
-bool sameText(const engine::CommentByteCell& a, const engine::CommentByteCell& b)
-{
-    return a.bytes.data() == b.bytes.data() && a.bytes.size() == b.bytes.size() && a.dotted == b.dotted;
-}
-bool sameText(const QString& a, const QString& b)
-{
-    return a.constData() == b.constData() && a.size() == b.size();
-}
 
 // The running number: "001" to "999", then as many digits as it has.
 qsizetype room(int)
@@ -150,7 +142,8 @@ template <typename Rows> void writeCommentRows(QByteArray& out, const Rows& list
     };
     for (const auto& row : list.rows) {
         // The rows of one procedure share its name's text: encoded once for them.
-        if (!procText || !sameText(*procText, row.proc)) {
+        using engine::isSameText, platform::isSameText;
+        if (!procText || !isSameText(*procText, row.proc)) {
             proc = bytesOf(row.proc);
             procText = &row.proc;
         }

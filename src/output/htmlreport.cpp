@@ -103,13 +103,8 @@ char* writeUtf8(char* d, QStringView text, bool escape)
             break;
 #endif
         // Japanese text: three bytes a character, written here without a call for each.
-        while (i < n && s[i] >= 0x800 && !QChar::isSurrogate(s[i])) {
-            const char16_t c = s[i++];
-            d[0] = char(0xE0 | (c >> 12));
-            d[1] = char(0x80 | ((c >> 6) & 0x3F));
-            d[2] = char(0x80 | (c & 0x3F));
-            d += 3;
-        }
+        while (i < n && s[i] >= 0x800 && !QChar::isSurrogate(s[i]))
+            platform::putUtf8Three(s[i++], d);
         if (i >= n)
             break;
         const char16_t c = s[i];

@@ -51,7 +51,7 @@ template <typename Job> void forEachIndexInParallel(int count, int threads, Job 
 /// as far as they go, and take(i, slot) for each item in order on the calling thread as soon as
 /// that item is done, which may tell the progress window or stop (take returns false;
 /// forEachInOrder then does too). The workers run at most a few items ahead of the one taken,
-/// so only that many ring are held at once.
+/// so only that many slots are held at once.
 template <typename Slot, typename Work, typename Take>
 bool forEachInOrder(size_t count, int threads, Work work, Take take)
 {

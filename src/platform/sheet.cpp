@@ -88,12 +88,9 @@ void Sheet::stableSortByKeys(std::vector<int>& rows, const std::vector<int>& key
             // A cell that shares its text with the row before it (a file name, a procedure
             // name) shares its bytes too.
             const QString& text = cell(rows[i], keyColumns[k]);
-            if (i > 0) {
-                const QString& before = cell(rows[i - 1], keyColumns[k]);
-                if (text.constData() == before.constData() && text.size() == before.size()) {
-                    spans[i * keys + k] = spans[(i - 1) * keys + k];
-                    continue;
-                }
+            if (i > 0 && isSameText(text, cell(rows[i - 1], keyColumns[k]))) {
+                spans[i * keys + k] = spans[(i - 1) * keys + k];
+                continue;
             }
             const qsizetype from = bytes.size();
             CodePage::encodeAppend(text, bytes);
@@ -191,9 +188,8 @@ void Sheet::sortRows(const std::vector<int>& keyColumns, const std::vector<Sorte
             int next = at + 1;
             for (; next < bounds[b + 1]; ++next) {
                 const QString& text = cell(sequence[size_t(next)], keyColumn);
-                const QString& before = cell(sequence[size_t(next - 1)], keyColumn);
-                const bool same = (text.constData() == before.constData() && text.size() == before.size()) ||
-                                  CodePage::encode(text) == key;
+                const bool same =
+                    isSameText(text, cell(sequence[size_t(next - 1)], keyColumn)) || CodePage::encode(text) == key;
                 if (!same)
                     break;
             }

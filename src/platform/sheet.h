@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textrules.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -55,9 +57,7 @@ public:
     {
         if (row == 0)
             return false;
-        const QString& text = cell(row, column);
-        const QString& above = cell(row - 1, column);
-        return text.constData() == above.constData() && text.size() == above.size();
+        return isSameText(cell(row, column), cell(row - 1, column));
     }
     bool isSeparator(int row) const { return m_separator[size_t(row)]; }
     void setSeparator(int row, bool separator) { m_separator[size_t(row)] = separator; }

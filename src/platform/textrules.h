@@ -17,6 +17,13 @@ constexpr bool isTrimBlank(char16_t c)
     return c == u' ' || c == u'\u3000';
 }
 
+/// Whether a and b are the very same text, not only equal ones: strings that share their
+/// characters, as the cells made from one name do.
+inline bool isSameText(const QString& a, const QString& b)
+{
+    return a.constData() == b.constData() && a.size() == b.size();
+}
+
 /// The text without leading and trailing half-width and full-width blanks.
 inline QStringView trimmedView(QStringView text)
 {
@@ -95,6 +102,15 @@ template <qsizetype N> inline bool containsText(QStringView text, const char16_t
     return containsText(text, QStringView(needle, N - 1));
 }
 
+/// Writes the three bytes of UTF-8 of c (from U+0800 on, no surrogate) at d and moves d past them.
+inline void putUtf8Three(char16_t c, char*& d)
+{
+    d[0] = char(0xE0 | (c >> 12));
+    d[1] = char(0x80 | ((c >> 6) & 0x3F));
+    d[2] = char(0x80 | (c & 0x3F));
+    d += 3;
+}
+
 /// Writes the UTF-8 of the UTF-16 unit or pair at s[i] (of n) at d (up to four bytes), moves d
 /// past it and returns how many units it took. A surrogate without its partner goes by Qt's
 /// conversion.
@@ -111,9 +127,7 @@ inline qsizetype putUtf8(const char16_t* s, qsizetype i, qsizetype n, char*& d)
         return 1;
     }
     if (!QChar::isSurrogate(c)) {
-        *d++ = char(0xE0 | (c >> 12));
-        *d++ = char(0x80 | ((c >> 6) & 0x3F));
-        *d++ = char(0x80 | (c & 0x3F));
+        putUtf8Three(c, d);
         return 1;
     }
     if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
