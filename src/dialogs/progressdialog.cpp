@@ -24,15 +24,34 @@ const QString kAnalysing = u"を解析しています。"_s;
 const QString kCancel = u"中止"_s;
 } // namespace
 
+SteadyLabel::SteadyLabel(QString sample, QWidget* parent) : QLabel(parent), m_sample(std::move(sample))
+{
+    measure();
+}
+
+void SteadyLabel::measure()
+{
+    QLabel probe(m_sample);
+    probe.setFont(font());
+    probe.setContentsMargins(contentsMargins());
+    m_hint = probe.sizeHint();
+}
+
+void SteadyLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        measure();
+        updateGeometry();
+    }
+}
+
+// A line of Latin and Japanese letters: a Japanese path may need a taller fallback font.
+MiddleElidedLabel::MiddleElidedLabel(QWidget* parent) : SteadyLabel(u"Ag漢ｱ"_s, parent) {}
+
 QString MiddleElidedLabel::shownText() const
 {
     return fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
-}
-
-QSize MiddleElidedLabel::minimumSizeHint() const
-{
-    // Any width will do: the text is cut to fit.
-    return {0, QLabel::minimumSizeHint().height()};
 }
 
 void MiddleElidedLabel::paintEvent(QPaintEvent*)
@@ -61,7 +80,8 @@ ProgressDialog::ProgressDialog(settings::RunState& state, QWidget* mainWindow) :
     m_cmd01->setObjectName(u"cmd01"_s);
     connect(m_cmd01, &QPushButton::clicked, this, [this] { m_state.cancel_flg = true; });
 
-    m_count = new QLabel(this);
+    m_count = new SteadyLabel(u"00000 / 00000"_s, this);
+    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_count->setObjectName(u"count"_s);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(u"bar"_s);

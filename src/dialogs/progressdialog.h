@@ -11,16 +11,38 @@ class QPushButton;
 
 namespace kivra::dialogs {
 
-/// A label that keeps its whole text but shows a text too long for it cut in the middle, so that
-/// both the start of a path and the file name at its end stay in sight.
-class MiddleElidedLabel : public QLabel
+/// A one-line label whose size hint is measured once from a sample text rather than from each
+/// text it is given: a label that changes for every file then costs no layout of its window, and
+/// the window keeps its shape.
+class SteadyLabel : public QLabel
 {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    /// sample: the widest text expected (a Japanese letter in it makes room for a taller font).
+    explicit SteadyLabel(QString sample, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return m_hint; }
+    QSize minimumSizeHint() const override { return m_hint; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void measure();
+    QString m_sample;
+    QSize m_hint;
+};
+
+/// A label that keeps its whole text but shows a text too long for it cut in the middle, so that
+/// both the start of a path and the file name at its end stay in sight.
+class MiddleElidedLabel : public SteadyLabel
+{
+    Q_OBJECT
+public:
+    explicit MiddleElidedLabel(QWidget* parent = nullptr);
     /// What the label shows at its present width.
     QString shownText() const;
-    QSize minimumSizeHint() const override;
+    /// Any width will do: the text is cut to fit.
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,7 +71,7 @@ public:
 private:
     settings::RunState& m_state;
     MiddleElidedLabel* m_lab01;
-    QLabel* m_count;
+    SteadyLabel* m_count;
     QProgressBar* m_bar;
     QPushButton* m_cmd01;
 };
