@@ -23,16 +23,45 @@ ControlRows::Span ControlRows::addUpper(QStringView text)
     for (; i < text.size() && s[i] < 0x80; ++i)
         out[i] = char(upperChar(s[i]));
     m_bytes.truncate(from + i);
-    if (i < text.size())
-        CodePage::encodeAppend(upperText(text.sliced(i)), m_bytes);
-    return {from, m_bytes.size() - from};
+    if (i == text.size())
+        return {from, i};
+    const QString rest = upperText(text.sliced(i));
+    CodePage::encodeAppend(rest, m_bytes);
+    const Span span{from, m_bytes.size() - from};
+    if (m_keepsTexts && !CodePage::encodesExactly(rest))
+        keepText(span, QString::fromLatin1(m_bytes.constData() + from, i) + rest);
+    return span;
 }
 
 ControlRows::Span ControlRows::addText(QStringView text)
 {
     const qsizetype from = m_bytes.size();
     CodePage::encodeAppend(text, m_bytes);
-    return {from, m_bytes.size() - from};
+    const Span span{from, m_bytes.size() - from};
+    if (m_keepsTexts && !CodePage::encodesExactly(text))
+        keepText(span, text);
+    return span;
+}
+
+void ControlRows::keepText(Span s, QStringView text)
+{
+    m_kept.push_back({s.from, text.toString()});
+}
+
+const QString* ControlRows::keptText(Span s) const
+{
+    if (m_kept.empty() || s.size == 0)
+        return nullptr;
+    const auto at = std::lower_bound(m_kept.begin(), m_kept.end(), s.from,
+                                     [](const Kept& k, qsizetype from) { return k.from < from; });
+    return at != m_kept.end() && at->from == s.from ? &at->text : nullptr;
+}
+
+QString ControlRows::textOf(Span s) const
+{
+    if (const QString* kept = keptText(s))
+        return *kept;
+    return CodePage::decode(m_bytes.constData() + s.from, s.size);
 }
 
 ControlRows::Span ControlRows::addJoined(Span a, QByteArrayView separator, Span b)
@@ -45,7 +74,10 @@ ControlRows::Span ControlRows::addJoined(Span a, QByteArrayView separator, Span 
     std::memcpy(to, m_bytes.constData() + a.from, size_t(a.size));
     std::memcpy(to + a.size, separator.data(), size_t(separator.size()));
     std::memcpy(to + a.size + separator.size(), m_bytes.constData() + b.from, size_t(b.size));
-    return {from, size};
+    const Span span{from, size};
+    if (keptText(a) || keptText(b))
+        keepText(span, textOf(a) + QString::fromLatin1(separator) + textOf(b));
+    return span;
 }
 
 int ControlRows::appendRow(const Row& row)
@@ -73,6 +105,8 @@ void ControlRows::append(const ControlRows& other)
 {
     const qsizetype shift = m_bytes.size();
     m_bytes.append(other.m_bytes);
+    for (const Kept& kept : other.m_kept)
+        m_kept.push_back({kept.from + shift, kept.text});
     m_runs.push_back({m_rows.size(), other.m_rows.size(), other.m_sorted});
     for (Row row : other.m_rows) {
         for (Span& s : row)

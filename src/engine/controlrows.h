@@ -29,11 +29,16 @@ public:
     using Row = std::array<Span, kControlColumns>;
 
     int rowCount() const { return int(m_rows.size()); }
-    QByteArrayView cell(int row, int column) const
-    {
-        const Span s = m_rows[size_t(row)][size_t(column)];
-        return QByteArrayView(m_bytes.constData() + s.from, s.size);
-    }
+    QByteArrayView cell(int row, int column) const { return bytesOf(m_rows[size_t(row)][size_t(column)]); }
+
+    /// Whether the rows can give every cell back as the text it was made from (off by default):
+    /// the few cells whose text has no exact code page 932 bytes (a character of a UTF-8 file
+    /// without a code, a byte that was no character) then keep that text beside their bytes.
+    void setKeepsTexts(bool keep) { m_keepsTexts = keep; }
+    bool keepsTexts() const { return m_keepsTexts; }
+    /// The text of a cell, decoded from its bytes when first asked for: exactly the text it was
+    /// made from when the rows keep texts.
+    QString text(int row, int column) const { return textOf(m_rows[size_t(row)][size_t(column)]); }
 
     /// Appends the upper-cased text's bytes (the grid's cells are upper-cased but for the kind).
     Span addUpper(QStringView text);
@@ -53,6 +58,12 @@ public:
     void sort();
 
 private:
+    QByteArrayView bytesOf(Span s) const { return QByteArrayView(m_bytes.constData() + s.from, s.size); }
+    QString textOf(Span s) const;
+    /// The text kept for the cell at s, or null when its bytes give its text back.
+    const QString* keptText(Span s) const;
+    /// Keeps text for the cell just added at s when its bytes do not give it back.
+    void keepText(Span s, QStringView text);
     bool less(const Row& a, const Row& b, std::initializer_list<int> columns) const;
 
     // Rows added at once, by appendSheet or append.
@@ -62,8 +73,16 @@ private:
         size_t count;
         bool sorted;
     };
+    // A text kept, by the place of its cell's bytes (rising, as the cells are added).
+    struct Kept
+    {
+        qsizetype from;
+        QString text;
+    };
     QByteArray m_bytes;
     std::vector<Row> m_rows;
+    std::vector<Kept> m_kept;
+    bool m_keepsTexts = false;
     std::vector<Run> m_runs;
     bool m_sorted = false;
 };

@@ -302,11 +302,20 @@ public:
         }
     }
 
+    /// Whether c has a code that decodes to c again.
+    bool roundTrips(char16_t c)
+    {
+        if (m_kind[c] == kUnknown)
+            learn(c);
+        return m_roundTrips[c];
+    }
+
 private:
     void learn(char16_t c)
     {
         QByteArray bytes;
         encodeWithIconv(QStringView(&c, 1), bytes);
+        m_roundTrips[c] = CodePage::decode(bytes) == QStringView(&c, 1);
         if (bytes == "?" && c != u'?') {
             m_kind[c] = kNone;
         } else if (bytes.size() == 1) {
@@ -322,6 +331,7 @@ private:
 
     std::array<std::uint8_t, 65536> m_kind{};
     std::array<std::uint16_t, 65536> m_code{};
+    std::array<bool, 65536> m_roundTrips{};
 };
 
 EncodeCache& encodeCache()
@@ -359,6 +369,23 @@ char* CodePage::encodeInto(QStringView text, char* d)
             *d++ = char(key & 0xFF);
     }
     return d;
+}
+
+bool CodePage::encodesExactly(QStringView text)
+{
+    EncodeCache* cache = nullptr;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80)
+            continue;
+        if (QChar::isSurrogate(c))
+            return false;
+        if (!cache)
+            cache = &encodeCache();
+        if (!cache->roundTrips(c))
+            return false;
+    }
+    return true;
 }
 
 void CodePage::encodeAppend(QStringView text, QByteArray& out)

@@ -24,6 +24,9 @@ public:
     /// Writes the encoding of text at d, which has room for two bytes a UTF-16 unit, and
     /// returns the end of what it wrote.
     static char* encodeInto(QStringView text, char* d);
+    /// Whether decode(encode(text)) gives text back: false when a character has no code ("?")
+    /// or a code of another character's.
+    static bool encodesExactly(QStringView text);
     /// Whether b starts a double-byte character.
     static bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
     /// Whether b may end a double-byte character.
