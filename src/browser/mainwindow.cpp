@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "controlgridmodel.h"
 #include "controltreeview.h"
 #include "dialogs/progressdialog.h"
 
@@ -207,12 +208,14 @@ void MainWindow::buildClientArea()
     m_tre01->setObjectName(u"tre01"_s);
     m_treeModel = new widgets::TreeModel(m_model.tree, this);
     m_treeModel->setImages(widgets::treeIcons());
+    m_treeModel->setChildrenOnDemand([this](int node) { return m_waitingForms.waits(node); },
+                                     [this](int node) { m_waitingForms.grow(node, m_model.tree); });
     m_tre01->setModel(m_treeModel);
     m_tre01->installEventFilter(this);
 
     m_vaSpread1 = new QTableView(area);
     m_vaSpread1->setObjectName(u"vaSpread1"_s);
-    m_gridModel = new widgets::SheetModel(m_model.grid, text::kGridHeaders, this);
+    m_gridModel = new ControlGridModel(m_rows, text::kGridHeaders, this);
     m_vaSpread1->setModel(m_gridModel);
     m_vaSpread1->setSelectionBehavior(QAbstractItemView::SelectItems);
     widgets::setUpGridView(m_vaSpread1, this, kColumnWidths);
@@ -333,13 +336,22 @@ void MainWindow::loadProject(const QString& vbpPath)
     widgets::BusyGuard busy(this);
     // Empty the views once; they are filled once again when the load is done. The previous
     // project's nodes and cells are freed on a thread of their own: that took a tenth of the load.
-    if (!m_model.tree.isEmpty() || m_model.grid.rowCount() > 0) {
-        auto previous = std::make_unique<engine::ProjectModel>(std::move(m_model));
+    if (!m_model.tree.isEmpty() || m_rows.rowCount() > 0) {
+        struct Previous
+        {
+            engine::ProjectModel model;
+            engine::ControlRows rows;
+            engine::FormBranches forms;
+        };
+        auto previous =
+            std::make_unique<Previous>(Previous{std::move(m_model), std::move(m_rows), std::move(m_waitingForms)});
         m_disposal = std::jthread([previous = std::move(previous)]() mutable { previous.reset(); });
     }
     m_model.clear();
+    m_rows = {};
+    m_waitingForms.clear();
     m_treeModel->reset();
-    m_gridModel->reset();
+    m_gridModel->reset(m_rows);
     m_cmb01->clear();
     m_notice->clear();
     m_unreadable.clear();
@@ -348,12 +360,19 @@ void MainWindow::loadProject(const QString& vbpPath)
     m_settings.put(settings::SettingsStore::Setting::ReadDir, m_state.read_dir);
 
     engine::ProjectModel loaded;
+    engine::ControlRows rows;
+    rows.setKeepsTexts(true);
+    engine::FormBranches waitingForms;
     engine::ProjectReader reader(m_state, &progress);
     reader.setAllItems(m_state.all_items);
+    reader.setControlRows(&rows);
+    reader.setFormBranchesLater(&waitingForms);
     const bool ok = reader.load(vbpPath, loaded);
     m_model = std::move(loaded);
+    m_rows = std::move(rows);
+    m_waitingForms = std::move(waitingForms);
     m_treeModel->reset();
-    m_gridModel->reset();
+    m_gridModel->reset(m_rows);
     m_cmb01->addItems(m_model.fileBox);
     m_cmb01->setCurrentIndex(-1);
     setWindowTitle(m_model.caption);
@@ -420,18 +439,19 @@ void MainWindow::cmb01_Click(int index)
     if (index < 0)
         return;
     const QString f = platform::upperText(platform::trimmedView(m_cmb01->itemText(index)));
-    widgets::showFirstRow(m_vaSpread1, m_model.grid, engine::kColFile, engine::kColFile,
-                          [&](const QString& file) { return platform::upperText(file) == f; });
+    widgets::showFirstRow(
+        m_vaSpread1, m_rows.rowCount(), [&](int r) { return m_rows.text(r, engine::kColFile); }, engine::kColFile,
+        [&](const QString& file) { return platform::upperText(file) == f; });
 }
 
 std::optional<QString> MainWindow::saveControlList()
 {
-    if (m_model.grid.rowCount() == 0)
+    if (m_rows.rowCount() == 0)
         return std::nullopt;
     const auto title = output::controlListTitle(m_model.rootText());
     return windows::exportTextFile(
         this, m_interaction, m_state, title.defaultName, output::kControlListLeading,
-        [&](output::RowSink& sink) { output::writeControlList(sink, title.title, m_model.grid); });
+        [&](output::TabTextSink& sink) { output::writeControlList(sink, title.title, m_rows); });
 }
 
 void MainWindow::menu_file_Save()
@@ -534,9 +554,9 @@ void MainWindow::menu_view_comment()
     const QModelIndex current = m_vaSpread1->currentIndex();
     if (!current.isValid())
         return;
-    const platform::Sheet& grid = m_model.grid;
-    const QString name = platform::trimText(grid.cell(current.row(), engine::kColFile));
-    const QString dir = platform::withTrailingSeparator(platform::trimText(grid.cell(current.row(), engine::kColPath)));
+    const int row = current.row();
+    const QString name = platform::trimText(m_rows.text(row, engine::kColFile));
+    const QString dir = platform::withTrailingSeparator(platform::trimText(m_rows.text(row, engine::kColPath)));
     // The grid holds the path upper-cased; the file node holds it as it is on the disk.
     QString path = dir + name;
     for (int child : engine::ProjectModel::sourceFiles(tree))
@@ -546,9 +566,8 @@ void MainWindow::menu_view_comment()
         }
     showCommentsOf(path);
     // A form's or module's own row shows its list, as its file node in the tree does.
-    const QString& kind = grid.cell(current.row(), engine::kColKind);
-    if (!engine::ProjectModel::isFileKind(kind))
-        searchControl(grid.cell(current.row(), engine::kColName));
+    if (!engine::ProjectModel::isFileKind(m_rows.text(row, engine::kColKind)))
+        searchControl(m_rows.text(row, engine::kColName));
 }
 
 void MainWindow::menu_file_cmtall()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/controlrows.h"
+#include "engine/formbranches.h"
 #include "engine/projectmodel.h"
 #include "settings/runstate.h"
 
@@ -24,7 +26,6 @@ class Interaction;
 class Launcher;
 } // namespace kivra::platform
 namespace kivra::widgets {
-class SheetModel;
 class TreeModel;
 } // namespace kivra::widgets
 namespace kivra::settings {
@@ -37,6 +38,8 @@ class ProjectInfoWindow;
 } // namespace kivra::windows
 
 namespace kivra::browser {
+
+class ControlGridModel;
 
 class ControlTreeView;
 
@@ -135,11 +138,15 @@ private:
     settings::SettingsStore& m_settings;
     platform::Interaction& m_interaction;
     platform::Launcher& m_launcher;
+    /// The project: its tree (a form's controls hung in it when the form's node is first
+    /// opened), its file box and caption, and the grid's rows, kept as their bytes.
     engine::ProjectModel m_model;
+    engine::ControlRows m_rows;
+    engine::FormBranches m_waitingForms;
     /// Frees the previous project's model while the next one loads.
     std::jthread m_disposal;
     widgets::TreeModel* m_treeModel = nullptr;
-    widgets::SheetModel* m_gridModel = nullptr;
+    ControlGridModel* m_gridModel = nullptr;
 
     QWidget* m_picture0 = nullptr;
     QWidget* m_picture1 = nullptr;

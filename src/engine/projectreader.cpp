@@ -1,9 +1,11 @@
 #include "projectreader.h"
 
 #include "controlrows.h"
+#include "formbranches.h"
 #include "formreader.h"
 #include "progresssink.h"
 
+#include "platform/codepage.h"
 #include "platform/fileerror.h"
 #include "platform/parallel.h"
 #include "platform/paths.h"
@@ -180,6 +182,8 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     m_recognisedAny = false;
     m_fileKinds.clear();
     m_formsApart = false;
+    if (m_later)
+        m_later->clear();
     ProjectValues& p = m_state.project;
     QString titleText = u"Unknown"_s;
     QString nameText;
@@ -266,6 +270,8 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
             struct RowsRead
             {
                 ControlRows rows;
+                QString formText;
+                QByteArray bytes; // kept for a branch read later
                 QStringList warnings;
             };
             m_rows->appendSheet(model.grid);
@@ -273,13 +279,18 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
                 const FileEntry& form = *formFiles[i];
                 QString dir, file;
                 splitDirFile(formKeys[i], dir, file);
+                r.rows.setKeepsTexts(m_rows->keepsTexts());
                 ControlRowBuilder builder(r.rows, form.base, file, dir);
                 QString error;
-                if (const auto source = TextFile::read(formKeys[i], &error))
-                    scanForm(source->text(), builder);
-                else
+                if (auto bytes = readFileBytes(formKeys[i], &error)) {
+                    scanForm(CodePage::decodeFile(bytes->constData(), bytes->size()), builder);
+                    if (m_later && r.rows.rowCount() > 0)
+                        r.bytes = std::move(*bytes);
+                } else {
                     r.warnings.append(fileErrorMessage(formKeys[i], error));
-                const auto [name, caption] = nameAndCaption(builder.formText());
+                }
+                r.formText = builder.formText();
+                const auto [name, caption] = nameAndCaption(r.formText);
                 ControlRows::Row row;
                 const auto cells = fileRowCells(dir, file, name, caption, *form.kind);
                 for (size_t c = 0; c < cells.size(); ++c)
@@ -293,6 +304,14 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
                 tellProgress(i);
                 m_rows->append(r.rows);
                 m_warnings.append(r.warnings);
+                // The form's node and file box entry, as a reading into the model gives them.
+                model.tree.setTextOf(formNodes[i], r.formText);
+                QString dir, file;
+                splitDirFile(formKeys[i], dir, file);
+                model.fileBox.append(upperText(trimmedView(file)));
+                if (!r.bytes.isEmpty())
+                    m_later->add(formNodes[i],
+                                 {formKeys[i], formFiles[i]->base, formImage(*formFiles[i]), std::move(r.bytes)});
                 return true;
             });
         } else if (readApart) {
@@ -341,6 +360,8 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
         }
         if (cancelled) {
             model.tree.clear();
+            if (m_later)
+                m_later->clear();
             return bool(project);
         }
     }

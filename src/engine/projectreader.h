@@ -15,6 +15,7 @@
 namespace kivra::engine {
 
 class ControlRows;
+class FormBranches;
 class ProgressSink;
 
 /// Reads a project file and the form files it names into a ProjectModel.
@@ -62,6 +63,10 @@ public:
     /// sorted as the grid is, for a caller that wants the control list and nothing else of the
     /// forms: the model then may hold no controls and no form rows.
     void setControlRows(ControlRows* rows) { m_rows = rows; }
+    /// With control rows: the tree's form nodes get their texts, and when the forms can be read
+    /// apart their controls wait in later, to be read for the tree when first wanted, instead of
+    /// being read into it now. For a window that shows the project at once.
+    void setFormBranchesLater(FormBranches* later) { m_later = later; }
 
     const Hidden& hidden() const { return m_hidden; }
 
@@ -119,6 +124,7 @@ private:
     QStringList m_warnings;
     Hidden m_hidden;
     ControlRows* m_rows = nullptr;
+    FormBranches* m_later = nullptr;
     std::vector<std::pair<QString, const QString*>> m_fileKinds;
     bool m_formsApart = false;
     bool m_readForms = true;

@@ -80,7 +80,7 @@ Qt::ItemFlags SheetModel::flags(const QModelIndex& index) const
     return f;
 }
 
-QVariant SheetModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant HeadedTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);

@@ -20,13 +20,13 @@ namespace kivra::widgets {
 /// (0 hides a column).
 void setUpGridView(QTableView* view, const QWidget* metricsFrom, std::span<const double> widthsInCharacters);
 
-/// Makes the first row whose cell in matchColumn satisfies matches the view's current one (its
-/// cell in showColumn) and scrolls it to the top. False when no row matches.
-template <typename Match>
-bool showFirstRow(QTableView* view, const platform::Sheet& sheet, int matchColumn, int showColumn, Match matches)
+/// Makes the first of a view's rows whose text cellAt(row) satisfies matches the view's current
+/// one (its cell in showColumn) and scrolls it to the top. False when no row matches.
+template <typename CellAt, typename Match>
+bool showFirstRow(QTableView* view, int rows, CellAt cellAt, int showColumn, Match matches)
 {
-    for (int r = 0; r < sheet.rowCount(); ++r) {
-        if (matches(sheet.cell(r, matchColumn))) {
+    for (int r = 0; r < rows; ++r) {
+        if (matches(cellAt(r))) {
             const QModelIndex cell = view->model()->index(r, showColumn);
             view->setCurrentIndex(cell);
             view->scrollTo(cell, QAbstractItemView::PositionAtTop);
@@ -36,13 +36,38 @@ bool showFirstRow(QTableView* view, const platform::Sheet& sheet, int matchColum
     return false;
 }
 
+/// The same for a grid that shows sheet, by the cells of matchColumn.
+template <typename Match>
+bool showFirstRow(QTableView* view, const platform::Sheet& sheet, int matchColumn, int showColumn, Match matches)
+{
+    return showFirstRow(
+        view, sheet.rowCount(), [&](int r) -> const QString& { return sheet.cell(r, matchColumn); }, showColumn,
+        matches);
+}
+
+/// A grid's model with column headers (or their numbers from 1 where none is given) and row
+/// numbers from 1.
+class HeadedTableModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit HeadedTableModel(QStringList headers, QObject* parent = nullptr)
+        : QAbstractTableModel(parent), m_headers(std::move(headers))
+    {
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+private:
+    QStringList m_headers;
+};
+
 /// Shows a Sheet as a grid with column headers and row numbers from 1.
-class SheetModel : public QAbstractTableModel
+class SheetModel : public HeadedTableModel
 {
     Q_OBJECT
 public:
     explicit SheetModel(platform::Sheet& sheet, QStringList headers = {}, QObject* parent = nullptr)
-        : QAbstractTableModel(parent), m_sheet(&sheet), m_headers(std::move(headers))
+        : HeadedTableModel(std::move(headers), parent), m_sheet(&sheet)
     {
     }
 
@@ -64,11 +89,9 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
     platform::Sheet* m_sheet;
-    QStringList m_headers;
     std::vector<int> m_numeric;
     bool m_editable = false;
     QColor m_separatorColor;

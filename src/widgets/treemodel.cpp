@@ -21,11 +21,21 @@ int TreeModel::nodeOf(const QModelIndex& index) const
     return index.isValid() ? int(index.internalId()) : platform::KeyedTree::kNone;
 }
 
+const std::vector<int>& TreeModel::childrenOf(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return m_tree->topLevel();
+    const int node = nodeOf(parent);
+    if (m_waits && m_waits(node))
+        m_grow(node);
+    return m_tree->node(node).children;
+}
+
 QModelIndex TreeModel::index(int row, int column, const QModelIndex& parent) const
 {
     if (column != 0 || row < 0)
         return {};
-    const std::vector<int>& siblings = parent.isValid() ? m_tree->node(nodeOf(parent)).children : m_tree->topLevel();
+    const std::vector<int>& siblings = childrenOf(parent);
     if (size_t(row) >= siblings.size())
         return {};
     return createIndex(row, 0, quintptr(siblings[size_t(row)]));
@@ -42,7 +52,15 @@ int TreeModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.column() > 0)
         return 0;
-    return int(parent.isValid() ? m_tree->node(nodeOf(parent)).children.size() : m_tree->topLevel().size());
+    return int(childrenOf(parent).size());
+}
+
+bool TreeModel::hasChildren(const QModelIndex& parent) const
+{
+    // Asked for every node a view shows: children that wait are not made for it.
+    if (parent.isValid() && m_waits && m_waits(nodeOf(parent)))
+        return parent.column() == 0;
+    return rowCount(parent) > 0;
 }
 
 int TreeModel::columnCount(const QModelIndex&) const

@@ -1,6 +1,8 @@
 // The main window end to end: start-up, the open-project command, the views it fills.
 
 #include "dialogs/progressdialog.h"
+#include "engine/projectreader.h"
+#include "platform/paths.h"
 #include "settings/settingsstore.h"
 #include "support/filesnapshot.h"
 #include "support/fixtures.h"
@@ -13,6 +15,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -85,6 +88,90 @@ TEST(MainWindow, StartUpLoadsTheChosenProjectIntoTreeGridAndFileBox)
     QString rd;
     h.store.GetIniFile(u"Kivra.ini"_s, u"QTM_FORM"_s, u"RD"_s, QString(), rd);
     EXPECT_EQ(rd, test::samplesDir());
+}
+
+// What the window shows of a project, node by node and cell by cell, against what a reading of
+// the whole project into the model gives: the window reads the grid's rows as bytes and a
+// form's controls for the tree only when the form is opened, and must show the same.
+QStringList shownTree(const QAbstractItemModel* model)
+{
+    QStringList lines;
+    std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& parent, int depth) {
+        EXPECT_EQ(model->hasChildren(parent), model->rowCount(parent) > 0);
+        for (int r = 0; r < model->rowCount(parent); ++r) {
+            const QModelIndex i = model->index(r, 0, parent);
+            lines.append(
+                u"%1 %2 %3"_s.arg(depth).arg(i.data(widgets::TreeModel::KeyRole).toString(), i.data().toString()));
+            walk(i, depth + 1);
+        }
+    };
+    walk({}, 0);
+    return lines;
+}
+
+TEST(MainWindow, ShowsTheTreeAndGridOfAReadingOfTheWholeProject)
+{
+    test::TempProject odd;
+    // A UTF-8 form with characters code page 932 has no code for, and a code page 932 form with
+    // bytes that are no character: their cells keep their texts in the grid.
+    odd.writeBytes(u"Odd.frm"_s,
+                   "\xEF\xBB\xBF"
+                   "Begin VB.Form frmOdd\r\n   Caption = \"Caf\xC3\xA9 \xE2\x98\x83 \xF0\x9D\x84\x9E\"\r\n"
+                   "   Begin VB.Frame fra\xC3\xA9\r\n      Caption = \"na\xC3\xAFve\"\r\n"
+                   "      Begin VB.Label lbl\xC3\xA9\r\n         Index = 3\r\n      End\r\n"
+                   "   End\r\nEnd\r\n");
+    odd.writeBytes(u"Broken.frm"_s, "Begin VB.Form frmBroken\r\n   Begin VB.Label lblX\r\n"
+                                    "      Caption = \"\x81\x20\xFD\x82\xA0\"\r\n   End\r\n"
+                                    "   Begin VB.Label lblX\r\n      Caption = \"twice\"\r\n   End\r\nEnd\r\n");
+    odd.writeCp932(u"Empty.frm"_s, u"VERSION 5.00\r\nBegin VB.Form frmEmpty\r\n   Caption = \"空\"\r\nEnd\r\n"_s);
+    odd.writeCp932(u"Odd.vbp"_s, u"Form=Odd.frm\r\nForm=Broken.frm\r\nForm=Empty.frm\r\nForm=Missing.frm\r\n"_s);
+    // A form named twice: the forms are read into one tree in turn, not apart.
+    odd.writeCp932(u"Twice.vbp"_s, u"Form=Broken.frm\r\nForm=Broken.frm\r\nForm=Odd.frm\r\n"_s);
+    const QString fixtures = QStringLiteral(KIVRA_FIXTURES_DIR);
+    const QString projects[] = {test::samplesDir() + u"Sample.vbp"_s,
+                                fixtures + u"/arrays/Arrays.vbp"_s,
+                                fixtures + u"/hostile/Hostile.vbp"_s,
+                                fixtures + u"/vb6/Orders.vbp"_s,
+                                odd.path(u"Odd.vbp"_s),
+                                odd.path(u"Twice.vbp"_s)};
+    for (const bool allItems : {false, true}) {
+        for (const QString& vbp : projects) {
+            SCOPED_TRACE((vbp + (allItems ? u" all items"_s : QString())).toStdString());
+            settings::RunState state;
+            state.read_dir = platform::directoryOf(QFileInfo(vbp).absoluteFilePath());
+            engine::ProjectModel whole;
+            engine::ProjectReader reader(state);
+            reader.setAllItems(allItems);
+            reader.load(QFileInfo(vbp).absoluteFilePath(), whole);
+            QStringList expectedTree;
+            whole.tree.walk([&](int node, int depth) {
+                const auto& n = whole.tree.node(node);
+                expectedTree.append(u"%1 %2 %3"_s.arg(depth).arg(n.key, n.text));
+            });
+
+            test::Harness h;
+            h.window.setAllItems(allItems);
+            h.window.openProjectFile(vbp);
+            const QAbstractItemModel* tree = h.window.tree()->model();
+            // Whether a file has controls is told before they are read; then the forms are opened
+            // last first: a form's controls are hung below it in any order.
+            const QModelIndex root = tree->index(0, 0);
+            const std::vector<int>& files = engine::ProjectModel::sourceFiles(whole.tree);
+            ASSERT_EQ(size_t(tree->rowCount(root)), files.size());
+            for (size_t r = 0; r < files.size(); ++r)
+                EXPECT_EQ(tree->hasChildren(tree->index(int(r), 0, root)), !whole.tree.node(files[r]).children.empty());
+            for (int r = tree->rowCount(root) - 1; r >= 0; --r)
+                tree->rowCount(tree->index(r, 0, root));
+            EXPECT_EQ(shownTree(tree), expectedTree);
+
+            const QAbstractItemModel* grid = h.window.grid()->model();
+            ASSERT_EQ(grid->rowCount(), whole.grid.rowCount());
+            for (int r = 0; r < whole.grid.rowCount(); ++r)
+                for (int c = 0; c < engine::kControlColumns; ++c)
+                    ASSERT_EQ(grid->index(r, c).data().toString(), whole.grid.cell(r, c)) << r << ' ' << c;
+            EXPECT_EQ(h.window.model().fileBox, whole.fileBox);
+        }
+    }
 }
 
 // Folder names may hold line breaks. The project folder is remembered as "RD"; written as it is,

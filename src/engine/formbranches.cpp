@@ -1,0 +1,33 @@
+#include "formbranches.h"
+
+#include "formreader.h"
+#include "projectmodel.h"
+
+#include "platform/codepage.h"
+#include "platform/paths.h"
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::engine {
+
+void FormBranches::grow(int node, platform::KeyedTree& tree)
+{
+    const auto found = m_waiting.find(node);
+    if (found == m_waiting.end())
+        return;
+    const Form form = std::move(found->second);
+    m_waiting.erase(found);
+    const QString text = platform::CodePage::decodeFile(form.bytes.constData(), form.bytes.size());
+    QString dir, file;
+    platform::splitDirFile(form.key, dir, file);
+    // Read as at the load: into a tree of the form's own, then hung on its node.
+    ProjectModel part;
+    part.tree.reserve(int(std::min<qsizetype>(text.size() / 256, 1 << 16)));
+    part.tree.addTopLevel(form.key, form.base + u"[]"_s, form.image);
+    FormReader(part, false).readForm(text, form.key, form.base, file, dir);
+    tree.graft(node, std::move(part.tree));
+}
+
+} // namespace kivra::engine
