@@ -22,7 +22,18 @@ namespace {
 const QString kCaption = u"途中経過"_s;
 const QString kAnalysing = u"を解析しています。"_s;
 const QString kCancel = u"中止"_s;
+std::chrono::milliseconds g_paceOfNewWindows{16};
 } // namespace
+
+void ProgressDialog::setPaceOfNewWindows(std::chrono::milliseconds pace)
+{
+    g_paceOfNewWindows = pace;
+}
+
+std::chrono::milliseconds ProgressDialog::paceOfNewWindows()
+{
+    return g_paceOfNewWindows;
+}
 
 SteadyLabel::SteadyLabel(QString sample, QWidget* parent) : QLabel(parent), m_sample(std::move(sample))
 {
@@ -60,7 +71,8 @@ void MiddleElidedLabel::paintEvent(QPaintEvent*)
     painter.drawText(contentsRect(), int(alignment()), shownText());
 }
 
-ProgressDialog::ProgressDialog(settings::RunState& state, QWidget* mainWindow) : QDialog(nullptr), m_state(state)
+ProgressDialog::ProgressDialog(settings::RunState& state, QWidget* mainWindow)
+    : QDialog(nullptr), m_state(state), m_pace(g_paceOfNewWindows)
 {
     // No parent: the window that starts a long operation is disabled meanwhile, and a child
     // window would be disabled with it, cancel button and all.
@@ -115,8 +127,34 @@ void ProgressDialog::setCount(int current, int total)
 
 void ProgressDialog::setFile(const QString& file)
 {
+    showFile(file);
+    letEventsRun();
+}
+
+void ProgressDialog::passFile(const QString& file)
+{
+    showFile(file);
+    if (!isVisible() || !m_sinceEvents.isValid() || m_sinceEvents.elapsed() >= m_pace.count())
+        letEventsRun();
+    else
+        m_behind = true;
+}
+
+void ProgressDialog::catchUp()
+{
+    if (m_behind)
+        letEventsRun();
+}
+
+void ProgressDialog::showFile(const QString& file)
+{
     m_lab01->setText(file);
     m_lab01->setToolTip(file);
+}
+
+void ProgressDialog::letEventsRun()
+{
+    m_behind = false;
     QCoreApplication::processEvents();
     // The events let run paint what changed; the window is painted whole only when it appears
     // (again, if it was closed meanwhile): a whole repaint for every file took longer than
@@ -125,6 +163,7 @@ void ProgressDialog::setFile(const QString& file)
         show();
         repaint();
     }
+    m_sinceEvents.start();
 }
 
 void ProgressDialog::setCancelEnabled(bool enabled)

@@ -4,7 +4,10 @@
 #include "settings/runstate.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
+
+#include <chrono>
 
 class QProgressBar;
 class QPushButton;
@@ -59,6 +62,17 @@ public:
     /// Shows the file and lets pending events run (what changed is painted, a click on the
     /// cancel button is handled); shows the window, painted at once, when it is not shown.
     void setFile(const QString& file) override;
+    /// Shows the file as setFile() does when the window's events last ran at least the pace
+    /// ago (or it is not shown); otherwise only sets its text, to be painted with a later file's
+    /// or by catchUp(). The screen shows no more than a file a frame anyway.
+    void passFile(const QString& file) override;
+    void catchUp() override;
+    /// The least time between two runs of the events while files are passed: a frame of the
+    /// screen, 16 ms, unless said otherwise for the windows made from then on (0: every file
+    /// passed is shown as setFile() shows it, for a caller that follows every file).
+    void setPace(std::chrono::milliseconds pace) { m_pace = pace; }
+    static void setPaceOfNewWindows(std::chrono::milliseconds pace);
+    static std::chrono::milliseconds paceOfNewWindows();
     /// "current / total" and the bar; nothing shown for 0 of 0.
     void setCount(int current, int total) override;
     void setCancelEnabled(bool enabled);
@@ -69,7 +83,15 @@ public:
     QPushButton* cancelButton() const { return m_cmd01; }
 
 private:
+    void showFile(const QString& file);
+    /// Lets pending events run (what changed is painted, a click on the cancel button handled),
+    /// and shows the window, painted at once, when it is not shown.
+    void letEventsRun();
+
     settings::RunState& m_state;
+    std::chrono::milliseconds m_pace;
+    QElapsedTimer m_sinceEvents;
+    bool m_behind = false; // a file passed is not shown yet
     MiddleElidedLabel* m_lab01;
     SteadyLabel* m_count;
     QProgressBar* m_bar;

@@ -255,14 +255,26 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     // Where the rows of each form read apart start in the grid, with their order found apart.
     std::vector<Sheet::SortedRun> sortedRuns;
     if (m_readForms) {
-        const auto tellProgress = [&](size_t i) {
+        // Forms read apart are taken many a second: the progress window may show a name with
+        // the next ones, but shows the last one whenever the load waits for a form.
+        const auto tellProgress = [&](size_t i, bool inPassing) {
             if (!m_progress)
                 return;
             const FileEntry& form = *formFiles[i];
             m_progress->setCount(int(i) + 1, int(formFiles.size()));
-            m_progress->setFile(form.kind == &ProjectModel::kKindForm ? form.base + u".frm"_s
-                                                                      : formKeys[i].sliced(fileNameStart(formKeys[i])));
+            const QString name = form.kind == &ProjectModel::kKindForm ? form.base + u".frm"_s
+                                                                       : formKeys[i].sliced(fileNameStart(formKeys[i]));
+            if (inPassing)
+                m_progress->passFile(name);
+            else
+                m_progress->setFile(name);
         };
+        const auto catchUp = [&] {
+            if (m_progress)
+                m_progress->catchUp();
+        };
+        // A form that keeps the load waiting longer than a frame of the screen has its name shown.
+        constexpr std::chrono::milliseconds kPatience{16};
         bool cancelled = false;
         if (readApart && m_rows) {
             // Only the control list is wanted: each form's rows are made as bytes on any thread
@@ -298,22 +310,25 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
                 r.rows.appendRow(row);
                 r.rows.sort();
             };
-            cancelled = !forEachInOrder<RowsRead>(formFiles.size(), workerThreads(), read, [&](size_t i, RowsRead& r) {
-                if (m_state.cancel_flg)
-                    return false;
-                tellProgress(i);
-                m_rows->append(r.rows);
-                m_warnings.append(r.warnings);
-                // The form's node and file box entry, as a reading into the model gives them.
-                model.tree.setTextOf(formNodes[i], r.formText);
-                QString dir, file;
-                splitDirFile(formKeys[i], dir, file);
-                model.fileBox.append(upperText(trimmedView(file)));
-                if (!r.bytes.isEmpty())
-                    m_later->add(formNodes[i],
-                                 {formKeys[i], formFiles[i]->base, formImage(*formFiles[i]), std::move(r.bytes)});
-                return true;
-            });
+            cancelled = !forEachInOrder<RowsRead>(
+                formFiles.size(), workerThreads(), read,
+                [&](size_t i, RowsRead& r) {
+                    if (m_state.cancel_flg)
+                        return false;
+                    tellProgress(i, true);
+                    m_rows->append(r.rows);
+                    m_warnings.append(r.warnings);
+                    // The form's node and file box entry, as a reading into the model gives them.
+                    model.tree.setTextOf(formNodes[i], r.formText);
+                    QString dir, file;
+                    splitDirFile(formKeys[i], dir, file);
+                    model.fileBox.append(upperText(trimmedView(file)));
+                    if (!r.bytes.isEmpty())
+                        m_later->add(formNodes[i],
+                                     {formKeys[i], formFiles[i]->base, formImage(*formFiles[i]), std::move(r.bytes)});
+                    return true;
+                },
+                kPatience, catchUp);
         } else if (readApart) {
             // Each form is read into a model of its own on any thread, and its nodes, rows and
             // messages are added to the project's in the project's order.
@@ -336,23 +351,26 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
                 // order run by run once all are read (a cancelled load keeps them as read).
                 r.order = r.part.grid.sortedOrder(kGridOrder);
             };
-            cancelled = !forEachInOrder<FormRead>(formFiles.size(), workerThreads(), read, [&](size_t i, FormRead& r) {
-                if (m_state.cancel_flg)
-                    return false;
-                tellProgress(i);
-                model.tree.graft(formNodes[i], std::move(r.part.tree));
-                sortedRuns.push_back({model.grid.rowCount(), std::move(r.order)});
-                model.grid.appendRows(std::move(r.part.grid));
-                model.fileBox.append(r.part.fileBox);
-                m_warnings.append(r.warnings);
-                return true;
-            });
+            cancelled = !forEachInOrder<FormRead>(
+                formFiles.size(), workerThreads(), read,
+                [&](size_t i, FormRead& r) {
+                    if (m_state.cancel_flg)
+                        return false;
+                    tellProgress(i, true);
+                    model.tree.graft(formNodes[i], std::move(r.part.tree));
+                    sortedRuns.push_back({model.grid.rowCount(), std::move(r.order)});
+                    model.grid.appendRows(std::move(r.part.grid));
+                    model.fileBox.append(r.part.fileBox);
+                    m_warnings.append(r.warnings);
+                    return true;
+                },
+                kPatience, catchUp);
         } else {
             // Forms whose keys meet (a form named twice, a path below another file's) are read
             // into the one model in turn, the next ones read and decoded meanwhile.
             TextFileReadAhead files(formKeys);
             for (size_t i = 0; i < formFiles.size() && !(cancelled = m_state.cancel_flg); ++i) {
-                tellProgress(i);
+                tellProgress(i, false);
                 QString error;
                 auto source = files.take(i, &error);
                 readForm(formKeys[i], *formFiles[i], std::move(source), error, model, m_warnings);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -51,9 +52,11 @@ template <typename Job> void forEachIndexInParallel(int count, int threads, Job 
 /// as far as they go, and take(i, slot) for each item in order on the calling thread as soon as
 /// that item is done, which may tell the progress window or stop (take returns false;
 /// forEachInOrder then does too). The workers run at most a few items ahead of the one taken,
-/// so only that many slots are held at once.
-template <typename Slot, typename Work, typename Take>
-bool forEachInOrder(size_t count, int threads, Work work, Take take)
+/// so only that many slots are held at once. When an item keeps the calling thread waiting
+/// longer than patience, it calls waiting() once and waits on.
+template <typename Slot, typename Work, typename Take, typename Waiting>
+bool forEachInOrder(size_t count, int threads, Work work, Take take, std::chrono::milliseconds patience,
+                    Waiting waiting)
 {
     if (count == 0)
         return true;
@@ -100,7 +103,13 @@ bool forEachInOrder(size_t count, int threads, Work work, Take take)
         Slot& slot = ring[i % ring.size()];
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return done[i % ring.size()] != 0; });
+            const auto isDone = [&] { return done[i % ring.size()] != 0; };
+            if (!changed.wait_for(lock, patience, isDone)) {
+                lock.unlock();
+                waiting();
+                lock.lock();
+                changed.wait(lock, isDone);
+            }
         }
         const bool goOn = take(i, slot);
         slot = Slot{};
@@ -116,6 +125,12 @@ bool forEachInOrder(size_t count, int threads, Work work, Take take)
             break;
     }
     return completed;
+}
+
+template <typename Slot, typename Work, typename Take>
+bool forEachInOrder(size_t count, int threads, Work work, Take take)
+{
+    return forEachInOrder<Slot>(count, threads, work, take, std::chrono::milliseconds::max(), [] {});
 }
 
 } // namespace kivra::platform

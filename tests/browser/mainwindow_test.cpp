@@ -44,6 +44,15 @@ dialogs::ProgressDialog* progressAtAForm()
     return nullptr;
 }
 
+// The progress window shows each form as it is taken, at no pace of its own: for the tests that
+// follow a load form by form.
+struct EveryFileShown
+{
+    std::chrono::milliseconds before = dialogs::ProgressDialog::paceOfNewWindows();
+    EveryFileShown() { dialogs::ProgressDialog::setPaceOfNewWindows(std::chrono::milliseconds(0)); }
+    ~EveryFileShown() { dialogs::ProgressDialog::setPaceOfNewWindows(before); }
+};
+
 TEST(MainWindow, StartUpLoadsTheChosenProjectIntoTreeGridAndFileBox)
 {
     test::Harness h;
@@ -217,6 +226,7 @@ TEST(MainWindow, AProjectInAFolderWithLineBreaksLoadsAndTheSettingsFileKeepsItsL
 // stops at its next look, and the event loop ends instead of running on without a window.
 TEST(MainWindow, ClosingTheWindowDuringTheStartUpLoadEndsTheProgram)
 {
+    EveryFileShown everyFile;
     test::Harness h;
     QTimer closer;
     closer.setInterval(0);
@@ -250,6 +260,7 @@ TEST(MainWindow, CancelledOpenDialogLeavesTheDesignCaptionAndAnEmptyModel)
 
 TEST(MainWindow, CancelInTheProgressWindowEmptiesTheTreeAndKeepsTheRowsGathered)
 {
+    EveryFileShown everyFile;
     test::Harness h;
     h.window.show();
     // The click arrives while the progress window lets events run for the first form.
@@ -374,6 +385,7 @@ TEST(MainWindow, TheReadingOfAllItemsIsSwitchedStoredAndReloadsTheProject)
 // for it is cut in the middle, so that the file name at its end stays in sight.
 TEST(ProgressWindow, CountsTheFormsAndKeepsTheFileNameOfALongPathInSight)
 {
+    EveryFileShown everyFile;
     test::Harness h;
     QStringList counts;
     QTimer watcher;
@@ -412,6 +424,7 @@ TEST(ProgressWindow, CountsTheFormsAndKeepsTheFileNameOfALongPathInSight)
 // whole repaint for every file took longer than reading most files.
 TEST(ProgressWindow, PaintsEachFileNameAndNotTheWholeWindowForEachFile)
 {
+    EveryFileShown everyFile;
     struct PaintCounter : QObject
     {
         std::map<QString, int> paints;
@@ -449,6 +462,61 @@ TEST(ProgressWindow, PaintsEachFileNameAndNotTheWholeWindowForEachFile)
     // once more as the window appeared on the screen, not once a file.
     EXPECT_GE(counter.paints[u"lab01"_s], 2);
     EXPECT_LE(counter.paints[u"Image1"_s], 1);
+}
+
+// Files passed many a second are shown at the window's pace, and the last one passed whenever
+// the caller, kept waiting, catches up: the events run then, and only then.
+TEST(ProgressWindow, FilesPassedAreShownAtItsPaceAndTheLastOneWhenTheCallerCatchesUp)
+{
+    struct EventsRun : QObject
+    {
+        int events = 0;
+        std::map<QString, int> paints;
+        bool event(QEvent* e) override
+        {
+            if (e->type() != QEvent::User)
+                return QObject::event(e);
+            ++events;
+            return true;
+        }
+        bool eventFilter(QObject* watched, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                ++paints[static_cast<dialogs::MiddleElidedLabel*>(watched)->text()];
+            return false;
+        }
+        // Posts an event and says whether the events ran since the last call.
+        bool ranSincePosted()
+        {
+            const bool ran = events > 0;
+            events = 0;
+            QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+            return ran;
+        }
+    } run;
+    settings::RunState state;
+    dialogs::ProgressDialog progress(state, nullptr);
+    progress.setPace(std::chrono::hours(1));
+    progress.fileLabel()->installEventFilter(&run);
+    progress.passFile(u"Project"_s); // not shown yet: shown at once, whatever the pace
+    EXPECT_TRUE(progress.isVisible());
+    run.ranSincePosted();
+    progress.passFile(u"A.frm"_s);
+    progress.passFile(u"B.frm"_s);
+    EXPECT_FALSE(run.ranSincePosted());
+    EXPECT_EQ(run.paints[u"A.frm"_s] + run.paints[u"B.frm"_s], 0);
+    progress.catchUp();
+    EXPECT_TRUE(run.ranSincePosted());
+    EXPECT_EQ(run.paints[u"A.frm"_s], 0);
+    EXPECT_GE(run.paints[u"B.frm"_s], 1);
+    progress.catchUp(); // nothing behind: no events run
+    EXPECT_FALSE(run.ranSincePosted());
+    progress.setFile(u"C.frm"_s); // said for one file: shown at once
+    EXPECT_TRUE(run.ranSincePosted());
+    progress.setPace(std::chrono::milliseconds(0));
+    progress.passFile(u"D.frm"_s);
+    EXPECT_TRUE(run.ranSincePosted());
+    EXPECT_GE(run.paints[u"D.frm"_s], 1);
 }
 
 TEST(MainWindow, FileBoxScrollsTheGridToTheFilesFirstRow)

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 using kivra::platform::forEachInOrder;
 
@@ -61,4 +63,41 @@ TEST(ForEachInOrder, StopsWhenTakeSaysSo)
     EXPECT_LE(worked.load(), 10u + 2 * 4 + 2);
     EXPECT_TRUE(forEachInOrder<int>(
         0, 2, [](size_t, int&) {}, [](size_t, int&) { return false; }));
+}
+
+// An item that keeps the taking thread waiting longer than its patience has it call waiting()
+// once, before the item is taken; items done in time never do.
+TEST(ForEachInOrder, CallsWaitingWhenAnItemKeepsItWaiting)
+{
+    std::atomic<bool> waited{false};
+    int waitingCalls = 0;
+    std::vector<bool> waitedWhenTaken;
+    const bool completed = forEachInOrder<int>(
+        4, 2,
+        [&](size_t i, int&) {
+            if (i != 2)
+                return;
+            // Item 2 ends only once the taking thread has said it waits (or after ten seconds).
+            for (int t = 0; t < 10000 && !waited; ++t)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        },
+        [&](size_t, int&) {
+            waitedWhenTaken.push_back(waited);
+            return true;
+        },
+        std::chrono::milliseconds(1),
+        [&] {
+            ++waitingCalls;
+            waited = true;
+        });
+    EXPECT_TRUE(completed);
+    EXPECT_EQ(waitingCalls, 1);
+    ASSERT_EQ(waitedWhenTaken.size(), 4u);
+    EXPECT_TRUE(waitedWhenTaken[2]);
+    EXPECT_TRUE(waitedWhenTaken[3]);
+
+    waitingCalls = 0;
+    EXPECT_TRUE(forEachInOrder<int>(
+        50, 2, [](size_t, int&) {}, [](size_t, int&) { return true; }, std::chrono::hours(1), [&] { ++waitingCalls; }));
+    EXPECT_EQ(waitingCalls, 0);
 }
