@@ -1,6 +1,7 @@
 #include "gridcolumns.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -32,6 +33,7 @@ GridColumns::GridColumns(QTableView* view, Load load, Save save)
     header->setStretchLastSection(true);
     m_headerViewport->installEventFilter(this);
     m_viewport->installEventFilter(this);
+    m_view->installEventFilter(this);
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         // The last column follows the others' widths by itself.
         if (m_dragging && column != lastVisibleColumn())
@@ -65,8 +67,21 @@ int GridColumns::widthCap() const
 
 void GridColumns::fit()
 {
+    // A grid the window does not show is fitted when it is shown again: its columns are seen
+    // then, and a load whose grid stays hidden does not measure its texts.
+    m_fitDue = m_view->isHidden();
+    if (m_fitDue)
+        return;
     const QAbstractItemModel* model = m_view->model();
     const QFontMetrics metrics = m_view->fontMetrics();
+    // The files, parents and kinds of a grid repeat from row to row: each text is measured once.
+    QHash<QString, int> advances;
+    const auto advance = [&](const QString& text) {
+        auto found = advances.constFind(text);
+        if (found == advances.constEnd())
+            found = advances.insert(text, metrics.horizontalAdvance(text));
+        return *found;
+    };
     const int rows = model->rowCount();
     const int step = std::max(1, rows / kSampledRows);
     const int lastVisible = lastVisibleColumn();
@@ -80,7 +95,7 @@ void GridColumns::fit()
         }
         int content = metrics.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()) + 2 * kCellPadding;
         for (int r = 0; r < rows; r += step)
-            content = std::max(content, metrics.horizontalAdvance(model->index(r, c).data().toString()) + kCellPadding);
+            content = std::max(content, advance(model->index(r, c).data().toString()) + kCellPadding);
         m_view->setColumnWidth(c,
                                std::clamp(content, m_minimum[size_t(c)], std::max(m_minimum[size_t(c)], widthCap())));
     }
@@ -103,6 +118,11 @@ void GridColumns::userResized(int column, int width)
 
 bool GridColumns::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_view) {
+        if (event->type() == QEvent::ShowToParent && m_fitDue)
+            fit();
+        return false;
+    }
     if (watched == m_headerViewport) {
         // Only a width set with the mouse is the user's; the others come from fitting and from
         // the last column's stretching with the window.

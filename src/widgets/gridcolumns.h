@@ -28,7 +28,8 @@ public:
     /// Writes a width the user has just set, when the window closes before it was written.
     ~GridColumns() override;
 
-    /// Fits the columns to the rows the model holds now.
+    /// Fits the columns to the rows the model holds now, or when the grid is shown again if it is
+    /// hidden.
     void fit();
     /// The widest a fitted column becomes.
     int widthCap() const;
@@ -53,6 +54,7 @@ private:
     std::set<int> m_unsaved;
     QTimer m_saveTimer;
     bool m_dragging = false;
+    bool m_fitDue = false; // the rows changed while the grid was hidden
 };
 
 } // namespace kivra::widgets
