@@ -53,7 +53,7 @@ template <typename Job> void forEachIndexInParallel(int count, int threads, Job 
 /// that item is done, which may tell the progress window or stop (take returns false;
 /// forEachInOrder then does too). The workers run at most a few items ahead of the one taken,
 /// so only that many slots are held at once. When an item keeps the calling thread waiting
-/// longer than patience, it calls waiting() once and waits on.
+/// longer than patience (milliseconds::max(): never), it calls waiting() once and waits on.
 template <typename Slot, typename Work, typename Take, typename Waiting>
 bool forEachInOrder(size_t count, int threads, Work work, Take take, std::chrono::milliseconds patience,
                     Waiting waiting)
@@ -104,7 +104,9 @@ bool forEachInOrder(size_t count, int threads, Work work, Take take, std::chrono
         {
             std::unique_lock lock(mutex);
             const auto isDone = [&] { return done[i % ring.size()] != 0; };
-            if (!changed.wait_for(lock, patience, isDone)) {
+            if (patience == std::chrono::milliseconds::max()) {
+                changed.wait(lock, isDone); // (a wait_for of it would overflow the clock)
+            } else if (!changed.wait_for(lock, patience, isDone)) {
                 lock.unlock();
                 waiting();
                 lock.lock();
