@@ -5,6 +5,7 @@
 #include "fuzzcommon.h"
 
 #include "engine/controlrows.h"
+#include "engine/formbranches.h"
 #include "engine/formreader.h"
 #include "engine/projectreader.h"
 #include "output/controllist.h"
@@ -44,16 +45,38 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     model.tree.walk([&](int, int depth) { deepest = std::max(deepest, depth); });
     FUZZ_CHECK(deepest <= engine::FormReader::kMaxDepth + 1);
 
-    // The control list made as bytes, without the model, is the list the grid gives.
+    // The control list made as bytes, without the model, is the list the grid gives; read as the
+    // main window reads it, its cells give back the grid's texts, and the form's controls read
+    // for the tree afterwards are the model's.
     engine::ControlRows rows;
+    rows.setKeepsTexts(true);
+    engine::FormBranches later;
     engine::ProjectModel bare;
     engine::ProjectReader rowReader(state);
     rowReader.setControlRows(&rows);
+    rowReader.setFormBranchesLater(&later);
     FUZZ_CHECK(rowReader.load(project.vbp, bare));
     output::TabTextSink fromGrid(output::kControlListLeading);
     output::writeControlList(fromGrid, QString(), model.grid);
     output::TabTextSink fromRows(output::kControlListLeading);
     output::writeControlList(fromRows, QString(), rows);
     FUZZ_CHECK(fromGrid.bytes() == fromRows.bytes());
+    FUZZ_CHECK(rows.rowCount() == model.grid.rowCount());
+    for (int r = 0; r < rows.rowCount(); ++r)
+        for (int c = 0; c < engine::kControlColumns; ++c)
+            FUZZ_CHECK(rows.text(r, c) == model.grid.cell(r, c));
+    const int formNode = bare.tree.find(form);
+    FUZZ_CHECK(formNode != platform::KeyedTree::kNone);
+    FUZZ_CHECK(later.waits(formNode) == (model.tree.node(model.tree.find(form)).children.size() > 0));
+    later.grow(formNode, bare.tree);
+    const auto dump = [](const platform::KeyedTree& tree) {
+        QStringList lines;
+        tree.walk([&](int node, int depth) {
+            const auto& n = tree.node(node);
+            lines.append(QString::number(depth) + u' ' + QString::number(n.image) + u' ' + n.key + u' ' + n.text);
+        });
+        return lines;
+    };
+    FUZZ_CHECK(dump(bare.tree) == dump(model.tree));
     return 0;
 }
