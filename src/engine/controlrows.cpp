@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <numeric>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra::platform;
@@ -82,7 +83,8 @@ ControlRows::Span ControlRows::addJoined(Span a, QByteArrayView separator, Span 
 
 int ControlRows::appendRow(const Row& row)
 {
-    if (!m_runs.empty() && !m_runs.back().sorted && m_runs.back().first + m_runs.back().count == m_rows.size())
+    if (!m_runs.empty() && !m_runs.back().sorted && m_runs.back().order.empty() &&
+        m_runs.back().first + m_runs.back().count == m_rows.size())
         ++m_runs.back().count;
     else
         m_runs.push_back({m_rows.size(), 1, false});
@@ -107,7 +109,9 @@ void ControlRows::append(const ControlRows& other)
     m_bytes.append(other.m_bytes);
     for (const Kept& kept : other.m_kept)
         m_kept.push_back({kept.from + shift, kept.text});
-    m_runs.push_back({m_rows.size(), other.m_rows.size(), other.m_sorted});
+    const bool ordered = !other.m_sorted && other.m_order.size() == other.m_rows.size();
+    m_runs.push_back(
+        {m_rows.size(), other.m_rows.size(), other.m_sorted, ordered ? other.m_order : std::vector<int>()});
     for (Row row : other.m_rows) {
         for (Span& s : row)
             s.from += shift;
@@ -146,8 +150,14 @@ void ControlRows::sort()
     for (const Run& run : m_runs) {
         const auto begin = m_rows.begin() + std::ptrdiff_t(run.first);
         const auto end = begin + std::ptrdiff_t(run.count);
-        if (!run.sorted)
+        if (run.sorted) {
+        } else if (run.order.size() == run.count) {
+            const std::vector<Row> asMade(begin, end);
+            for (size_t i = 0; i < run.count; ++i)
+                begin[std::ptrdiff_t(i)] = asMade[size_t(run.order[i])];
+        } else {
             std::stable_sort(begin, end, byKeys);
+        }
         for (auto at = begin; at != end;) {
             const auto next = std::upper_bound(at, end, *at, byFile);
             pieces.push_back({size_t(at - m_rows.begin()), size_t(next - at)});
@@ -171,6 +181,15 @@ void ControlRows::sort()
     m_rows = std::move(sorted);
     m_runs = {{0, m_rows.size(), true}};
     m_sorted = true;
+}
+
+void ControlRows::findOrder()
+{
+    m_order.resize(m_rows.size());
+    std::iota(m_order.begin(), m_order.end(), 0);
+    std::stable_sort(m_order.begin(), m_order.end(), [this](int a, int b) {
+        return less(m_rows[size_t(a)], m_rows[size_t(b)], {kColFile, kColParent, kColName});
+    });
 }
 
 ControlRowBuilder::ControlRowBuilder(ControlRows& rows, const QString& base, const QString& file_nam,

@@ -56,6 +56,10 @@ public:
 
     /// Sorts as the grid is sorted: by file, parent and name, comparing bytes; stable.
     void sort();
+    /// Finds the order sort() would put the rows in and keeps it, leaving them as they are: rows
+    /// made apart and appended to others are then only put in that order by the others' sort(),
+    /// and until then, as a load stopped early leaves them, they stand as they were made.
+    void findOrder();
 
 private:
     QByteArrayView bytesOf(Span s) const { return QByteArrayView(m_bytes.constData() + s.from, s.size); }
@@ -72,6 +76,7 @@ private:
         size_t first;
         size_t count;
         bool sorted;
+        std::vector<int> order = {}; // the order sort() puts its rows in, when found already
     };
     // A text kept, by the place of its cell's bytes (rising, as the cells are added).
     struct Kept
@@ -85,6 +90,7 @@ private:
     bool m_keepsTexts = false;
     std::vector<Run> m_runs;
     bool m_sorted = false;
+    std::vector<int> m_order; // found by findOrder()
 };
 
 /// Takes what a form's reading tells into control rows, as FormReader takes it into the model.

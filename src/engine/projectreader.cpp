@@ -277,8 +277,8 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
         constexpr std::chrono::milliseconds kPatience{16};
         bool cancelled = false;
         if (readApart && m_rows) {
-            // Only the control list is wanted: each form's rows are made as bytes on any thread
-            // and added after the modules' rows in the project's order.
+            // The control grid's rows as bytes: each form's rows are made on any thread and added
+            // after the modules' rows in the project's order.
             struct RowsRead
             {
                 ControlRows rows;
@@ -308,7 +308,9 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
                 for (size_t c = 0; c < cells.size(); ++c)
                     row[c] = r.rows.addText(cells[c]);
                 r.rows.appendRow(row);
-                r.rows.sort();
+                // Put in order with the others' once all are read; a load stopped early keeps the
+                // rows as they were read.
+                r.rows.findOrder();
             };
             cancelled = !forEachInOrder<RowsRead>(
                 formFiles.size(), workerThreads(), read,
@@ -380,6 +382,9 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
             model.tree.clear();
             if (m_later)
                 m_later->clear();
+            // The rows gathered so far, as they were read.
+            if (m_rows && !readApart)
+                m_rows->appendSheet(model.grid);
             return bool(project);
         }
     }

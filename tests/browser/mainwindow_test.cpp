@@ -15,6 +15,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -167,8 +168,11 @@ TEST(MainWindow, ShowsTheTreeAndGridOfAReadingOfTheWholeProject)
             const QModelIndex root = tree->index(0, 0);
             const std::vector<int>& files = engine::ProjectModel::sourceFiles(whole.tree);
             ASSERT_EQ(size_t(tree->rowCount(root)), files.size());
-            for (size_t r = 0; r < files.size(); ++r)
-                EXPECT_EQ(tree->hasChildren(tree->index(int(r), 0, root)), !whole.tree.node(files[r]).children.empty());
+            for (size_t r = 0; r < files.size(); ++r) {
+                const QModelIndex file = tree->index(int(r), 0, root);
+                EXPECT_EQ(file.data().toString(), whole.tree.node(files[r]).text);
+                EXPECT_EQ(tree->hasChildren(file), !whole.tree.node(files[r]).children.empty());
+            }
             for (int r = tree->rowCount(root) - 1; r >= 0; --r)
                 tree->rowCount(tree->index(r, 0, root));
             EXPECT_EQ(shownTree(tree), expectedTree);
@@ -261,29 +265,46 @@ TEST(MainWindow, CancelledOpenDialogLeavesTheDesignCaptionAndAnEmptyModel)
 TEST(MainWindow, CancelInTheProgressWindowEmptiesTheTreeAndKeepsTheRowsGathered)
 {
     EveryFileShown everyFile;
-    test::Harness h;
-    h.window.show();
-    // The click arrives while the progress window lets events run for the first form.
-    QTimer clicker;
-    clicker.setInterval(0);
-    QObject::connect(&clicker, &QTimer::timeout, [&] {
-        if (dialogs::ProgressDialog* progress = progressAtAForm()) {
-            EXPECT_TRUE(progress->cancelButton()->isEnabled());
-            progress->cancelButton()->click();
-            clicker.stop();
-        }
-    });
-    clicker.start();
-    h.window.openProjectFile(test::samplesDir() + u"Sample.vbp"_s);
-    EXPECT_TRUE(h.state.cancel_flg);
-    EXPECT_EQ(h.window.tree()->model()->rowCount(), 0);
-    // The flag is looked at before each form: the two module rows and the first form (its own
-    // row and three controls) were gathered. The caption is the new project's.
-    EXPECT_EQ(h.window.grid()->model()->rowCount(), 6);
-    EXPECT_EQ(h.window.fileBox()->count(), 3);
-    EXPECT_EQ(h.window.windowTitle(), u"Orbane [JUCHUKANRI  Ver1.2.15]"_s);
-    EXPECT_TRUE(h.window.isEnabled());
-    EXPECT_EQ(h.window.noticeLabel()->text(), u"読み込みを中止しました"_s);
+    // The forms read apart, and read in turn into one tree (a form named twice).
+    test::TempProject twice;
+    const QString copy = twice.path(u"p"_s);
+    ASSERT_TRUE(test::copyTreeWithFixedTimes(test::samplesDir(), copy));
+    {
+        QFile vbp(copy + u"/Sample.vbp"_s);
+        ASSERT_TRUE(vbp.open(QIODevice::Append));
+        vbp.write("Form=frmAbout.frm\r\n");
+    }
+    for (const QString& project : {test::samplesDir() + u"Sample.vbp"_s, copy + u"/Sample.vbp"_s}) {
+        SCOPED_TRACE(project.toStdString());
+        test::Harness h;
+        h.window.show();
+        // The click arrives while the progress window lets events run for the first form.
+        QTimer clicker;
+        clicker.setInterval(0);
+        QObject::connect(&clicker, &QTimer::timeout, [&] {
+            if (dialogs::ProgressDialog* progress = progressAtAForm()) {
+                EXPECT_TRUE(progress->cancelButton()->isEnabled());
+                progress->cancelButton()->click();
+                clicker.stop();
+            }
+        });
+        clicker.start();
+        h.window.openProjectFile(project);
+        EXPECT_TRUE(h.state.cancel_flg);
+        EXPECT_EQ(h.window.tree()->model()->rowCount(), 0);
+        // The flag is looked at before each form: the two module rows and the first form (three
+        // controls, then its own row) were gathered, as they were read. The caption is the new
+        // project's.
+        ASSERT_EQ(h.window.grid()->model()->rowCount(), 6);
+        EXPECT_EQ(h.gridRow(0).section(u'|', 0, 2), u"MODCOMMON.BAS|/|MODCOMMON"_s);
+        EXPECT_EQ(h.gridRow(2).section(u'|', 0, 2), u"FRMABOUT.FRM|/FRMABOUT.FRM|CMDOK"_s);
+        EXPECT_EQ(h.gridRow(4).section(u'|', 0, 2), u"FRMABOUT.FRM|/FRMABOUT.FRM|LBLVERSION"_s);
+        EXPECT_EQ(h.gridRow(5).section(u'|', 0, 2), u"FRMABOUT.FRM|/|FRMABOUT"_s);
+        EXPECT_EQ(h.window.fileBox()->count(), 3);
+        EXPECT_EQ(h.window.windowTitle(), u"Orbane [JUCHUKANRI  Ver1.2.15]"_s);
+        EXPECT_TRUE(h.window.isEnabled());
+        EXPECT_EQ(h.window.noticeLabel()->text(), u"読み込みを中止しました"_s);
+    }
 }
 
 // What went wrong in a load is told in the status bar, where it stops nothing: files that could
