@@ -579,8 +579,11 @@ void MainWindow::menu_file_cmtall()
     if (!m_state.dir_ok)
         return;
     windows::followSaveDir(m_state);
-    const platform::KeyedTree& tree = m_model.tree;
-    const std::vector<int>& files = engine::ProjectModel::sourceFiles(tree);
+    // The files' keys, taken now: the comment window lets events run file after file, and
+    // nothing of the tree is held meanwhile.
+    QStringList files;
+    for (int child : engine::ProjectModel::sourceFiles(m_model.tree))
+        files.append(m_model.tree.node(child).key);
     if (files.empty())
         return;
     // Said once here, not once for every comment file that stores the directory, and before the
@@ -591,14 +594,14 @@ void MainWindow::menu_file_cmtall()
 
     // At most 1002 files, as many as the command line was ever given; every file when all
     // items are shown.
-    constexpr size_t kMostBulkFiles = 1002;
+    constexpr qsizetype kMostBulkFiles = 1002;
     dialogs::ProgressDialog progress(m_state, this);
     QStringList written;
     QStringList failures;
     windows::CommentWindow* comments = commentWindow();
-    const size_t count = m_state.all_items ? files.size() : std::min(files.size(), kMostBulkFiles);
-    for (size_t i = 0; i < count && !m_ending; ++i) {
-        m_state.cur_file = tree.node(files[i]).key;
+    const qsizetype count = m_state.all_items ? files.size() : std::min<qsizetype>(files.size(), kMostBulkFiles);
+    for (qsizetype i = 0; i < count && !m_ending; ++i) {
+        m_state.cur_file = files[i];
         progress.setCount(int(i) + 1, int(count));
         progress.setFile(m_state.cur_file);
         QString path;

@@ -210,8 +210,17 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
     info.fileBox.clear();
     info.stepTotal = info.procTotal = 0;
 
-    const std::vector<int>& children = ProjectModel::sourceFiles(tree);
-    if (children.empty())
+    // The files' keys and pictures, taken now: the workers read them while this thread lets the
+    // windows' events run, and nothing of the tree is held meanwhile.
+    struct Source
+    {
+        QString key;
+        int image;
+    };
+    std::vector<Source> sources;
+    for (int child : ProjectModel::sourceFiles(tree))
+        sources.push_back({tree.node(child).key, tree.node(child).image});
+    if (sources.empty())
         return false;
 
     // What one file gives, made on any thread and added to the lists in the project's order.
@@ -227,8 +236,7 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
         ProjectInfo rows;
     };
     const auto classify = [&](size_t i, FileResult& result) {
-        const int child = children[i];
-        const QString& key = tree.node(child).key;
+        const QString& key = sources[i].key;
         splitDirFile(key, result.dir, result.name);
         const auto source = TextFile::read(key, &result.error);
         FileClassifier classifier(result.rows, result.dir, result.name);
@@ -236,7 +244,7 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
             const QFileInfo fileInfo(key);
             result.date = fileInfo.lastModified().toString(u"yyyy/MM/dd HH:mm:ss"_s);
             result.size = QString::number(fileInfo.size());
-            classifier.run(source->text(), isFormImage(tree.node(child).image));
+            classifier.run(source->text(), isFormImage(sources[i].image));
             if (hook)
                 hook(i, source->text());
         }
@@ -246,10 +254,10 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
 
     // A few files at a time: the progress window is told from this thread, file by file, and
     // only a few files' texts stand in memory at once.
-    forEachInOrder<FileResult>(children.size(), workerThreads(), classify, [&](size_t i, FileResult& result) {
+    forEachInOrder<FileResult>(sources.size(), workerThreads(), classify, [&](size_t i, FileResult& result) {
         info.fileBox.append(result.name);
         if (progress) {
-            progress->setCount(int(i) + 1, int(children.size()));
+            progress->setCount(int(i) + 1, int(sources.size()));
             progress->setFile(result.dir);
         }
         const int row = i == 0 ? 0 : files.appendRow({});
@@ -259,7 +267,7 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
             files.setCell(row, kFileColDate, result.date);
             files.setCell(row, kFileColSize, result.size);
         } else if (warnings) {
-            warnings->append(fileErrorMessage(tree.node(children[i]).key, result.error));
+            warnings->append(fileErrorMessage(sources[i].key, result.error));
         }
         files.setCell(row, kFileColSteps, QString::number(result.steps));
         files.setCell(row, kFileColProcs, QString::number(result.procs));
