@@ -92,7 +92,7 @@ ProgressDialog::ProgressDialog(settings::RunState& state, QWidget* mainWindow)
     m_cmd01->setObjectName(u"cmd01"_s);
     connect(m_cmd01, &QPushButton::clicked, this, [this] { m_state.cancel_flg = true; });
 
-    m_count = new SteadyLabel(u"00000 / 00000"_s, this);
+    m_count = new SteadyLabel(u"000000 / 000000"_s, this);
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_count->setObjectName(u"count"_s);
     m_bar = new QProgressBar(this);
