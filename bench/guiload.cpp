@@ -1,5 +1,7 @@
 // The GUI load measured: the real main window, offscreen, from the open command to a filled
 // tree and grid. Prints the median seconds over RUNS loads.
+//
+//   guiload PROJECT.vbp [RUNS] [--all-items]
 
 #include "browser/controltreeview.h"
 #include "browser/mainwindow.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -45,7 +48,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: guiload PROJECT.vbp [RUNS]\n");
+        std::fprintf(stderr, "usage: guiload PROJECT.vbp [RUNS] [--all-items]\n");
         return 2;
     }
     const QString project = QString::fromLocal8Bit(argv[1]);
@@ -58,6 +61,8 @@ int main(int argc, char** argv)
     kivra::browser::MainWindow window(state, settings, user, launcher);
     window.resize(1000, 700);
     window.show();
+    if (argc > 3 && std::strcmp(argv[3], "--all-items") == 0)
+        window.setAllItems(true);
     std::vector<double> seconds;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
