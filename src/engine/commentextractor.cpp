@@ -6,7 +6,6 @@
 #include "platform/textrules.h"
 
 #include <QDir>
-#include <QHash>
 
 #include <algorithm>
 #include <numeric>
@@ -44,7 +43,6 @@ struct Utf16Text
 {
     using View = QStringView;
     using Cell = QString;
-    using Key = QString;
 
     static View trimmed(View v) { return trimmedView(v); }
     static bool startsWith(View v, std::string_view ascii)
@@ -78,7 +76,6 @@ struct Utf16Text
     /// The procedure name of rows before the first procedure.
     static Cell noProcedure() { return u"___"_s; }
     static QString text(View v) { return v.toString(); }
-    static const Key& key(const Cell& cell) { return cell; }
     static QByteArray bytes(const Cell& cell) { return CodePage::encode(cell); }
 };
 
@@ -87,7 +84,6 @@ struct Cp932Text
 {
     using View = std::string_view;
     using Cell = CommentByteCell;
-    using Key = QByteArrayView;
 
     static View trimmed(View v)
     {
@@ -163,7 +159,6 @@ struct Cp932Text
     static Cell dotted(View v) { return {v, true}; }
     static Cell noProcedure() { return {"___", false}; }
     static QString text(View v) { return CodePage::decode(v.data(), qsizetype(v.size())); }
-    static Key key(const Cell& cell) { return QByteArrayView(cell.bytes.data(), qsizetype(cell.bytes.size())); }
     static QByteArray bytes(const Cell& cell) { return CodePage::recode(cell.bytes); }
 };
 
@@ -246,10 +241,9 @@ private:
     // file name is the same on every row).
     void finish()
     {
-        std::vector<const Cell*> names;
-        QHash<typename Text::Key, int> rankOf;
-        // The rows of one procedure follow each other and share their name's text: only a row
-        // whose name is another text than the row before it needs looking up.
+        // The rows of one procedure follow each other and share their name's text: the rows are
+        // taken run by run, and a run's rank is the place of its name's bytes among all names'
+        // (equal bytes, equal rank: two characters written as "?" compare equal).
         const Cell* previous = nullptr;
         const auto sameAsPrevious = [&](const Cell& proc) {
             using platform::isSameText;
@@ -257,33 +251,28 @@ private:
             previous = &proc;
             return same;
         };
+        std::vector<QByteArray> bytes; // of each run's name
         for (const Row& row : m_rows)
-            if (!sameAsPrevious(row.proc) && !rankOf.contains(Text::key(row.proc))) {
-                rankOf.insert(Text::key(row.proc), 0);
-                names.push_back(&row.proc);
-            }
-        std::vector<QByteArray> bytes;
-        bytes.reserve(names.size());
-        for (const Cell* name : names)
-            bytes.push_back(Text::bytes(*name));
-        std::vector<size_t> byName(names.size());
+            if (!sameAsPrevious(row.proc))
+                bytes.push_back(Text::bytes(row.proc));
+        std::vector<size_t> byName(bytes.size());
         std::iota(byName.begin(), byName.end(), size_t(0));
         std::sort(byName.begin(), byName.end(), [&](size_t a, size_t b) { return bytes[a] < bytes[b]; });
+        std::vector<int> runRank(bytes.size());
         int rank = -1;
         for (size_t i = 0; i < byName.size(); ++i) {
-            // Names with the same bytes (two characters written as "?") compare equal.
             if (i == 0 || bytes[byName[i]] != bytes[byName[i - 1]])
                 ++rank;
-            rankOf[Text::key(*names[byName[i]])] = rank;
+            runRank[byName[i]] = rank;
         }
         std::vector<int> ranks;
         ranks.reserve(m_rows.size());
         previous = nullptr;
-        int current = 0;
+        size_t run = 0;
         for (const Row& row : m_rows) {
-            if (!sameAsPrevious(row.proc))
-                current = rankOf.value(Text::key(row.proc));
-            ranks.push_back(current);
+            if (!sameAsPrevious(row.proc) && !ranks.empty())
+                ++run;
+            ranks.push_back(runRank[run]);
         }
         std::vector<int> order(m_rows.size());
         std::iota(order.begin(), order.end(), 0);
