@@ -121,8 +121,11 @@ ProgressDialog::ProgressDialog(settings::RunState& state, QWidget* mainWindow)
 void ProgressDialog::setCount(int current, int total)
 {
     m_count->setText(total > 0 ? u"%1 / %2"_s.arg(current).arg(total) : QString());
-    m_bar->setRange(0, std::max(total, 1));
-    m_bar->setValue(std::clamp(current, 0, std::max(total, 1)));
+    // The bar moves when the events run, with the file's name: a bar that moves a pixel repaints
+    // itself, and whatever else of the window changed, at once, which showed the count of a file
+    // beside the name of the one before.
+    m_barMaximum = std::max(total, 1);
+    m_barValue = std::clamp(current, 0, m_barMaximum);
 }
 
 void ProgressDialog::setFile(const QString& file)
@@ -155,6 +158,8 @@ void ProgressDialog::showFile(const QString& file)
 void ProgressDialog::letEventsRun()
 {
     m_behind = false;
+    m_bar->setRange(0, m_barMaximum);
+    m_bar->setValue(m_barValue);
     QCoreApplication::processEvents();
     // The events let run paint what changed; the window is painted whole only when it appears
     // (again, if it was closed meanwhile): a whole repaint for every file took longer than

@@ -73,7 +73,8 @@ public:
     void setPace(std::chrono::milliseconds pace) { m_pace = pace; }
     static void setPaceOfNewWindows(std::chrono::milliseconds pace);
     static std::chrono::milliseconds paceOfNewWindows();
-    /// "current / total" and the bar; nothing shown for 0 of 0.
+    /// "current / total" and the bar (which moves with the next file's name); nothing shown for
+    /// 0 of 0.
     void setCount(int current, int total) override;
     void setCancelEnabled(bool enabled);
 
@@ -95,6 +96,8 @@ private:
     MiddleElidedLabel* m_lab01;
     SteadyLabel* m_count;
     QProgressBar* m_bar;
+    int m_barMaximum = 1; // the bar's range and value, set when the events run
+    int m_barValue = 0;
     QPushButton* m_cmd01;
 };
 

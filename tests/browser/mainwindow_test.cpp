@@ -503,7 +503,7 @@ TEST(ProgressWindow, FilesPassedAreShownAtItsPaceAndTheLastOneWhenTheCallerCatch
         bool eventFilter(QObject* watched, QEvent* e) override
         {
             if (e->type() == QEvent::Paint)
-                ++paints[static_cast<dialogs::MiddleElidedLabel*>(watched)->text()];
+                ++paints[static_cast<QLabel*>(watched)->text()];
             return false;
         }
         // Posts an event and says whether the events ran since the last call.
@@ -519,17 +519,24 @@ TEST(ProgressWindow, FilesPassedAreShownAtItsPaceAndTheLastOneWhenTheCallerCatch
     dialogs::ProgressDialog progress(state, nullptr);
     progress.setPace(std::chrono::hours(1));
     progress.fileLabel()->installEventFilter(&run);
+    progress.countLabel()->installEventFilter(&run);
     progress.passFile(u"Project"_s); // not shown yet: shown at once, whatever the pace
     EXPECT_TRUE(progress.isVisible());
     run.ranSincePosted();
+    // The count and the bar move with the name: none of them is painted before the others.
+    progress.setCount(1, 2);
     progress.passFile(u"A.frm"_s);
+    progress.setCount(2, 2);
     progress.passFile(u"B.frm"_s);
     EXPECT_FALSE(run.ranSincePosted());
-    EXPECT_EQ(run.paints[u"A.frm"_s] + run.paints[u"B.frm"_s], 0);
+    EXPECT_EQ(run.paints[u"A.frm"_s] + run.paints[u"B.frm"_s] + run.paints[u"1 / 2"_s] + run.paints[u"2 / 2"_s], 0);
+    EXPECT_EQ(progress.progressBar()->value(), 0);
     progress.catchUp();
     EXPECT_TRUE(run.ranSincePosted());
-    EXPECT_EQ(run.paints[u"A.frm"_s], 0);
+    EXPECT_EQ(run.paints[u"A.frm"_s] + run.paints[u"1 / 2"_s], 0);
     EXPECT_GE(run.paints[u"B.frm"_s], 1);
+    EXPECT_GE(run.paints[u"2 / 2"_s], 1);
+    EXPECT_EQ(progress.progressBar()->value(), 2);
     progress.catchUp(); // nothing behind: no events run
     EXPECT_FALSE(run.ranSincePosted());
     progress.setFile(u"C.frm"_s); // said for one file: shown at once
