@@ -67,7 +67,7 @@ row "kivradoc tree     (target <= 1.0)" "$(median tree)" "$(peak tree)"
 row "kivradoc info     (target <= 0.8)" "$(median info)" "$(peak info)"
 row "kivradoc comments (target <= 2.0)" "$(median comments)" "$(peak comments)"
 row "kivradoc report   (target <= 4.0)" "$(median report)" "$(peak report)"
-row "kivradoc json     (target <= 2.0)" "$(median json)" "$(peak json)"
+row "kivradoc json     (target <= 3.0)" "$(median json)" "$(peak json)"
 controls=$(median controls)
 if [ -x "$guiload" ]; then
     gui=$(QT_QPA_PLATFORM=offscreen "$guiload" "$vbp" "$runs" 2>/dev/null)

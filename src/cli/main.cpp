@@ -27,7 +27,6 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <span>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra;
@@ -78,16 +77,17 @@ int usageError(const QString& why)
     return kUsage;
 }
 
-bool writeStdout(std::span<const QByteArray> parts)
+bool putStdout(QByteArrayView bytes)
 {
-    for (const QByteArray& bytes : parts)
-        if (!bytes.isEmpty() && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()))
-            return false;
+    return bytes.isEmpty() || std::fwrite(bytes.data(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+}
+bool flushStdout()
+{
     return std::fflush(stdout) == 0 && !std::ferror(stdout);
 }
-bool writeStdout(const QByteArray& bytes)
+bool writeStdout(QByteArrayView bytes)
 {
-    return writeStdout({&bytes, 1});
+    return putStdout(bytes) && flushStdout();
 }
 
 /// A source file that could not be read: the output is made without it.
@@ -103,24 +103,25 @@ int nothingWritten(const QString& list)
     return kOk;
 }
 
-/// Writes to the -o file or, without one, to standard output.
-int writeOutput(const std::optional<QString>& outPath, std::span<const QByteArray> parts)
+/// Writes what produce hands its sink to the -o file or, without one, to standard output.
+int writeOutput(const std::optional<QString>& outPath,
+                const std::function<bool(const platform::TextWriter::ByteSink&)>& produce)
 {
     if (!outPath) {
-        if (writeStdout(parts))
+        if (produce(putStdout) && flushStdout())
             return kOk;
         printErr(u"kivradoc: 標準出力に書き込めません"_s);
         return kFailed;
     }
     QString error;
-    if (platform::TextWriter::saveParts(*outPath, parts, &error))
+    if (platform::TextWriter::saveStreamed(*outPath, produce, &error))
         return kOk;
     printErr(u"kivradoc: ファイルを書き込めません: "_s + platform::fileErrorMessage(*outPath, error));
     return kFailed;
 }
 int writeOutput(const std::optional<QString>& outPath, const QByteArray& bytes)
 {
-    return writeOutput(outPath, {&bytes, 1});
+    return writeOutput(outPath, [&](const platform::TextWriter::ByteSink& sink) { return sink(bytes); });
 }
 
 struct Arguments
@@ -376,7 +377,9 @@ int commandJson(const Arguments& args)
     engine::ProjectReport& report = theReport();
     if (auto failed = buildReport(args, report, false))
         return *failed;
-    return writeOutput(args.output, output::projectJsonParts(report));
+    return writeOutput(args.output, [&](const platform::TextWriter::ByteSink& sink) {
+        return output::writeProjectJson(report, sink);
+    });
 }
 
 } // namespace

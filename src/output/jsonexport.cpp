@@ -2,11 +2,16 @@
 
 #include "engine/projectmodel.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-
 #include "platform/parallel.h"
+
+#include <QStringEncoder>
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -14,251 +19,366 @@ namespace kivra::output {
 
 namespace {
 
-QString fileKind(const engine::ReportFile& f)
+/// A JSON writer that takes the model's texts as they are (UTF-16) and streams the document
+/// into one growing buffer. Escaping and number formatting are RapidJSON's; the texts are
+/// turned into UTF-8 by Qt's encoder, which never gives invalid UTF-8 (a lone surrogate becomes
+/// a replacement character), so the writer need not check them again.
+///
+/// Keys are written in the order of their bytes, object by object, as the document has always
+/// had them.
+class JsonOut
+{
+public:
+    void key(std::string_view k) { m_writer.Key(k.data(), rapidjson::SizeType(k.size())); }
+    void text(QStringView s)
+    {
+        // Room for the worst case: three UTF-8 bytes for each UTF-16 unit.
+        const size_t room = size_t(s.size()) * 3;
+        if (m_utf8.size() < room)
+            m_utf8.resize(std::max(room, m_utf8.size() * 2));
+        const char* end = m_encoder.appendToBuffer(m_utf8.data(), s);
+        m_writer.String(m_utf8.data(), rapidjson::SizeType(end - m_utf8.data()));
+    }
+    void ascii(std::string_view s) { m_writer.String(s.data(), rapidjson::SizeType(s.size())); }
+    void textOrNull(QStringView s)
+    {
+        if (s.isEmpty())
+            m_writer.Null();
+        else
+            text(s);
+    }
+    void number(long long n) { m_writer.Int64(n); }
+    void boolean(bool b) { m_writer.Bool(b); }
+    void null() { m_writer.Null(); }
+    void beginObject() { m_writer.StartObject(); }
+    void endObject() { m_writer.EndObject(); }
+    void beginArray() { m_writer.StartArray(); }
+    void endArray() { m_writer.EndArray(); }
+
+    /// key and text in one call, for the many members that are plain texts.
+    void member(std::string_view k, QStringView s)
+    {
+        key(k);
+        text(s);
+    }
+    void memberNumber(std::string_view k, long long n)
+    {
+        key(k);
+        number(n);
+    }
+
+    size_t size() const { return m_buffer.GetSize(); }
+    QByteArrayView view(size_t from = 0, size_t to = size_t(-1)) const
+    {
+        to = std::min(to, m_buffer.GetSize());
+        return QByteArrayView(m_buffer.GetString() + from, qsizetype(to - from));
+    }
+
+private:
+    rapidjson::StringBuffer m_buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> m_writer{m_buffer};
+    QStringEncoder m_encoder{QStringConverter::Utf8};
+    std::vector<char> m_utf8;
+};
+
+std::string_view fileKind(const engine::ReportFile& f)
 {
     using M = engine::ProjectModel;
-    const std::pair<const QString*, const char16_t*> kinds[] = {
-        {&M::kKindForm, u"form"},
-        {&M::kKindModule, u"module"},
-        {&M::kKindClass, u"class"},
-        {&M::kKindUserControl, u"userControl"},
-        {&M::kKindPropertyPage, u"propertyPage"},
-        {&M::kKindUserDocument, u"userDocument"},
-        {&M::kKindDesigner, u"designer"},
+    const std::pair<const QString*, std::string_view> kinds[] = {
+        {&M::kKindForm, "form"},
+        {&M::kKindModule, "module"},
+        {&M::kKindClass, "class"},
+        {&M::kKindUserControl, "userControl"},
+        {&M::kKindPropertyPage, "propertyPage"},
+        {&M::kKindUserDocument, "userDocument"},
+        {&M::kKindDesigner, "designer"},
     };
     for (const auto& [text, name] : kinds)
         if (f.kindText == *text)
-            return QString::fromUtf16(name);
-    return engine::isFormImage(f.image) ? u"form"_s : u"module"_s;
+            return name;
+    return engine::isFormImage(f.image) ? "form" : "module";
 }
 
-QJsonValue orNull(const QString& text)
+void writeControls(JsonOut& out, const engine::ReportFile& f, const std::vector<int>& controls)
 {
-    return text.isEmpty() ? QJsonValue() : QJsonValue(text);
-}
-
-QJsonArray controlArray(const engine::ReportFile& f, const std::vector<int>& controls)
-{
-    QJsonArray out;
+    out.beginArray();
     for (int ci : controls) {
         const engine::ReportControl& c = f.controls[size_t(ci)];
-        QJsonArray events;
+        out.beginObject();
+        out.member("caption", c.caption);
+        out.key("children");
+        writeControls(out, f, c.children);
+        out.key("events");
+        out.beginArray();
         for (int p : c.events)
-            events.append(f.outline.procedures[size_t(p)].name);
-        out.append(QJsonObject{
-            {u"name"_s, c.name},
-            {u"index"_s, orNull(c.index)},
-            {u"kind"_s, c.image},
-            {u"kindText"_s, c.kindText},
-            {u"caption"_s, c.caption},
-            {u"events"_s, events},
-            {u"children"_s, controlArray(f, c.children)},
-        });
+            out.text(f.outline.procedures[size_t(p)].name);
+        out.endArray();
+        out.key("index");
+        out.textOrNull(c.index);
+        out.memberNumber("kind", c.image);
+        out.member("kindText", c.kindText);
+        out.member("name", c.name);
+        out.endObject();
     }
-    return out;
+    out.endArray();
 }
 
-QJsonValue eventOf(const engine::ProcedureOutline& p)
+void writeEvent(JsonOut& out, const engine::ProcedureOutline& p)
 {
     using Event = engine::ProcedureOutline::Event;
-    const char16_t* binding = nullptr;
+    std::string_view binding;
     switch (p.event) {
     case Event::None:
-        return QJsonValue();
+        out.null();
+        return;
     case Event::Control:
-        binding = u"control";
+        binding = "control";
         break;
     case Event::Self:
-        binding = u"self";
+        binding = "self";
         break;
     case Event::WithEvents:
-        binding = u"withEvents";
+        binding = "withEvents";
         break;
     case Event::Orphan:
-        binding = u"orphan";
+        binding = "orphan";
         break;
     }
-    return QJsonObject{{u"object"_s, p.eventObject},
-                       {u"event"_s, p.eventName},
-                       {u"binding"_s, QString::fromUtf16(binding)},
-                       {u"orphan"_s, p.event == Event::Orphan},
-                       {u"indexed"_s, p.indexed}};
+    out.beginObject();
+    out.key("binding");
+    out.ascii(binding);
+    out.member("event", p.eventName);
+    out.key("indexed");
+    out.boolean(p.indexed);
+    out.member("object", p.eventObject);
+    out.key("orphan");
+    out.boolean(p.event == Event::Orphan);
+    out.endObject();
 }
 
-QJsonObject fileObject(const engine::ReportFile& f)
+void writeFile(JsonOut& out, const engine::ReportFile& f)
 {
-    QJsonArray procedures;
+    out.beginObject();
+    out.member("baseName", f.baseName);
+    out.member("caption", f.caption);
+    out.key("controls");
+    writeControls(out, f, f.topControls);
+    out.key("date");
+    out.textOrNull(f.date);
+    out.member("directory", f.shownDir);
+    out.key("kind");
+    out.ascii(fileKind(f));
+    out.member("kindText", f.kindText);
+    out.member("name", f.name);
+    out.member("path", f.shownPath());
+    out.memberNumber("procedureCount", f.procs);
+    out.key("procedures");
+    out.beginArray();
     for (const engine::ProcedureOutline& p : f.outline.procedures) {
-        QJsonArray comments;
-        for (const engine::CommentLine& line : p.comments)
-            comments.append(QJsonObject{{u"level"_s, line.level}, {u"text"_s, line.text}});
-        procedures.append(QJsonObject{
-            {u"name"_s, p.name},
-            {u"kind"_s, p.kind},
-            {u"scope"_s, p.scope},
-            {u"static"_s, p.isStatic},
-            {u"firstLine"_s, p.firstLine},
-            {u"lastLine"_s, p.lastLine},
-            {u"lineCount"_s, p.lineCount()},
-            {u"comments"_s, comments},
-            {u"event"_s, eventOf(p)},
-        });
+        out.beginObject();
+        out.key("comments");
+        out.beginArray();
+        for (const engine::CommentLine& line : p.comments) {
+            out.beginObject();
+            out.memberNumber("level", line.level);
+            out.member("text", line.text);
+            out.endObject();
+        }
+        out.endArray();
+        out.key("event");
+        writeEvent(out, p);
+        out.memberNumber("firstLine", p.firstLine);
+        out.member("kind", p.kind);
+        out.memberNumber("lastLine", p.lastLine);
+        out.memberNumber("lineCount", p.lineCount());
+        out.member("name", p.name);
+        out.member("scope", p.scope);
+        out.key("static");
+        out.boolean(p.isStatic);
+        out.endObject();
     }
-    QJsonObject o{
-        {u"kind"_s, fileKind(f)},
-        {u"kindText"_s, f.kindText},
-        {u"name"_s, f.name},
-        {u"directory"_s, f.shownDir},
-        {u"path"_s, f.shownPath()},
-        {u"baseName"_s, f.baseName},
-        {u"caption"_s, f.caption},
-        {u"readable"_s, f.readable},
-        {u"date"_s, orNull(f.date)},
-        {u"size"_s, f.size >= 0 ? QJsonValue(double(f.size)) : QJsonValue()},
-        {u"steps"_s, double(f.steps)},
-        {u"procedureCount"_s, double(f.procs)},
-        {u"controls"_s, controlArray(f, f.topControls)},
-        {u"procedures"_s, procedures},
-    };
+    out.endArray();
     if (!f.readable)
-        o.insert(u"readError"_s, f.readError);
-    return o;
+        out.member("readError", f.readError);
+    out.key("readable");
+    out.boolean(f.readable);
+    out.key("size");
+    if (f.size >= 0)
+        out.number(f.size);
+    else
+        out.null();
+    out.memberNumber("steps", f.steps);
+    out.endObject();
 }
 
-// A row of one of the public lists: the file it stands in, then its cells under the given names.
-QJsonArray publicRows(const engine::ProjectReport& report, int list, const std::vector<QString>& names)
+// The rows of one of the public lists: the file each stands in, then its cells under the given
+// names, the members in the order of their names.
+void writePublicRows(JsonOut& out, const engine::ProjectReport& report, int list,
+                     const std::vector<std::string_view>& names)
 {
-    QJsonArray out;
+    std::vector<std::pair<std::string_view, int>> members{{"file", -1}};
+    for (size_t c = 0; c < names.size(); ++c)
+        members.emplace_back(names[c], engine::kInfoColFile + 1 + int(c));
+    std::sort(members.begin(), members.end());
     const platform::Sheet& sheet = report.info.lists[size_t(list)];
+    out.beginArray();
     for (int r = 0; r < sheet.rowCount(); ++r) {
         if (sheet.cell(r, engine::kInfoColFile).isEmpty())
             continue;
-        QJsonObject o{{u"file"_s, report.shownFileOfInfoRow(list, r)}};
-        for (size_t c = 0; c < names.size(); ++c)
-            o.insert(names[c], sheet.cell(r, engine::kInfoColFile + 1 + int(c)));
-        out.append(o);
+        out.beginObject();
+        for (const auto& [name, column] : members)
+            out.member(name, column < 0 ? report.shownFileOfInfoRow(list, r) : sheet.cell(r, column));
+        out.endObject();
     }
-    return out;
+    out.endArray();
 }
 
 // The user-defined types with their members: a type's own row starts it, member rows follow.
-QJsonArray typeRows(const engine::ProjectReport& report)
+void writeTypes(JsonOut& out, const engine::ProjectReport& report)
 {
-    QJsonArray out;
     const platform::Sheet& sheet = report.info.lists[engine::kInfoTypes];
-    QJsonObject type;
-    QJsonArray members;
-    const auto flush = [&] {
-        if (!type.isEmpty()) {
-            type.insert(u"members"_s, members);
-            out.append(type);
-        }
-        type = {};
-        members = {};
+    out.beginArray();
+    int typeRow = -1; // the row of the type being written, -1 before the first
+    const auto endType = [&] {
+        if (typeRow < 0)
+            return;
+        out.endArray();
+        out.member("name", sheet.cell(typeRow, engine::kTypeColName));
+        out.endObject();
     };
     for (int r = 0; r < sheet.rowCount(); ++r) {
         if (sheet.cell(r, engine::kInfoColFile).isEmpty())
             continue;
         const QString member = sheet.cell(r, engine::kTypeColMember);
         if (member.isEmpty()) {
-            flush();
-            type = QJsonObject{
-                {u"file"_s, report.shownFileOfInfoRow(engine::kInfoTypes, r)},
-                {u"name"_s, sheet.cell(r, engine::kTypeColName)},
-                {u"comment"_s, sheet.cell(r, engine::kTypeColComment)},
-            };
+            endType();
+            typeRow = r;
+            out.beginObject();
+            out.member("comment", sheet.cell(r, engine::kTypeColComment));
+            out.member("file", report.shownFileOfInfoRow(engine::kInfoTypes, r));
+            out.key("members");
+            out.beginArray();
             continue;
         }
-        members.append(QJsonObject{{u"name"_s, member},
-                                   {u"type"_s, sheet.cell(r, engine::kTypeColType)},
-                                   {u"comment"_s, sheet.cell(r, engine::kTypeColComment)}});
+        if (typeRow < 0)
+            continue; // a member before any type: no type to hold it
+        out.beginObject();
+        out.member("comment", sheet.cell(r, engine::kTypeColComment));
+        out.member("name", member);
+        out.member("type", sheet.cell(r, engine::kTypeColType));
+        out.endObject();
     }
-    flush();
-    return out;
+    endType();
+    out.endArray();
 }
 
 } // namespace
 
-std::vector<QByteArray> projectJsonParts(const engine::ProjectReport& report)
+bool writeProjectJson(const engine::ProjectReport& report, const platform::TextWriter::ByteSink& sink)
 {
     const engine::ProjectValues& v = report.values;
 
-    // The files are the bulk of the document: each is made and written out on its own, side by
-    // side, and set into the document's place for them, so that the whole tree of values never
-    // stands in memory at once.
-    std::vector<QByteArray> files(report.files.size());
-    platform::forEachIndexInParallel(int(files.size()), platform::workerThreads(), [&](int i) {
-        files[size_t(i)] = QJsonDocument(fileObject(report.files[size_t(i)])).toJson(QJsonDocument::Compact);
-    });
-    QJsonArray custom;
-    for (int i = 0; i <= v.cstm_last; ++i)
-        custom.append(QJsonObject{{u"file"_s, v.cstm_ctl[1].value(i)}, {u"classId"_s, v.cstm_ctl[0].value(i)}});
-    QJsonArray references;
-    for (const engine::ProjectReference& r : report.references)
-        references.append(QJsonObject{
-            {u"description"_s, r.description}, {u"file"_s, r.file}, {u"guid"_s, r.guid}, {u"version"_s, r.version}});
-
-    const QJsonObject root{
-        {u"generator"_s, u"Kivra " KIVRA_VERSION_TEXT ""_s},
-        {u"formatVersion"_s, 1},
-        {u"project"_s,
-         QJsonObject{
-             {u"file"_s, report.projectFile},
-             {u"name"_s, report.name},
-             {u"title"_s, report.title},
-             {u"exeName"_s, engine::unquotedValue(v.proj_exename)},
-             {u"version"_s, QJsonObject{{u"major"_s, v.ver_major},
-                                        {u"minor"_s, v.ver_minor},
-                                        {u"revision"_s, v.ver_revision},
-                                        {u"text"_s, v.versionText()}}},
-             {u"versionInfo"_s, QJsonObject{{u"comments"_s, engine::unquotedValue(v.ver_comments)},
-                                            {u"companyName"_s, engine::unquotedValue(v.ver_company)},
-                                            {u"fileDescription"_s, engine::unquotedValue(v.ver_filedesc)},
-                                            {u"legalCopyright"_s, engine::unquotedValue(v.ver_copyright)},
-                                            {u"legalTrademarks"_s, engine::unquotedValue(v.ver_trademarks)},
-                                            {u"productName"_s, engine::unquotedValue(v.ver_product)}}},
-         }},
-        {u"totals"_s, QJsonObject{{u"files"_s, int(report.files.size())},
-                                  {u"steps"_s, double(report.info.stepTotal)},
-                                  {u"procedures"_s, double(report.info.procTotal)},
-                                  {u"publicProcedures"_s, report.publicProcedureCount()}}},
-        {u"files"_s, QJsonArray()},
-        {u"publicProcedures"_s, publicRows(report, engine::kInfoProcedures, {u"kind"_s, u"name"_s})},
-        {u"publicConstants"_s, publicRows(report, engine::kInfoConstants, {u"name"_s, u"value"_s, u"comment"_s})},
-        {u"publicVariables"_s, publicRows(report, engine::kInfoVariables, {u"name"_s, u"type"_s, u"comment"_s})},
-        {u"userDefinedTypes"_s, typeRows(report)},
-        {u"customControls"_s, custom},
-        {u"references"_s, references},
-        {u"warnings"_s, QJsonArray::fromStringList(report.warnings)},
-    };
-    const QByteArray out = QJsonDocument(root).toJson(QJsonDocument::Compact);
-    // Strings are written with their quotes escaped, and no other object has this key: the
-    // sequence stands once, as the top level's member.
-    constexpr char kPlace[] = "\"files\":[]";
-    const qsizetype split = out.indexOf(kPlace) + qsizetype(sizeof(kPlace)) - 2; // before "]"
-    std::vector<QByteArray> parts;
-    parts.reserve(files.size() * 2 + 2);
-    parts.push_back(out.first(split));
-    const QByteArray comma(",");
-    for (size_t i = 0; i < files.size(); ++i) {
-        if (i > 0)
-            parts.push_back(comma);
-        parts.push_back(std::move(files[i]));
+    // Everything but the files is small: written first, with an empty place for the files.
+    JsonOut out;
+    out.beginObject();
+    out.key("customControls");
+    out.beginArray();
+    for (int i = 0; i <= v.cstm_last; ++i) {
+        out.beginObject();
+        out.member("classId", v.cstm_ctl[0].value(i));
+        out.member("file", v.cstm_ctl[1].value(i));
+        out.endObject();
     }
-    parts.push_back(out.sliced(split) + '\n');
-    return parts;
+    out.endArray();
+    out.key("files");
+    out.beginArray();
+    const size_t filesAt = out.size();
+    out.endArray();
+    out.memberNumber("formatVersion", 1);
+    out.member("generator", u"Kivra " KIVRA_VERSION_TEXT ""_s);
+
+    out.key("project");
+    out.beginObject();
+    out.member("exeName", engine::unquotedValue(v.proj_exename));
+    out.member("file", report.projectFile);
+    out.member("name", report.name);
+    out.member("title", report.title);
+    out.key("version");
+    out.beginObject();
+    out.memberNumber("major", v.ver_major);
+    out.memberNumber("minor", v.ver_minor);
+    out.memberNumber("revision", v.ver_revision);
+    out.member("text", v.versionText());
+    out.endObject();
+    out.key("versionInfo");
+    out.beginObject();
+    out.member("comments", engine::unquotedValue(v.ver_comments));
+    out.member("companyName", engine::unquotedValue(v.ver_company));
+    out.member("fileDescription", engine::unquotedValue(v.ver_filedesc));
+    out.member("legalCopyright", engine::unquotedValue(v.ver_copyright));
+    out.member("legalTrademarks", engine::unquotedValue(v.ver_trademarks));
+    out.member("productName", engine::unquotedValue(v.ver_product));
+    out.endObject();
+    out.endObject();
+
+    out.key("publicConstants");
+    writePublicRows(out, report, engine::kInfoConstants, {"name", "value", "comment"});
+    out.key("publicProcedures");
+    writePublicRows(out, report, engine::kInfoProcedures, {"kind", "name"});
+    out.key("publicVariables");
+    writePublicRows(out, report, engine::kInfoVariables, {"name", "type", "comment"});
+    out.key("references");
+    out.beginArray();
+    for (const engine::ProjectReference& r : report.references) {
+        out.beginObject();
+        out.member("description", r.description);
+        out.member("file", r.file);
+        out.member("guid", r.guid);
+        out.member("version", r.version);
+        out.endObject();
+    }
+    out.endArray();
+    out.key("totals");
+    out.beginObject();
+    out.memberNumber("files", qsizetype(report.files.size()));
+    out.memberNumber("procedures", report.info.procTotal);
+    out.memberNumber("publicProcedures", report.publicProcedureCount());
+    out.memberNumber("steps", report.info.stepTotal);
+    out.endObject();
+    out.key("userDefinedTypes");
+    writeTypes(out, report);
+    out.key("warnings");
+    out.beginArray();
+    for (const QString& warning : report.warnings)
+        out.text(warning);
+    out.endArray();
+    out.endObject();
+
+    if (!sink(out.view(0, filesAt)))
+        return false;
+    // The files are the bulk of the document: each is written on a worker, and handed on in
+    // order as soon as it is done, so that only a few stand in memory at once.
+    bool sunk = true;
+    platform::forEachInOrder<std::unique_ptr<JsonOut>>(
+        report.files.size(), platform::workerThreads(),
+        [&](size_t i, std::unique_ptr<JsonOut>& file) {
+            file = std::make_unique<JsonOut>();
+            writeFile(*file, report.files[i]);
+        },
+        [&](size_t i, std::unique_ptr<JsonOut>& file) {
+            sunk = (i == 0 || sink(",")) && sink(file->view());
+            return sunk;
+        });
+    return sunk && sink(out.view(filesAt)) && sink("\n");
 }
 
 QByteArray projectJson(const engine::ProjectReport& report)
 {
-    const std::vector<QByteArray> parts = projectJsonParts(report);
-    qsizetype size = 0;
-    for (const QByteArray& part : parts)
-        size += part.size();
     QByteArray whole;
-    whole.reserve(size);
-    for (const QByteArray& part : parts)
-        whole.append(part);
+    writeProjectJson(report, [&](QByteArrayView bytes) {
+        whole.append(bytes);
+        return true;
+    });
     return whole;
 }
 

@@ -2,9 +2,9 @@
 
 #include "engine/projectreport.h"
 
-#include <QByteArray>
+#include "platform/textwriter.h"
 
-#include <vector>
+#include <QByteArray>
 
 namespace kivra::output {
 
@@ -12,8 +12,9 @@ namespace kivra::output {
 /// project values, files with their controls and procedures, public declarations, custom
 /// controls and references. doc/kivra-project.schema.json describes it.
 QByteArray projectJson(const engine::ProjectReport& report);
-/// The same document in parts to be written one after the other (the files' objects are the
-/// bulk of it, and it is never put together in memory).
-std::vector<QByteArray> projectJsonParts(const engine::ProjectReport& report);
+/// The same document handed to sink piece after piece as it is made (the files' objects are the
+/// bulk of it, and it is never put together in memory). False when the sink failed; nothing more
+/// is made then.
+bool writeProjectJson(const engine::ProjectReport& report, const platform::TextWriter::ByteSink& sink);
 
 } // namespace kivra::output

@@ -32,17 +32,26 @@ bool failWith(QString* error, int errnum)
     return failWithReason(error, errnum ? errnum : EIO);
 }
 
-bool writeAll(QFileDevice& file, std::span<const QByteArray> parts)
+// Hands produce a sink into file; false when a piece did not go in, with errno as the failed
+// write left it (the producer may have run other code since).
+bool writeAll(QFileDevice& file, const std::function<bool(const TextWriter::ByteSink&)>& produce)
 {
-    for (const QByteArray& part : parts)
-        if (file.write(part) != part.size())
+    int failure = 0;
+    const bool produced = produce([&](QByteArrayView bytes) {
+        if (failure)
             return false;
-    return true;
+        errno = 0;
+        if (file.write(bytes.data(), bytes.size()) != bytes.size())
+            failure = errno ? errno : EIO;
+        return failure == 0;
+    });
+    errno = failure;
+    return produced && failure == 0;
 }
 
 } // namespace
 
-bool TextWriter::saveParts(const QString& path, std::span<const QByteArray> bytes, QString* error)
+bool TextWriter::saveStreamed(const QString& path, const std::function<bool(const ByteSink&)>& produce, QString* error)
 {
     const QFileInfo info(path);
     if (info.isDir())
@@ -56,7 +65,7 @@ bool TextWriter::saveParts(const QString& path, std::span<const QByteArray> byte
         if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return failWith(error, errno);
         errno = 0;
-        if (!writeAll(device, bytes)) {
+        if (!writeAll(device, produce)) {
             const int e = errno;
             device.close();
             return failWith(error, e);
@@ -71,7 +80,7 @@ bool TextWriter::saveParts(const QString& path, std::span<const QByteArray> byte
     if (!file.open(QIODevice::WriteOnly))
         return failWith(error, errno);
     errno = 0;
-    if (!writeAll(file, bytes)) {
+    if (!writeAll(file, produce)) {
         const int e = errno;
         file.cancelWriting();
         return failWith(error, e);

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <span>
+#include <functional>
 
 namespace kivra::platform {
 
@@ -23,13 +23,20 @@ public:
     /// On failure *error holds a Japanese reason.
     bool save(const QString& path, QString* error = nullptr) const;
 
+    /// Takes bytes piece after piece; false when they could not be written.
+    using ByteSink = std::function<bool(QByteArrayView)>;
+
     /// Same as save() for any bytes.
     static bool saveBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr)
     {
-        return saveParts(path, {&bytes, 1}, error);
+        return saveStreamed(
+            path, [&](const ByteSink& sink) { return sink(bytes); }, error);
     }
-    /// The same for bytes in parts, written one after the other: the whole is never put together.
-    static bool saveParts(const QString& path, std::span<const QByteArray> parts, QString* error = nullptr);
+    /// The same for bytes that produce hands its sink as it makes them, so that they never stand
+    /// in memory at once. produce returns false when it stopped because the sink failed; the
+    /// file is then left as it was.
+    static bool saveStreamed(const QString& path, const std::function<bool(const ByteSink&)>& produce,
+                             QString* error = nullptr);
 
 private:
     QByteArray m_bytes;

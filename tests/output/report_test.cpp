@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,70 @@ TEST(JsonExport, NamesWithBracketsAndAFileListedTwice)
     EXPECT_EQ(files[1][u"baseName"_s].toString(), u"UTIL(1)"_s);
     EXPECT_EQ(files[1][u"caption"_s].toString(), u"UTIL"_s);
     EXPECT_EQ(files[1][u"kind"_s].toString(), u"module"_s);
+}
+
+// Every text goes out as valid UTF-8 JSON that reads back as the same text: control characters
+// escaped (RapidJSON writes their hex digits in capitals), quotes and backslashes too, and the
+// line and paragraph separators, characters beyond the BMP and U+FFFD (what bytes that are no
+// character become) as UTF-8. A lone surrogate, which no reading makes but a QString can hold,
+// still gives valid UTF-8.
+TEST(JsonExport, TextsOfEveryKindStayValidJson)
+{
+    const QString controls = u"a\u0001\u001f\t\n\r\b\f\u007f\"\\/z"_s;
+    const QString others = u"\u2028\u2029 \U0001D11E \uFFFD 日本"_s;
+    engine::ProjectReport report;
+    report.projectFile = u"P.vbp"_s;
+    engine::ReportFile f;
+    f.kindText = engine::ProjectModel::kKindModule;
+    f.name = u"m.bas"_s;
+    f.readable = true;
+    f.caption = controls;
+    f.baseName = others;
+    f.shownDir = QString(QChar(0xD800)) + u"x/"_s;
+    engine::ProcedureOutline p;
+    p.name = u"Main"_s;
+    p.comments = {{0, controls + others}};
+    f.outline.procedures.push_back(p);
+    report.files.push_back(f);
+    report.files.push_back(f);
+
+    const QByteArray json = output::projectJson(report);
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString decoded = utf8(json);
+    EXPECT_FALSE(utf8.hasError());
+    EXPECT_TRUE(json.contains(R"("caption":"a\u0001\u001F\t\n\r\b\f)"
+                              "\x7f"
+                              R"(\"\\/z")"));
+    EXPECT_TRUE(json.contains((u"\"baseName\":\""_s + others + u'"').toUtf8()));
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    const QJsonArray files = doc[u"files"_s].toArray();
+    ASSERT_EQ(files.size(), 2);
+    for (const auto& file : files) {
+        EXPECT_EQ(file[u"caption"_s].toString(), controls);
+        EXPECT_EQ(file[u"baseName"_s].toString(), others);
+        EXPECT_EQ(file[u"directory"_s].toString(), u"\uFFFDx/"_s);
+        EXPECT_EQ(file[u"procedures"_s][0][u"comments"_s][0][u"text"_s].toString(), controls + others);
+    }
+}
+
+// The document is handed on piece after piece; a sink that fails stops it at once.
+TEST(JsonExport, StopsAtTheFirstPieceItCannotWrite)
+{
+    const engine::ProjectReport report = reportOf(u"vb6/Orders.vbp"_s);
+    for (int failAt : {1, 2, 5}) {
+        int calls = 0;
+        QByteArray taken;
+        EXPECT_FALSE(output::writeProjectJson(report, [&](QByteArrayView bytes) {
+            if (++calls == failAt)
+                return false;
+            taken.append(bytes);
+            return true;
+        }));
+        EXPECT_EQ(calls, failAt);
+        EXPECT_TRUE(output::projectJson(report).startsWith(taken));
+    }
 }
 
 // The report reads a form's controls with the rest of its text, or, when the forms' keys meet

@@ -94,3 +94,23 @@ TEST(TextWriter, ADeviceIsWrittenInPlace)
     QString error;
     EXPECT_TRUE(writer.save(u"/dev/null"_s, &error)) << error.toStdString();
 }
+
+// Bytes made while they are written: a producer that stops half-way (its sink refused a piece,
+// or it failed itself) leaves the earlier file as it was and no temporary file behind.
+TEST(TextWriter, AStreamedSaveIsWholeOrNothing)
+{
+    TempProject dir;
+    const QString path = dir.writeBytes(u"out.json"_s, "old");
+    const auto pieces = [](bool stop) {
+        return [stop](const TextWriter::ByteSink& sink) { return sink("{\"a\":") && !stop && sink("1}"); };
+    };
+    QString error;
+    EXPECT_FALSE(TextWriter::saveStreamed(path, pieces(true), &error));
+    EXPECT_EQ(error, fileErrorReason(EIO));
+    EXPECT_EQ(readBytes(path), QByteArray("old"));
+    ASSERT_TRUE(TextWriter::saveStreamed(path, pieces(false), &error)) << error.toStdString();
+    EXPECT_EQ(readBytes(path), QByteArray("{\"a\":1}"));
+    EXPECT_EQ(QDir(dir.dir()).entryList(QDir::Files), QStringList{u"out.json"_s});
+    EXPECT_FALSE(TextWriter::saveStreamed(u"/dev/full"_s, pieces(false), &error));
+    EXPECT_EQ(error, fileErrorReason(ENOSPC));
+}

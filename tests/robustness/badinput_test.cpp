@@ -1036,8 +1036,12 @@ std::vector<Row> rows()
           {{u"comment"_s, u"@named"_s, u"-o"_s, u"/dev/full"_s},
            1,
            {cannotWrite + u"/dev/full: ディスクの空き容量が足りません"_s}},
+          {{u"json"_s, u"@in"_s, u"-o"_s, u"/dev/full"_s},
+           1,
+           {cannotWrite + u"/dev/full: ディスクの空き容量が足りません"_s}},
           {{u"tree"_s, u"@in"_s}, 1, {u"kivradoc: 標準出力に書き込めません"_s}, {}, {}, u"/dev/full"_s},
-          {{u"info"_s, u"@in"_s}, 1, {u"kivradoc: 標準出力に書き込めません"_s}, {}, {}, u"/dev/full"_s}},
+          {{u"info"_s, u"@in"_s}, 1, {u"kivradoc: 標準出力に書き込めません"_s}, {}, {}, u"/dev/full"_s},
+          {{u"json"_s, u"@in"_s}, 1, {u"kivradoc: 標準出力に書き込めません"_s}, {}, {}, u"/dev/full"_s}},
          {}},
 
         {"OutputIntoReadOnlyDirectory",
