@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -27,25 +28,40 @@ inline int syncedWriteThreads()
 
 /// Calls job(i) once for every i from 0 to count - 1 on up to `threads` threads (the calling
 /// one among them) and returns when every call has returned. The calls run in no set order, so
-/// each must keep to its own data; results belong in a slot per index.
+/// each must keep to its own data; results belong in a slot per index. When a call throws, no
+/// further calls start, and the first exception is thrown on once the others have returned.
 template <typename Job> void forEachIndexInParallel(int count, int threads, Job job)
 {
     std::atomic<int> next{0};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
     auto work = [&] {
         for (int i = next.fetch_add(1, std::memory_order_relaxed); i < count;
-             i = next.fetch_add(1, std::memory_order_relaxed))
-            job(i);
+             i = next.fetch_add(1, std::memory_order_relaxed)) {
+            try {
+                job(i);
+            } catch (...) {
+                next.store(count, std::memory_order_relaxed);
+                std::lock_guard lock(failureMutex);
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
     };
-    std::vector<std::jthread> helpers;
-    const int extra = std::clamp(threads, 1, std::max(count, 1)) - 1;
-    helpers.reserve(size_t(extra));
-    try {
-        for (int t = 0; t < extra; ++t)
-            helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the ones that started and this one do the rest.
-    }
-    work();
+    {
+        std::vector<std::jthread> helpers;
+        const int extra = std::clamp(threads, 1, std::max(count, 1)) - 1;
+        helpers.reserve(size_t(extra));
+        try {
+            for (int t = 0; t < extra; ++t)
+                helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No more threads to be had: the ones that started and this one do the rest.
+        }
+        work();
+    } // the helpers are joined here
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 /// Works through count items: work(i, slot) on `threads` threads of its own, in the order of i
@@ -54,6 +70,7 @@ template <typename Job> void forEachIndexInParallel(int count, int threads, Job 
 /// forEachInOrder then does too). The workers run at most a few items ahead of the one taken,
 /// so only that many slots are held at once. When an item keeps the calling thread waiting
 /// longer than patience (milliseconds::max(): never), it calls waiting() once and waits on.
+/// When work or take throws, the workers stop and the first exception is thrown on to the caller.
 template <typename Slot, typename Work, typename Take, typename Waiting>
 bool forEachInOrder(size_t count, int threads, Work work, Take take, std::chrono::milliseconds patience,
                     Waiting waiting)
@@ -68,6 +85,7 @@ bool forEachInOrder(size_t count, int threads, Work work, Take take, std::chrono
     size_t next = 0;  // the next item a worker takes up
     size_t taken = 0; // the items handed to take
     bool stop = false;
+    std::exception_ptr failure; // the first exception of a worker's work
     auto worker = [&] {
         std::unique_lock lock(mutex);
         for (;;) {
@@ -76,7 +94,16 @@ bool forEachInOrder(size_t count, int threads, Work work, Take take, std::chrono
                 return;
             const size_t i = next++;
             lock.unlock();
-            work(i, ring[i % ring.size()]);
+            try {
+                work(i, ring[i % ring.size()]);
+            } catch (...) {
+                lock.lock();
+                if (!failure)
+                    failure = std::current_exception();
+                stop = true;
+                changed.notify_all();
+                return;
+            }
             lock.lock();
             done[i % ring.size()] = 1;
             changed.notify_all();
@@ -98,33 +125,47 @@ bool forEachInOrder(size_t count, int threads, Work work, Take take, std::chrono
         }
         return true;
     }
-    bool completed = true;
-    for (size_t i = 0; i < count; ++i) {
-        Slot& slot = ring[i % ring.size()];
-        {
-            std::unique_lock lock(mutex);
-            const auto isDone = [&] { return done[i % ring.size()] != 0; };
-            if (patience == std::chrono::milliseconds::max()) {
-                changed.wait(lock, isDone); // (a wait_for of it would overflow the clock)
-            } else if (!changed.wait_for(lock, patience, isDone)) {
-                lock.unlock();
-                waiting();
-                lock.lock();
-                changed.wait(lock, isDone);
-            }
-        }
-        const bool goOn = take(i, slot);
-        slot = Slot{};
+    // Whatever ends the loop, the workers are told to stop before they are joined.
+    const auto stopWorkers = [&] {
         std::lock_guard lock(mutex);
-        done[i % ring.size()] = 0;
-        taken = i + 1;
-        if (!goOn) {
-            stop = true;
-            completed = false;
-        }
+        stop = true;
         changed.notify_all();
-        if (!goOn)
-            break;
+    };
+    bool completed = true;
+    try {
+        for (size_t i = 0; i < count; ++i) {
+            Slot& slot = ring[i % ring.size()];
+            {
+                std::unique_lock lock(mutex);
+                const auto isDone = [&] { return done[i % ring.size()] != 0 || failure; };
+                if (patience == std::chrono::milliseconds::max()) {
+                    changed.wait(lock, isDone); // (a wait_for of it would overflow the clock)
+                } else if (!changed.wait_for(lock, patience, isDone)) {
+                    lock.unlock();
+                    waiting();
+                    lock.lock();
+                    changed.wait(lock, isDone);
+                }
+                if (failure)
+                    std::rethrow_exception(failure);
+            }
+            const bool goOn = take(i, slot);
+            slot = Slot{};
+            std::lock_guard lock(mutex);
+            done[i % ring.size()] = 0;
+            taken = i + 1;
+            if (!goOn) {
+                stop = true;
+                completed = false;
+            }
+            changed.notify_all();
+            if (!goOn)
+                break;
+        }
+    } catch (...) {
+        stopWorkers();
+        workers.clear(); // joined before the state they share goes
+        throw;
     }
     return completed;
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,31 +12,32 @@
 using kivra::platform::forEachInOrder;
 
 // The items are taken in order, each with what its own work left in its slot, however the work
-// is spread and in whatever order it ends; no more items are worked on ahead than the window.
+// is spread and in whatever order it ends; no item is begun more than the window (four items a
+// thread) ahead of the ones taken, so only that many slots are ever held.
 TEST(ForEachInOrder, TakesEveryItemInOrderWithItsOwnResult)
 {
     for (const int threads : {1, 2, 5}) {
         SCOPED_TRACE(threads);
         constexpr size_t kCount = 300;
-        std::atomic<int> inFlight{0};
-        std::atomic<int> mostInFlight{0};
+        std::atomic<size_t> takenSoFar{0};
+        std::atomic<size_t> mostAhead{0};
         std::vector<size_t> takenOrder;
         bool slotsMatch = true;
         const bool completed = forEachInOrder<std::string>(
             kCount, threads,
             [&](size_t i, std::string& slot) {
-                const int now = ++inFlight;
-                int most = mostInFlight.load();
-                while (now > most && !mostInFlight.compare_exchange_weak(most, now)) {
+                const size_t ahead = i - std::min(i, takenSoFar.load());
+                size_t most = mostAhead.load();
+                while (ahead > most && !mostAhead.compare_exchange_weak(most, ahead)) {
                 }
                 if (i % 7 == 0) // some items take longer, so later ones end first
                     std::this_thread::sleep_for(std::chrono::microseconds(200));
                 slot = std::to_string(i);
-                --inFlight;
             },
             [&](size_t i, std::string& slot) {
                 takenOrder.push_back(i);
                 slotsMatch = slotsMatch && slot == std::to_string(i);
+                ++takenSoFar;
                 return true;
             });
         EXPECT_TRUE(completed);
@@ -43,8 +45,60 @@ TEST(ForEachInOrder, TakesEveryItemInOrderWithItsOwnResult)
         for (size_t i = 0; i < kCount; ++i)
             ASSERT_EQ(takenOrder[i], i);
         EXPECT_TRUE(slotsMatch);
-        EXPECT_LE(mostInFlight.load(), threads);
+        EXPECT_LT(mostAhead.load(), size_t(threads) * 4);
     }
+}
+
+// An exception of a work item or of take stops the workers and reaches the caller, whatever
+// thread it was thrown on: nothing hangs, and no item is taken after it.
+TEST(ForEachInOrder, AnExceptionStopsTheWorkAndIsPassedOn)
+{
+    for (const bool inTake : {false, true}) {
+        for (const int threads : {1, 2}) {
+            SCOPED_TRACE(std::string(inTake ? "take" : "work") + " throws, threads " + std::to_string(threads));
+            size_t lastTaken = 0;
+            std::atomic<size_t> worked{0};
+            EXPECT_THROW(forEachInOrder<int>(
+                             100, threads,
+                             [&](size_t i, int&) {
+                                 ++worked;
+                                 if (!inTake && i == 3)
+                                     throw std::runtime_error("item 3");
+                             },
+                             [&](size_t i, int&) {
+                                 if (inTake && i == 3)
+                                     throw std::runtime_error("item 3");
+                                 lastTaken = i;
+                                 return true;
+                             }),
+                         std::runtime_error);
+            EXPECT_LE(lastTaken, 2u);
+            EXPECT_LT(worked.load(), 100u);
+        }
+    }
+}
+
+TEST(ForEachIndexInParallel, AnExceptionIsPassedOnOnceTheOtherCallsHaveReturned)
+{
+    std::atomic<int> calls{0};
+    std::atomic<int> running{0};
+    bool othersRunning = false;
+    try {
+        kivra::platform::forEachIndexInParallel(1000, 3, [&](int i) {
+            ++calls;
+            ++running;
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            --running;
+            if (i == 10)
+                throw std::runtime_error("item 10");
+        });
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "item 10");
+        othersRunning = running.load() != 0;
+    }
+    EXPECT_FALSE(othersRunning);
+    EXPECT_LT(calls.load(), 1000);
 }
 
 TEST(ForEachInOrder, StopsWhenTakeSaysSo)
