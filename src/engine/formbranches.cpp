@@ -6,11 +6,21 @@
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::engine {
+
+bool graftFormBranch(platform::KeyedTree& tree, int node, platform::KeyedTree&& branch)
+{
+    if (tree.graft(node, std::move(branch)))
+        return true;
+    qWarning("%s", qUtf8Printable(u"警告: %1 のコントロールをツリーに加えられませんでした"_s.arg(tree.node(node).key)));
+    return false;
+}
 
 void FormBranches::grow(int node, platform::KeyedTree& tree)
 {
@@ -27,7 +37,7 @@ void FormBranches::grow(int node, platform::KeyedTree& tree)
     part.tree.reserve(int(std::min<qsizetype>(text.size() / 256, 1 << 16)));
     part.tree.addTopLevel(form.key, form.base + u"[]"_s, form.image);
     FormReader(part, false).readForm(text, form.key, form.base, file, dir);
-    tree.graft(node, std::move(part.tree));
+    graftFormBranch(tree, node, std::move(part.tree));
 }
 
 } // namespace kivra::engine

@@ -9,6 +9,11 @@
 
 namespace kivra::engine {
 
+/// Hangs a form's branch, read on its own, below its node (KeyedTree::graft). A branch that does
+/// not fit is a fault of the reading: it is said as a warning on the standard error, since the
+/// form would show no controls; false then.
+bool graftFormBranch(platform::KeyedTree& tree, int node, platform::KeyedTree&& branch);
+
 /// The controls of forms, read for the tree only when they are first wanted: a load that keeps a
 /// form's bytes here shows the form's node at once, and hangs its controls below it when the
 /// window opens the node. The branch is the one a reading of the form at the load would have

@@ -359,7 +359,7 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
                     if (m_state.cancel_flg)
                         return false;
                     tellProgress(i, true);
-                    model.tree.graft(formNodes[i], std::move(r.part.tree));
+                    graftFormBranch(model.tree, formNodes[i], std::move(r.part.tree));
                     sortedRuns.push_back({model.grid.rowCount(), std::move(r.order)});
                     model.grid.appendRows(std::move(r.part.grid));
                     model.fileBox.append(r.part.fileBox);

@@ -59,12 +59,12 @@ void KeyedTree::clear()
     m_branches.clear();
 }
 
-void KeyedTree::graft(int at, KeyedTree&& branch)
+bool KeyedTree::graft(int at, KeyedTree&& branch)
 {
     // A branch is built from its top node, so that node comes first.
     if (branch.m_topLevel.size() != 1 || branch.m_topLevel.front() != 0 || !branch.m_branches.empty() ||
         branch.m_nodes.front().key != m_nodes[size_t(at)].key)
-        return;
+        return false;
     const int offset = int(m_nodes.size()) - 1; // branch node i becomes node i + offset
     Node& top = branch.m_nodes.front();
     const int firstRow = int(m_nodes[size_t(at)].children.size());
@@ -84,6 +84,7 @@ void KeyedTree::graft(int at, KeyedTree&& branch)
     m_nodes[size_t(at)].branch = int(m_branches.size());
     m_branches.push_back({std::move(branch.m_index), offset});
     branch.clear();
+    return true;
 }
 
 int KeyedTree::findInBranch(const QString& key) const

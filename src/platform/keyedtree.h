@@ -61,7 +61,8 @@ public:
     /// with their keys, their order and their own look-up. Every other key of branch must begin
     /// with at's key and "/", and no key of this tree but at's may begin so: then a branch can be
     /// built apart (on another thread) and its keys need not be taken into this tree's index.
-    void graft(int at, KeyedTree&& branch);
+    /// False, and nothing changed, when branch is not such a tree.
+    [[nodiscard]] bool graft(int at, KeyedTree&& branch);
 
     int size() const { return int(m_nodes.size()); }
     bool isEmpty() const { return m_nodes.empty(); }

@@ -1,3 +1,4 @@
+#include "engine/formbranches.h"
 #include "engine/progresssink.h"
 #include "engine/projectreader.h"
 
@@ -558,4 +559,25 @@ TEST_F(ProjectReaderTest, AProjectFileThatCannotBeReadGivesTheRootOnly)
     EXPECT_EQ(tree(), u"root\t[Unknown]\t1\n"_s);
     EXPECT_EQ(model.grid.rowCount(), 0);
     EXPECT_TRUE(model.fileBox.isEmpty());
+}
+
+// A branch read apart that does not fit its form's node is not dropped in silence.
+TEST(FormBranchGraft, ABranchThatDoesNotFitIsAWarning)
+{
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { messages << text; });
+    platform::KeyedTree tree;
+    tree.addTopLevel(u"root"_s, u"R"_s, 1);
+    const int form = tree.addChild(u"root"_s, u"/p/A.frm"_s, u"A[]"_s, 3);
+    platform::KeyedTree wrong;
+    wrong.addTopLevel(u"/p/B.frm"_s, u"B[]"_s, 3);
+    wrong.addChild(u"/p/B.frm"_s, u"/p/B.frm/cmd"_s, u"cmd[]"_s, 5);
+    const bool grafted = engine::graftFormBranch(tree, form, std::move(wrong));
+    qInstallMessageHandler(previous);
+    EXPECT_FALSE(grafted);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(u"/p/A.frm"_s)) << messages[0].toStdString();
+    EXPECT_TRUE(tree.node(form).children.empty());
 }

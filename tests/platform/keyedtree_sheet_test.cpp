@@ -108,7 +108,15 @@ TEST(KeyedTree, AGraftedBranchIsTheTreeBuiltInPlace)
     KeyedTree branch;
     branch.addTopLevel(u"/p/A.frm"_s, u"A[]"_s, 3);
     addControls(branch);
-    grafted.graft(grafted.find(u"/p/A.frm"_s), std::move(branch));
+    // A branch whose top is another node's, or that has two tops, is refused and changes nothing.
+    const QString before = dump(grafted);
+    EXPECT_FALSE(grafted.graft(grafted.find(u"/p/B.frm"_s), std::move(branch)));
+    KeyedTree twoTops;
+    twoTops.addTopLevel(u"/p/A.frm"_s, u"A[]"_s, 3);
+    twoTops.addTopLevel(u"/p/A.frm2"_s, u"A2[]"_s, 3);
+    EXPECT_FALSE(grafted.graft(grafted.find(u"/p/A.frm"_s), std::move(twoTops)));
+    EXPECT_EQ(dump(grafted), before);
+    EXPECT_TRUE(grafted.graft(grafted.find(u"/p/A.frm"_s), std::move(branch)));
 
     ASSERT_EQ(dump(grafted), dump(inPlace));
     for (int i = 0; i < inPlace.size(); ++i) {
