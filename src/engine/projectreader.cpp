@@ -181,7 +181,6 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     m_hidden = {};
     m_recognisedAny = false;
     m_fileKinds.clear();
-    m_formsApart = false;
     if (m_later)
         m_later->clear();
     ProjectValues& p = m_state.project;
@@ -247,11 +246,10 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     }
     for (size_t i = 0; i < formFiles.size(); ++i)
         m_fileKinds.emplace_back(formKeys[i], formFiles[i]->kind);
-    m_formsApart = formsReadApart(model.tree, formNodes);
     model.tree.setText(ProjectModel::kRootKey, nameText + u'[' + titleText + u']');
 
     m_state.cancel_flg = false;
-    const bool readApart = m_readForms && m_formsApart;
+    const bool readApart = m_readForms && formsReadApart(model.tree, formNodes);
     // Where the rows of each form read apart start in the grid, with their order found apart.
     std::vector<Sheet::SortedRun> sortedRuns;
     if (m_readForms) {

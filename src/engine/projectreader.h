@@ -74,9 +74,6 @@ public:
     /// of those rows in the grid (modules and classes, then forms and form-like items), whether
     /// or not the forms were read.
     const std::vector<std::pair<QString, const QString*>>& fileKinds() const { return m_fileKinds; }
-    /// Whether the forms of the last load can be read apart (see formsReadApart), each into a
-    /// tree of its own, whether or not the load read them.
-    bool formsApart() const { return m_formsApart; }
 
     /// Japanese messages about files that could not be read, each naming the file.
     const QStringList& warnings() const { return m_warnings; }
@@ -126,7 +123,6 @@ private:
     ControlRows* m_rows = nullptr;
     FormBranches* m_later = nullptr;
     std::vector<std::pair<QString, const QString*>> m_fileKinds;
-    bool m_formsApart = false;
     bool m_readForms = true;
     bool m_controlsInGrid = true;
     bool m_allItems = false;

@@ -173,6 +173,40 @@ void outlineFile(ReportFile& f, QStringView text)
     }
 }
 
+// The events a WithEvents variable's handlers name are known when its type is a class or form of
+// the project that raises them (its Event lines; a form's own events too); for any other type
+// (a library's), when they are accepted event names, as outlining found.
+void knowWithEventsEvents(std::vector<ReportFile>& files)
+{
+    QHash<QString, int> byName; // upper-cased object names of the class-like files
+    for (size_t i = 0; i < files.size(); ++i) {
+        const ReportFile& f = files[i];
+        if (!f.readable || (!f.isFormLike() && f.image != kImageClass))
+            continue;
+        for (const QString& name : {f.outline.objectName, f.baseName})
+            if (!name.isEmpty())
+                byName.insert(upperText(name), int(i));
+    }
+    for (ReportFile& f : files) {
+        for (ProcedureOutline& p : f.outline.procedures) {
+            if (p.event != ProcedureOutline::Event::WithEvents)
+                continue;
+            for (const WithEventsVariable& v : f.outline.withEvents) {
+                if (v.name.compare(p.eventObject, Qt::CaseInsensitive) != 0)
+                    continue;
+                // "Project1.Class1" and "Class1" alike.
+                const int at = byName.value(upperText(v.type.mid(v.type.lastIndexOf(u'.') + 1)), -1);
+                if (at < 0)
+                    break;
+                const ReportFile& source = files[size_t(at)];
+                p.knownEvent = source.outline.events.contains(p.eventName, Qt::CaseInsensitive) ||
+                               (source.isFormLike() && isAcceptedEventName(p.eventName));
+                break;
+            }
+        }
+    }
+}
+
 // Letters, digits, ".", "-" and "_" only: the page's name cannot leave its folder or read as
 // anything but a file name.
 QString pageName(int number, const QString& fileName)
@@ -200,15 +234,10 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
     reader.setAllItems(true);
     reader.setControlsInGrid(false);
     // A form's controls are read with the rest of its text, in the one reading of every file
-    // below. Forms whose keys meet (a form named twice, a path below another file's) are read by
-    // the load instead, into its one tree, as the windows read them.
+    // below, each into a tree of its own: the report shows each file's controls as the file holds
+    // them, also where the window's tree would meet another file's keys (a form listed twice).
     reader.setReadFormContents(false);
-    bool ok = reader.load(vbp.absoluteFilePath(), model);
-    const bool formsInLoad = ok && !reader.formsApart();
-    if (formsInLoad) {
-        reader.setReadFormContents(true);
-        ok = reader.load(vbp.absoluteFilePath(), model);
-    }
+    const bool ok = reader.load(vbp.absoluteFilePath(), model);
     report.warnings = reader.warnings();
     if (!ok)
         return false;
@@ -257,10 +286,11 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
     ProjectInfoAnalyzer::analyze(model.tree, state.project, report.info, progress, &report.warnings,
                                  [&](size_t i, QStringView text) {
                                      ReportFile& f = report.files[i];
-                                     if (!formsInLoad && f.isFormLike())
+                                     if (f.isFormLike())
                                          readFormControls(f, model.tree.node(nodes[i]).text, text);
                                      outlineFile(f, text);
                                  });
+    knowWithEventsEvents(report.files);
 
     const Sheet& fileList = report.info.lists[kInfoFiles];
     for (int r = 0; r < fileList.rowCount(); ++r) {

@@ -17,14 +17,21 @@ DesignPart formDesignPart(QStringView text)
     QStringView raw;
     long long count = 0;
     int depth = 0;
+    bool mdiForm = false;
     while (lines.next(raw)) {
         ++count;
         const QStringView t = trimmedView(raw);
         if (startsWithUpper(t, u"BEGIN ")) {
-            ++depth;
+            if (depth++ == 0) {
+                const QStringView kind = trimmedView(t.sliced(6));
+                qsizetype end = 0;
+                while (end < kind.size() && kind[end] != u' ' && kind[end] != u'\t')
+                    ++end;
+                mdiForm = equalsUpper(kind.first(end), u"VB.MDIFORM");
+            }
         } else if (depth > 0 && equalsUpper(t, u"END")) {
             if (--depth == 0)
-                return {count, lines.position()};
+                return {count, lines.position(), mdiForm};
         }
     }
     return {};
@@ -90,6 +97,9 @@ const QStringList& acceptedEventNames()
         u"EditProperties"_s,
         u"SelectionChanged"_s,
         u"AsyncReadComplete"_s,
+        u"AsyncReadProgress"_s,
+        u"GetDataMember"_s,
+        u"HitTest"_s,
         u"ItemClick"_s,
         u"NodeClick"_s,
         u"ColumnClick"_s,
@@ -110,15 +120,22 @@ const QStringList& acceptedEventNames()
         u"Close"_s,
         u"SendComplete"_s,
         u"Updated"_s,
+        u"ItemCheck"_s,
+        u"ObjectMove"_s,
+        u"QueryClose"_s,
+        u"ProcessingTimeout"_s,
+        u"AsyncProgress"_s,
     };
     return kNames;
 }
 
 namespace {
 
-// The objects a file's own events name.
-const QStringList kFormObjects = {u"Form"_s,         u"MDIForm"_s,         u"UserControl"_s, u"PropertyPage"_s,
+// The objects a file's own events name: "MDIForm" in an MDI form, "Form" in the others.
+const QStringList kFormObjects = {u"Form"_s,         u"UserControl"_s,     u"PropertyPage"_s,
                                   u"UserDocument"_s, u"DataEnvironment"_s, u"DataReport"_s};
+const QStringList kMdiFormObjects = {u"MDIForm"_s,      u"UserControl"_s,     u"PropertyPage"_s,
+                                     u"UserDocument"_s, u"DataEnvironment"_s, u"DataReport"_s};
 const QStringList kClassObjects = {u"Class"_s};
 
 // The next blank-separated word of rest, taken off it.
@@ -238,13 +255,8 @@ private:
     std::vector<QString> m_names;
 };
 
-void bindEvent(ProcedureOutline& p, const EventSources& sources, const NameSet& controls, const NameSet& withEvents)
+const NameSet& acceptedNameSet()
 {
-    const qsizetype cut = p.name.lastIndexOf(u'_');
-    if (cut <= 0 || cut + 1 >= p.name.size())
-        return;
-    const QString object = p.name.left(cut);
-    const QString event = p.name.mid(cut + 1);
     static const NameSet kUpperNames = [] {
         NameSet names;
         for (const QString& name : acceptedEventNames())
@@ -252,25 +264,122 @@ void bindEvent(ProcedureOutline& p, const EventSources& sources, const NameSet& 
         names.seal();
         return names;
     }();
-    const bool known = kUpperNames.contains(upperText(event));
+    return kUpperNames;
+}
+
+void bindEvent(ProcedureOutline& p, const EventSources& sources, bool mdiForm, const NameSet& controls,
+               const NameSet& withEvents)
+{
     // In a code module "Save_Click" is just a name.
-    if (!known || (!sources.formLike && !sources.isClass))
+    if (!sources.formLike && !sources.isClass)
         return;
-    p.eventObject = object;
-    p.eventName = event;
+    // An event part never holds "_"; the object part may ("my_button_Click").
+    const qsizetype cut = p.name.lastIndexOf(u'_');
+    if (cut <= 0 || cut + 1 >= p.name.size())
+        return;
+    const QString object = p.name.left(cut);
+    const QString event = p.name.mid(cut + 1);
+    const bool known = acceptedNameSet().contains(upperText(event));
     const QString key = upperText(object);
-    const QStringList& self = sources.formLike ? kFormObjects : kClassObjects;
+    const QStringList& self = !sources.formLike ? kClassObjects : mdiForm ? kMdiFormObjects : kFormObjects;
     bool isSelf = false;
     for (const QString& s : self)
         isSelf = isSelf || sameWord(s, object);
-    if (isSelf)
+    if (isSelf) {
+        if (!known)
+            return; // "Form_Refresh" is no event of the form: a plain name
         p.event = ProcedureOutline::Event::Self;
-    else if (controls.contains(key))
+    } else if (controls.contains(key)) {
         p.event = ProcedureOutline::Event::Control;
-    else if (withEvents.contains(key))
+    } else if (withEvents.contains(key)) {
         p.event = ProcedureOutline::Event::WithEvents;
-    else
+    } else if (known) {
         p.event = ProcedureOutline::Event::Orphan;
+    } else {
+        return;
+    }
+    p.eventObject = object;
+    p.eventName = event;
+    p.knownEvent = known;
+}
+
+// A statement's parts between commas outside parentheses ("Dim WithEvents a As C, WithEvents b As D").
+std::vector<QStringView> commaParts(QStringView statement)
+{
+    std::vector<QStringView> parts;
+    int depth = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < statement.size(); ++i) {
+        const QChar c = statement[i];
+        if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            depth = std::max(0, depth - 1);
+        } else if (c == u'"' || c == u'\'') {
+            break; // a string or a comment: no declaration goes on past it
+        } else if (c == u',' && depth == 0) {
+            parts.push_back(statement.sliced(start, i - start));
+            start = i + 1;
+        }
+    }
+    parts.push_back(statement.sliced(start));
+    return parts;
+}
+
+// What a module-level statement tells about events: its object name, an event it declares,
+// its WithEvents variables.
+void readDeclaration(QStringView statement, SourceOutline& outline, NameSet& withEvents)
+{
+    if (startsWithUpper(statement, u"ATTRIBUTE VB_NAME")) {
+        const qsizetype eq = statement.indexOf(u'=');
+        if (eq > 0) {
+            QStringView value = trimmedView(statement.sliced(eq + 1));
+            if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+                value = value.sliced(1, value.size() - 2);
+            outline.objectName = value.toString();
+        }
+        return;
+    }
+    QStringView rest = statement;
+    QStringView word = takeWord(rest);
+    if (sameWord(word, u"Public"))
+        word = takeWord(rest);
+    if (sameWord(word, u"Event")) {
+        const QStringView name = takeWord(rest);
+        if (!name.isEmpty())
+            outline.events.append(name.toString());
+        return;
+    }
+    // "Dim WithEvents x As Form", "Private WithEvents x As ...": x's events are bound.
+    if (!statement.contains(u"WithEvents", Qt::CaseInsensitive))
+        return;
+    bool first = true;
+    for (QStringView part : commaParts(statement)) {
+        QStringView words = part;
+        for (int i = 0; i < (first ? 2 : 1); ++i) {
+            if (!sameWord(takeWord(words), u"WithEvents"))
+                continue;
+            WithEventsVariable v;
+            const QStringView name = takeWord(words);
+            v.name = name.toString();
+            if (sameWord(takeWord(words), u"As")) {
+                QStringView type = takeWord(words);
+                if (sameWord(type, u"New"))
+                    type = takeWord(words);
+                v.type = type.toString();
+            }
+            withEvents.insert(name);
+            outline.withEvents.push_back(std::move(v));
+            break;
+        }
+        first = false;
+    }
+}
+
+// A line that goes on in the next one ("... _").
+bool continues(QStringView trimmed)
+{
+    return trimmed == u"_" || trimmed.endsWith(u" _") || trimmed.endsWith(u"\t_");
 }
 
 } // namespace
@@ -290,9 +399,10 @@ SourceOutline outlineSource(QStringView text, const EventSources& sources)
     QStringView raw;
     std::vector<CommentLine> above; // the comment block right above the next line
     ProcedureOutline* open = nullptr;
+    QString joined; // a statement continued over several lines, put on one
     while (lines.next(raw)) {
         ++lineNo;
-        const QStringView t = trimmedView(raw);
+        QStringView t = trimmedView(raw);
         if (open) {
             if (procedureEnd(t, open->kind)) {
                 open->lastLine = lineNo;
@@ -310,22 +420,29 @@ SourceOutline outlineSource(QStringView text, const EventSources& sources)
             above.push_back({0, trimText(body)});
             continue;
         }
+        const int firstLine = lineNo;
+        if (continues(t)) {
+            // "Private Sub txt_Change( _" and "Index As Integer)" on the next line: one header.
+            joined = t.chopped(1).toString();
+            while (lines.next(raw)) {
+                ++lineNo;
+                const QStringView next = trimmedView(raw);
+                const bool more = continues(next);
+                joined += (more ? next.chopped(1) : next);
+                if (!more)
+                    break;
+            }
+            t = joined;
+        }
         ProcedureOutline p;
         if (procedureHeader(t, p)) {
-            p.firstLine = p.lastLine = lineNo;
+            p.firstLine = firstLine;
+            p.lastLine = lineNo;
             p.comments = std::move(above);
             outline.procedures.push_back(std::move(p));
             open = &outline.procedures.back();
         } else {
-            // "Dim WithEvents x As Form", "Private WithEvents x As ...": x's events are bound.
-            QStringView rest = t;
-            for (int i = 0; i < 2; ++i) {
-                const QStringView word = takeWord(rest);
-                if (sameWord(word, u"WithEvents")) {
-                    withEvents.insert(takeWord(rest));
-                    break;
-                }
-            }
+            readDeclaration(t, outline, withEvents);
         }
         above.clear();
     }
@@ -333,8 +450,13 @@ SourceOutline outlineSource(QStringView text, const EventSources& sources)
         open->lastLine = lineNo;
     withEvents.seal();
     for (ProcedureOutline& p : outline.procedures)
-        bindEvent(p, sources, controls, withEvents);
+        bindEvent(p, sources, design.mdiForm, controls, withEvents);
     return outline;
+}
+
+bool isAcceptedEventName(QStringView name)
+{
+    return acceptedNameSet().contains(upperText(name));
 }
 
 } // namespace kivra::engine

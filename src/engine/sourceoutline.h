@@ -31,23 +31,43 @@ struct ProcedureOutline
     int lastLine = 0;
     std::vector<CommentLine> comments;
 
-    /// How an event-shaped name ("object_Event" with Event one of the accepted event names) is
-    /// bound. None: not event-shaped, or in a code module where such names are plain names.
+    /// How an "object_Event" name is bound. Control and WithEvents: the object part names a
+    /// control of the file (arrays included) or a WithEvents variable of it, whatever the event
+    /// part. Self: the object part names the file itself ("Form", "UserControl", "Class", ...)
+    /// and the event part is one of its events. Orphan: the event part is a known event but the
+    /// object is none of these (its control was deleted). None: none of these, or a code module,
+    /// where such names are plain names.
     enum class Event { None, Control, Self, WithEvents, Orphan };
     Event event = Event::None;
-    /// For an event-shaped name: the object part (control, "Form", variable) and the event part.
+    /// For a bound name: the object part (control, "Form", variable) and the event part.
     QString eventObject;
     QString eventName;
+    /// The event part is an event the object raises, as far as Kivra knows: one of the accepted
+    /// event names, or for a WithEvents variable of a class of the project one of its Event lines.
+    bool knownEvent = false;
     /// The procedure takes "Index As Integer": it serves a control array.
     bool indexed = false;
 
     int lineCount() const { return lastLine - firstLine + 1; }
 };
 
-/// The procedures of one source file.
+/// A module-level "WithEvents" variable: its name and its type as written ("Class1",
+/// "Project1.Class1", "ADODB.Recordset").
+struct WithEventsVariable
+{
+    QString name;
+    QString type;
+};
+
+/// The procedures of one source file, and what else binds events to them.
 struct SourceOutline
 {
     std::vector<ProcedureOutline> procedures;
+    std::vector<WithEventsVariable> withEvents;
+    /// The events the file declares ("Event Saved()"), as written.
+    QStringList events;
+    /// The file's object name from its "Attribute VB_Name" line, or empty.
+    QString objectName;
 };
 
 /// The lines at the start of a form file that describe the form rather than hold code: through
@@ -57,6 +77,7 @@ struct DesignPart
 {
     long long lines = 0;
     qsizetype end = 0; // where the code starts
+    bool mdiForm = false; // the block is "Begin VB.MDIForm"
 };
 DesignPart formDesignPart(QStringView text);
 
@@ -73,7 +94,11 @@ struct EventSources
 /// Finds the procedures of text (a whole source file) and binds their event-shaped names.
 SourceOutline outlineSource(QStringView text, const EventSources& sources);
 
-/// The event names accepted in "object_Event", in the order the help file lists them.
+/// The event names accepted in "object_Event", in the order the help file lists them: the file's
+/// own events and those of the controls. An event of a control outside the list is still bound to
+/// the control, as not known.
 const QStringList& acceptedEventNames();
+/// Whether name is one of acceptedEventNames(), in any letter case.
+bool isAcceptedEventName(QStringView name);
 
 } // namespace kivra::engine

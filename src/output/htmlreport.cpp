@@ -574,12 +574,15 @@ QByteArray filePage(const engine::ProjectReport& report, size_t index, const QSt
             case Event::Control:
                 cell.raw(u"<a href=\"#c-").number(f.procedureControl[p] + 1).raw(u"\">");
                 cell.text(proc.eventObject).raw(proc.indexed ? u"()" : u"").raw(u"</a> ").text(proc.eventName);
+                if (!proc.knownEvent)
+                    cell.raw(u"（不明なイベント）");
                 break;
             case Event::Self:
                 cell.text(proc.eventObject).raw(u" ").text(proc.eventName).raw(u"（このファイル自身）");
                 break;
             case Event::WithEvents:
-                cell.text(proc.eventObject).raw(u" ").text(proc.eventName).raw(u"（WithEvents 変数）");
+                cell.text(proc.eventObject).raw(u" ").text(proc.eventName);
+                cell.raw(proc.knownEvent ? u"（WithEvents 変数）" : u"（WithEvents 変数、不明なイベント）");
                 break;
             case Event::Orphan:
                 cell.raw(u"<span class=\"orphan\">コントロールなし: ").text(proc.eventObject).raw(u"</span> ");

@@ -150,6 +150,8 @@ void writeEvent(JsonOut& out, const engine::ProcedureOutline& p)
     out.member("event", p.eventName);
     out.key("indexed");
     out.boolean(p.indexed);
+    out.key("known");
+    out.boolean(p.knownEvent);
     out.member("object", p.eventObject);
     out.key("orphan");
     out.boolean(p.event == Event::Orphan);

@@ -104,40 +104,69 @@ TEST(SourceOutline, CommentsAboveAndInsideWithTheirLevels)
     EXPECT_EQ(c[3].level, 3);
 }
 
-TEST(SourceOutline, EventShapedNamesAreBoundToControlsTheFileItselfWithEventsOrMarkedOrphaned)
+// "object_Event" is bound by its object part: a control of the file (arrays included) or a
+// WithEvents variable whatever the event, the file itself for its own events; a known event name
+// without its object is an orphan. Whether the event is known is only a label.
+TEST(SourceOutline, EventShapedNamesAreBoundByTheirObjectPart)
 {
-    const QString code = u"Private WithEvents m_Timer As Timer\n"
+    const QString form = u"Begin VB.Form F\n"
+                         u"End\n"
+                         u"Attribute VB_Name = \"frmMain\"\n"
+                         u"Private WithEvents m_Timer As Timer\n"
+                         u"Private WithEvents mDoc As Class1, WithEvents mOld As Project1.Class2 ' two\n"
+                         u"Public Event Saved(ByVal ok As Boolean)\n"
+                         u"Event Closed()\n"
                          u"Private Sub cmdOK_Click()\nEnd Sub\n"
                          u"Private Sub CMDOK_GotFocus()\nEnd Sub\n"                  // letter case ignored
                          u"Private Sub cmdAction_Click(Index As Integer)\nEnd Sub\n" // an array's event
+                         u"Private Sub cmdAction_MouseUp(ByVal Index As Integer, b As Integer)\nEnd Sub\n"
+                         u"Private Sub txt_Name_Change( _\n" // 16: continued header
+                         u"    Index As Integer)\n"          // 17
+                         u"End Sub\n"                        // 18
+                         u"Private Sub lstItems_ItemCheck(Item As Integer)\nEnd Sub\n"
+                         u"Private Sub cmdOK_Frobnicate()\nEnd Sub\n" // no such event: bound, not known
                          u"Private Sub Form_Load()\nEnd Sub\n"
+                         u"Private Sub Form_Refresh()\nEnd Sub\n" // no event of a form: a plain name
+                         u"Private Sub MDIForm_Load()\nEnd Sub\n" // not in a plain form
                          u"Private Sub UserControl_Resize()\nEnd Sub\n"
                          u"Private Sub DataEnvironment_Initialize()\nEnd Sub\n"
                          u"Private Sub m_Timer_Timer()\nEnd Sub\n"
+                         u"Private Sub mDoc_Saved()\nEnd Sub\n" // Class1's own event: known in the project
+                         u"Private Sub mOld_Click()\nEnd Sub\n"
                          u"Private Sub cmdGone_Click()\nEnd Sub\n"   // its control was deleted
                          u"Private Sub my_button_Click()\nEnd Sub\n" // the object part keeps its "_"
                          u"Private Sub Save_Data()\nEnd Sub\n"       // "Data" is no event
                          u"Private Sub Helper()\nEnd Sub\n"_s;
-    const engine::SourceOutline o =
-        engine::outlineSource(code, {{u"cmdOK"_s, u"cmdAction"_s, u"my_button"_s}, true, false});
+    const engine::SourceOutline o = engine::outlineSource(
+        form, {{u"cmdOK"_s, u"cmdAction"_s, u"txt_Name"_s, u"lstItems"_s, u"my_button"_s}, true, false});
     const struct
     {
         QString name;
         Event event;
         QString object;
         QString eventName;
+        bool known;
+        bool indexed;
     } cases[] = {
-        {u"cmdOK_Click"_s, Event::Control, u"cmdOK"_s, u"Click"_s},
-        {u"CMDOK_GotFocus"_s, Event::Control, u"CMDOK"_s, u"GotFocus"_s},
-        {u"cmdAction_Click"_s, Event::Control, u"cmdAction"_s, u"Click"_s},
-        {u"Form_Load"_s, Event::Self, u"Form"_s, u"Load"_s},
-        {u"UserControl_Resize"_s, Event::Self, u"UserControl"_s, u"Resize"_s},
-        {u"DataEnvironment_Initialize"_s, Event::Self, u"DataEnvironment"_s, u"Initialize"_s}, // a designer
-        {u"m_Timer_Timer"_s, Event::WithEvents, u"m_Timer"_s, u"Timer"_s},
-        {u"cmdGone_Click"_s, Event::Orphan, u"cmdGone"_s, u"Click"_s},
-        {u"my_button_Click"_s, Event::Control, u"my_button"_s, u"Click"_s},
-        {u"Save_Data"_s, Event::None, QString(), QString()},
-        {u"Helper"_s, Event::None, QString(), QString()},
+        {u"cmdOK_Click"_s, Event::Control, u"cmdOK"_s, u"Click"_s, true, false},
+        {u"CMDOK_GotFocus"_s, Event::Control, u"CMDOK"_s, u"GotFocus"_s, true, false},
+        {u"cmdAction_Click"_s, Event::Control, u"cmdAction"_s, u"Click"_s, true, true},
+        {u"cmdAction_MouseUp"_s, Event::Control, u"cmdAction"_s, u"MouseUp"_s, true, true},
+        {u"txt_Name_Change"_s, Event::Control, u"txt_Name"_s, u"Change"_s, true, true},
+        {u"lstItems_ItemCheck"_s, Event::Control, u"lstItems"_s, u"ItemCheck"_s, true, false},
+        {u"cmdOK_Frobnicate"_s, Event::Control, u"cmdOK"_s, u"Frobnicate"_s, false, false},
+        {u"Form_Load"_s, Event::Self, u"Form"_s, u"Load"_s, true, false},
+        {u"Form_Refresh"_s, Event::None, QString(), QString(), false, false},
+        {u"MDIForm_Load"_s, Event::Orphan, u"MDIForm"_s, u"Load"_s, true, false},
+        {u"UserControl_Resize"_s, Event::Self, u"UserControl"_s, u"Resize"_s, true, false},
+        {u"DataEnvironment_Initialize"_s, Event::Self, u"DataEnvironment"_s, u"Initialize"_s, true, false},
+        {u"m_Timer_Timer"_s, Event::WithEvents, u"m_Timer"_s, u"Timer"_s, true, false},
+        {u"mDoc_Saved"_s, Event::WithEvents, u"mDoc"_s, u"Saved"_s, false, false},
+        {u"mOld_Click"_s, Event::WithEvents, u"mOld"_s, u"Click"_s, true, false},
+        {u"cmdGone_Click"_s, Event::Orphan, u"cmdGone"_s, u"Click"_s, true, false},
+        {u"my_button_Click"_s, Event::Control, u"my_button"_s, u"Click"_s, true, false},
+        {u"Save_Data"_s, Event::None, QString(), QString(), false, false},
+        {u"Helper"_s, Event::None, QString(), QString(), false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -146,9 +175,32 @@ TEST(SourceOutline, EventShapedNamesAreBoundToControlsTheFileItselfWithEventsOrM
         EXPECT_EQ(p->event, c.event);
         EXPECT_EQ(p->eventObject, c.object);
         EXPECT_EQ(p->eventName, c.eventName);
+        EXPECT_EQ(p->knownEvent, c.known);
+        EXPECT_EQ(p->indexed, c.indexed);
     }
-    EXPECT_TRUE(find(o, u"cmdAction_Click"_s)->indexed);
-    EXPECT_FALSE(find(o, u"cmdOK_Click"_s)->indexed);
+    EXPECT_EQ(describe(*find(o, u"txt_Name_Change"_s)), u"Sub txt_Name_Change [Private] 16-18"_s);
+    EXPECT_EQ(describe(*find(o, u"lstItems_ItemCheck"_s)), u"Sub lstItems_ItemCheck [Private] 19-20"_s);
+    EXPECT_EQ(o.objectName, u"frmMain"_s);
+    EXPECT_EQ(o.events, (QStringList{u"Saved"_s, u"Closed"_s}));
+    ASSERT_EQ(o.withEvents.size(), 3u);
+    EXPECT_EQ(o.withEvents[1].name + u' ' + o.withEvents[1].type, u"mDoc Class1"_s);
+    EXPECT_EQ(o.withEvents[2].name + u' ' + o.withEvents[2].type, u"mOld Project1.Class2"_s);
+
+    // An MDI form's own object is MDIForm, and a user control's every event is its own.
+    const engine::SourceOutline mdi = engine::outlineSource(
+        u"Begin VB.MDIForm M\nEnd\nSub MDIForm_Load()\nEnd Sub\nSub Form_Load()\nEnd Sub\n"_s, {{}, true, false});
+    EXPECT_EQ(mdi.procedures[0].event, Event::Self);
+    EXPECT_EQ(mdi.procedures[1].event, Event::Orphan);
+    const engine::SourceOutline ctl =
+        engine::outlineSource(u"Begin VB.UserControl U\nEnd\nSub UserControl_HitTest(x As Integer)\nEnd Sub\n"
+                              u"Sub UserControl_GetDataMember(d As String)\nEnd Sub\n"
+                              u"Sub UserControl_AsyncReadProgress(p As AsyncProperty)\nEnd Sub\n"_s,
+                              {{}, true, false});
+    for (const auto& p : ctl.procedures) {
+        SCOPED_TRACE(p.name.toStdString());
+        EXPECT_EQ(p.event, Event::Self);
+        EXPECT_TRUE(p.knownEvent);
+    }
 
     // In a code module such names are plain names; a class has its own two events.
     const engine::SourceOutline module = engine::outlineSource(u"Sub cmdOK_Click()\nEnd Sub\n"_s, {});

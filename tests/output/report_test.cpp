@@ -309,51 +309,68 @@ TEST(JsonExport, StopsAtTheFirstPieceItCannotWrite)
     }
 }
 
-// The report reads a form's controls with the rest of its text, or, when the forms' keys meet
-// (a form named twice), lets the load read them as the window does: either way the report shows
-// the controls the window's tree holds, with their captions and event procedures.
-TEST(ProjectReport, ControlsAreTheWindowsTreeWhetherOrNotFormsMeet)
+// The events of a WithEvents variable typed as a class of the project are that class's Event
+// lines; a handler of any other name is still bound, and the report says it is not known.
+TEST(ProjectReport, WithEventsOfAProjectClassKnowTheClassesEvents)
+{
+    test::TempProject p;
+    p.writeCp932(u"Doc.cls"_s, u"Attribute VB_Name = \"Class1\"\r\nPublic Event Saved()\r\n"_s);
+    p.writeCp932(u"F.frm"_s, u"Begin VB.Form F\r\n Begin VB.ListBox lstItems\r\n End\r\nEnd\r\n"
+                             u"Private WithEvents mDoc As Class1\r\n"
+                             u"Private Sub mDoc_Saved()\r\nEnd Sub\r\n"
+                             u"Private Sub mDoc_Click()\r\nEnd Sub\r\n"
+                             u"Private Sub lstItems_Frobnicate()\r\nEnd Sub\r\n"_s);
+    const QString vbp = p.writeCp932(u"P.vbp"_s, u"Form=F.frm\r\nClass=Class1; Doc.cls\r\n"_s);
+    engine::ProjectReport report;
+    ASSERT_TRUE(engine::buildProjectReport(vbp, report));
+    const QJsonObject root = QJsonDocument::fromJson(output::projectJson(report)).object();
+    const QJsonArray procedures = root[u"files"_s][0][u"procedures"_s].toArray();
+    ASSERT_EQ(procedures.size(), 3);
+    QStringList events;
+    for (const auto& proc : procedures) {
+        const QJsonObject e = proc[u"event"_s].toObject();
+        events.append(e[u"binding"_s].toString() + u' ' + e[u"object"_s].toString() + u' ' + e[u"event"_s].toString() +
+                      (e[u"known"_s].toBool() ? u" known"_s : u" unknown"_s));
+    }
+    EXPECT_EQ(events, (QStringList{u"withEvents mDoc Saved known"_s, u"withEvents mDoc Click unknown"_s,
+                                   u"control lstItems Frobnicate unknown"_s}));
+    const QString page = pageText(output::reportPages(report, u"2000/01/01"_s), report.files[0].page);
+    EXPECT_TRUE(page.contains(u"Frobnicate（不明なイベント）"_s)) << page.toStdString();
+    EXPECT_TRUE(page.contains(u"Click（WithEvents 変数、不明なイベント）"_s));
+    EXPECT_TRUE(page.contains(u"Saved（WithEvents 変数）"_s));
+}
+
+// The report reads each form's controls from its own text: a form listed twice (or once more
+// in another letter case, on a file system that tells them apart) is shown once with the
+// controls the file holds, where the window's tree, whose keys meet, gains a control.
+TEST(ProjectReport, EachFileOnceWithTheControlsItHolds)
 {
     const QByteArray form = "Begin VB.Form A\r\n Caption = \"cap\"\r\n Begin VB.Frame fra\r\n"
                             "  Begin VB.CommandButton cmd\r\n   Index = 0\r\n   Caption = \"x\"\r\n  End\r\n"
                             "  Begin VB.CommandButton cmd\r\n   Index = 1\r\n  End\r\n End\r\nEnd\r\n"
                             "Private Sub cmd_Click(Index As Integer)\r\nEnd Sub\r\n"_ba;
-    for (const QString& vbp : {u"Form=A.frm\r\nUserControl=U.ctl\r\n"_s, u"Form=A.frm\r\nForm=A.frm\r\n"_s}) {
+    for (const QString& vbp : {u"Form=A.frm\r\nUserControl=U.ctl\r\n"_s, u"Form=A.frm\r\nForm=A.frm\r\n"_s,
+                               u"Form=A.frm\r\nForm=a.FRM\r\n"_s}) {
         SCOPED_TRACE(vbp.toStdString());
         test::TempProject project;
         project.writeBytes(u"A.frm"_s, form);
         project.writeBytes(u"U.ctl"_s, "Begin VB.UserControl U\r\n Begin VB.Label l\r\n End\r\nEnd\r\n"_ba);
         const QString path = project.writeCp932(u"P.vbp"_s, vbp);
 
-        engine::ProjectState state;
-        state.read_dir = project.dir();
-        engine::ProjectModel model;
-        engine::ProjectReader reader(state);
-        reader.setAllItems(true);
-        ASSERT_TRUE(reader.load(path, model));
         engine::ProjectReport report;
         ASSERT_TRUE(engine::buildProjectReport(path, report));
-        const std::vector<int>& files = engine::ProjectModel::sourceFiles(model.tree);
-        ASSERT_EQ(report.files.size(), files.size());
-        for (size_t i = 0; i < files.size(); ++i) {
-            QStringList inTree;
-            int below = 0;
-            model.tree.walk([&](int node, int) {
-                if (node != files[i] && model.tree.ancestorBelowTop(node) == files[i]) {
-                    inTree.append(model.tree.node(node).text);
-                    ++below;
-                }
-            });
-            QStringList inReport;
-            for (const engine::ReportControl& c : report.files[i].controls)
-                inReport.append(c.name + (c.index.isEmpty() ? QString() : u'(' + c.index + u')') + u'[' + c.caption +
-                                u']');
-            EXPECT_EQ(inReport, inTree);
-            EXPECT_EQ(report.files[i].caption, engine::ProjectModel::captionOf(model.tree.node(files[i]).text));
-        }
+        ASSERT_EQ(report.files.size(), vbp.contains(u"U.ctl"_s) ? 2u : 1u);
         const engine::ReportFile& a = report.files[0];
+        QStringList controls;
+        for (const engine::ReportControl& c : a.controls)
+            controls.append(c.name + (c.index.isEmpty() ? QString() : u'(' + c.index + u')') + u'[' + c.caption +
+                            u"] "_s + QString::number(c.events.size()));
+        EXPECT_EQ(controls, (QStringList{u"fra[] 0"_s, u"cmd(00)[x] 1"_s, u"cmd(01)[] 1"_s}));
         EXPECT_EQ(a.caption, u"cap"_s);
-        ASSERT_FALSE(a.outline.procedures.empty());
-        EXPECT_GE(a.procedureControl[0], 0); // cmd_Click is bound to the array
+        ASSERT_EQ(a.outline.procedures.size(), 1u);
+        EXPECT_EQ(a.procedureControl[0], 1); // cmd_Click is bound to the array
+        const QJsonObject root = QJsonDocument::fromJson(output::projectJson(report)).object();
+        EXPECT_EQ(root[u"files"_s].toArray().size(), qsizetype(report.files.size()));
+        EXPECT_EQ(root[u"files"_s][0][u"controls"_s][0][u"children"_s].toArray().size(), 2);
     }
 }
