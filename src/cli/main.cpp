@@ -270,18 +270,9 @@ int commandComments(const Arguments& args)
     if (auto failed = loadProject(args, p, {.formContents = false}))
         return *failed;
     const QString dir = QFileInfo(*args.directory).absoluteFilePath();
-    if (!QDir().mkpath(dir)) {
-        // mkpath does not say why: a plain file on the way is the other common cause.
-        int reason = EACCES;
-        for (QFileInfo up(dir); !up.isRoot(); up = QFileInfo(up.absolutePath())) {
-            if (up.exists()) {
-                if (!up.isDir())
-                    reason = ENOTDIR;
-                break;
-            }
-        }
-        printErr(u"kivradoc: フォルダを作成できません: "_s +
-                 platform::fileErrorMessage(dir, platform::fileErrorReason(reason)));
+    QString reason;
+    if (!platform::makeFolder(dir, &reason)) {
+        printErr(u"kivradoc: フォルダを作成できません: "_s + platform::fileErrorMessage(dir, reason));
         return kFailed;
     }
     const QString saveDir = platform::withTrailingSeparator(QDir::toNativeSeparators(dir));
@@ -363,12 +354,19 @@ int commandReport(const Arguments& args)
     if (auto failed = buildReport(args, report, true))
         return *failed;
     const output::ReportWrite written = output::writeReport(report, output::generationDate(), *args.directory);
+    if (!written.folderError.isEmpty()) {
+        printErr(u"kivradoc: フォルダを作成できません: "_s + written.folderError);
+        return kFailed;
+    }
     for (const QString& error : written.errors)
         printErr(u"kivradoc: ファイルを書き込めません: "_s + error);
     if (!written.ok)
         return kFailed;
     const QByteArray line = written.index.toUtf8() + '\n';
-    return writeStdout(line) ? kOk : kFailed;
+    if (writeStdout(line))
+        return kOk;
+    printErr(u"kivradoc: 標準出力に書き込めません"_s);
+    return kFailed;
 }
 
 int commandJson(const Arguments& args)

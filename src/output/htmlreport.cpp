@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTimeZone>
 
 #include <cstring>
@@ -662,6 +663,27 @@ QStringList pagePaths(const engine::ProjectReport& report)
     return paths;
 }
 
+// The pages of an earlier report into the same folder that this one did not write: a project
+// with fewer files, or files of other names, would leave them linked from nowhere. Only files
+// that carry Kivra's mark go.
+void removeEarlierPages(const QString& filesDir, const QStringList& written, QStringList& errors)
+{
+    QSet<QString> current;
+    for (const QString& page : written)
+        current.insert(QFileInfo(page).fileName());
+    const QFileInfoList found = QDir(filesDir).entryInfoList({u"*.html"_s}, QDir::Files);
+    for (const QFileInfo& info : found) {
+        if (current.contains(info.fileName()))
+            continue;
+        QFile file(info.absoluteFilePath());
+        if (!file.open(QIODevice::ReadOnly) || !isKivraPage(file.read(4096)))
+            continue;
+        file.close();
+        if (!file.remove())
+            errors.append(platform::fileErrorMessage(info.absoluteFilePath(), u"前回のページを削除できません"_s));
+    }
+}
+
 QByteArray pageBytes(const engine::ProjectReport& report, const QString& date, size_t page)
 {
     return page == 0 ? indexPage(report, date) : filePage(report, page - 1, date);
@@ -699,8 +721,11 @@ ReportWrite writeReport(const engine::ProjectReport& report, const QString& date
     if (!result.errors.isEmpty())
         return result;
     for (const QString& sub : {QString(), u"files"_s}) {
-        if (!QDir().mkpath(root + sub)) {
-            result.errors.append(platform::fileErrorMessage(root + sub, u"フォルダを作成できません"_s));
+        QString reason;
+        const QString folder = sub.isEmpty() ? QDir(dir).absolutePath() : root + sub;
+        if (!platform::makeFolder(folder, &reason)) {
+            result.folderError = platform::fileErrorMessage(folder, reason);
+            result.errors.append(u"フォルダを作成できません: "_s + result.folderError);
             return result;
         }
     }
@@ -727,6 +752,8 @@ ReportWrite writeReport(const engine::ProjectReport& report, const QString& date
     for (const QString& error : errors)
         if (!error.isEmpty())
             result.errors.append(error);
+    if (result.errors.isEmpty())
+        removeEarlierPages(root + u"files"_s, paths, result.errors);
     result.index = root + u"index.html"_s;
     result.ok = result.errors.isEmpty();
     return result;

@@ -35,11 +35,14 @@ struct ReportWrite
     QString index;
     /// Japanese messages: why nothing or not everything was written.
     QStringList errors;
+    /// The folder that could not be made, and why ("<folder>: <reason>"); errors says it too.
+    QString folderError;
 };
 
 /// Makes the pages of reportPages() and writes them into dir (created when missing), each file
 /// atomically. A file of such a name that Kivra did not write is never replaced: then nothing is
-/// written at all.
+/// written at all. Once every page is written, the pages of an earlier report in files/ that this
+/// one did not write (they carry Kivra's mark) are removed; any other file is left alone.
 ReportWrite writeReport(const engine::ProjectReport& report, const QString& date, const QString& dir,
                         engine::ProgressSink* progress = nullptr);
 

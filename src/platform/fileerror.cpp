@@ -1,6 +1,7 @@
 #include "fileerror.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
@@ -37,6 +38,22 @@ QString fileErrorReason(int errnum)
 QString fileErrorMessage(const QString& path, const QString& reason)
 {
     return QDir::toNativeSeparators(path) + u": "_s + reason;
+}
+
+bool makeFolder(const QString& dir, QString* error)
+{
+    if (QDir().mkpath(dir))
+        return true;
+    // mkpath does not say why: a plain file on the way is the other common cause.
+    int reason = EACCES;
+    for (QFileInfo up(dir); !up.isRoot(); up = QFileInfo(up.absolutePath())) {
+        if (up.exists()) {
+            if (!up.isDir())
+                reason = ENOTDIR;
+            break;
+        }
+    }
+    return failWithReason(error, reason);
 }
 
 bool failWithReason(QString* error, int errnum)

@@ -94,7 +94,9 @@ TEST(HtmlReport, PagesLinkEachOtherAndAdmitOnlyTheirOwnStyleAndScript)
     EXPECT_TRUE(index.contains(u"作成日 1997/09/22"_s));
     EXPECT_TRUE(index.contains(u"<td>OLE Automation</td>"_s));
 
-    // The policy names exactly the hashes of the page's inline style and script.
+    // The policy names exactly the hashes of the page's inline style and script, as they stand in
+    // the page. The browser test is the real check (a mismatch blocks them there); this one holds
+    // every page of the fixture to it where no browser is installed.
     for (const auto& page : pages) {
         const QString html = QString::fromUtf8(page.bytes);
         const QString policy = between(html, u"Content-Security-Policy\" content=\""_s, u"\""_s);
@@ -188,6 +190,27 @@ TEST(HtmlReport, WritesOnlyItsOwnFilesAndNeverOverAFileItDidNotWrite)
     EXPECT_EQ(test::readBytes(foreign), QByteArray("<html>hand-written</html>"));
     EXPECT_EQ(test::readBytes(dir + u"/index.html"_s),
               QByteArray("<meta name=\"generator\" content=\"Kivra 0.9\"> old"));
+}
+
+// A report into the folder of an earlier report of a bigger project leaves none of the earlier
+// pages behind, linked from nowhere; files Kivra did not write stay as they are.
+TEST(HtmlReport, AReusedFolderKeepsNoPageOfTheEarlierReport)
+{
+    test::TempProject out;
+    const QString dir = out.path(u"report"_s);
+    ASSERT_TRUE(output::writeReport(reportOf(u"vb6/Orders.vbp"_s), u"2000/01/01"_s, dir).ok);
+    out.writeBytes(u"report/files/notes.html"_s, "<html>mine</html>");
+    out.writeBytes(u"report/files/001-old.html"_s, "<html>also mine</html>");
+    const engine::ProjectReport small = reportOf(u"arrays/Arrays.vbp"_s);
+    ASSERT_LT(small.files.size(), 8u);
+    const output::ReportWrite written = output::writeReport(small, u"2000/01/01"_s, dir);
+    ASSERT_TRUE(written.ok) << written.errors.join(u'\n').toStdString();
+    QStringList expected{u"001-old.html"_s, u"notes.html"_s};
+    for (const engine::ReportFile& f : small.files)
+        expected.append(QFileInfo(f.page).fileName());
+    expected.sort();
+    EXPECT_EQ(QDir(dir + u"/files"_s).entryList(QDir::Files, QDir::Name), expected);
+    EXPECT_EQ(test::readBytes(dir + u"/files/notes.html"_s), QByteArray("<html>mine</html>"));
 }
 
 TEST(JsonExport, TheWholeModelWithEventLinksAndRelativePaths)

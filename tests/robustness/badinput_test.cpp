@@ -370,7 +370,9 @@ std::vector<Row> rows()
            {readProject + u"@in: "_s + notFound},
            {},
            [](const Outcome& r, const Built&) { EXPECT_TRUE(r.out.isEmpty()); }},
-          {{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirlist.txt"_s}, 1, {readProject + u"@in: "_s + notFound}}},
+          {{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirlist.txt"_s}, 1, {readProject + u"@in: "_s + notFound}},
+          {{u"report"_s, u"@in"_s, u"-d"_s, u"@dirout"_s}, 1, {readProject + u"@in: "_s + notFound}},
+          {{u"json"_s, u"@in"_s, u"-o"_s, u"@dirp.json"_s}, 1, {readProject + u"@in: "_s + notFound}}},
          [](const TempProject&, const Built& b) {
              const Loaded l = loadProject(b.in);
              EXPECT_FALSE(l.ok);
@@ -958,7 +960,9 @@ std::vector<Row> rows()
              setMode(b.in, 0);
              return b;
          },
-         {{{u"tree"_s, u"@in"_s}, 1, {readProject + u"@in: "_s + denied}}},
+         {{{u"tree"_s, u"@in"_s}, 1, {readProject + u"@in: "_s + denied}},
+          {{u"report"_s, u"@in"_s, u"-d"_s, u"@dirout"_s}, 1, {readProject + u"@in: "_s + denied}},
+          {{u"json"_s, u"@in"_s}, 1, {readProject + u"@in: "_s + denied}}},
          {}},
 
         {"UnreadableFormAndSource",
@@ -1041,7 +1045,33 @@ std::vector<Row> rows()
            {cannotWrite + u"/dev/full: ディスクの空き容量が足りません"_s}},
           {{u"tree"_s, u"@in"_s}, 1, {u"kivradoc: 標準出力に書き込めません"_s}, {}, {}, u"/dev/full"_s},
           {{u"info"_s, u"@in"_s}, 1, {u"kivradoc: 標準出力に書き込めません"_s}, {}, {}, u"/dev/full"_s},
-          {{u"json"_s, u"@in"_s}, 1, {u"kivradoc: 標準出力に書き込めません"_s}, {}, {}, u"/dev/full"_s}},
+          {{u"json"_s, u"@in"_s}, 1, {u"kivradoc: 標準出力に書き込めません"_s}, {}, {}, u"/dev/full"_s},
+          // The report is written; only the path of its index cannot be said.
+          {{u"report"_s, u"@in"_s, u"-d"_s, u"@dirout"_s},
+           1,
+           {u"kivradoc: 標準出力に書き込めません"_s},
+           {u"out"_s, u"out/files"_s, u"out/files/001-Small.frm.html"_s, u"out/files/002-Small.bas.html"_s,
+            u"out/index.html"_s},
+           {},
+           u"/dev/full"_s}},
+         {}},
+
+        // A folder to write into that is a plain file is said with its reason, by every command
+        // that takes one.
+        {"OutputFolderIsAFile",
+         Who::Anyone,
+         "exit 1; stderr: the folder cannot be made, naming it, a non-folder on the way; nothing written",
+         [](const TempProject& p) {
+             Built b = plainSmallProject(p);
+             p.writeBytes(u"afile"_s, "x");
+             return b;
+         },
+         {{{u"report"_s, u"@in"_s, u"-d"_s, u"@dirafile"_s},
+           1,
+           {u"kivradoc: フォルダを作成できません: @dirafile: パスの途中にフォルダでないものがあります"_s}},
+          {{u"comments"_s, u"@in"_s, u"-d"_s, u"@dirafile"_s},
+           1,
+           {u"kivradoc: フォルダを作成できません: @dirafile: パスの途中にフォルダでないものがあります"_s}}},
          {}},
 
         {"OutputIntoReadOnlyDirectory",
