@@ -76,7 +76,7 @@ struct SourceOutline
 struct DesignPart
 {
     long long lines = 0;
-    qsizetype end = 0; // where the code starts
+    qsizetype end = 0;    // where the code starts
     bool mdiForm = false; // the block is "Begin VB.MDIForm"
 };
 DesignPart formDesignPart(QStringView text);
