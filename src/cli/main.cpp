@@ -1,10 +1,12 @@
 // kivradoc: writes the files of the desktop program from the same engine, for scripts and CI.
 
+#include "code/codereader.h"
 #include "engine/commentextractor.h"
 #include "engine/controlrows.h"
 #include "engine/projectinfo.h"
 #include "engine/projectreader.h"
 #include "engine/projectreport.h"
+#include "output/codeexport.h"
 #include "output/commentfile.h"
 #include "output/controllist.h"
 #include "output/htmlreport.h"
@@ -33,7 +35,7 @@ using namespace kivra;
 
 namespace {
 
-enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2 };
+enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2, kFindings = 3 };
 
 const char kUsageText[] =
     "使い方: kivradoc <コマンド> <入力> [オプション]\n"
@@ -50,19 +52,26 @@ const char kUsageText[] =
     "  report PROJECT.vbp -d DIR       HTML レポート (index.html とファイルごとのページ) を DIR に\n"
     "                                  書き込み、index.html のパスを表示します (VB5/6 の項目も読みます)\n"
     "  json PROJECT.vbp [-o FILE]      プロジェクト全体の JSON (UTF-8、VB5/6 の項目も読みます)\n"
+    "  xref PROJECT.vbp [-o FILE]      プロシージャ・変数・定数などの参照箇所の一覧 (UTF-8、TAB 区切り)\n"
+    "  check PROJECT.vbp [--format text|tsv] [--fail-on error|warning|note] [-o FILE]\n"
+    "                                  使われていないコードなどの指摘 (UTF-8)\n"
     "\n"
     "オプション:\n"
     "  -o FILE      出力先のファイル (省略時は標準出力)\n"
     "  -d DIR       コメントファイルの出力先フォルダ (なければ作成します)\n"
+    "  --format F   check の出力形式: text (既定、1 行に 1 件) または tsv (TAB 区切り)\n"
+    "  --fail-on S  check で、この重さ (error、warning、note) 以上の指摘があれば終了コード 3\n"
     "  --all-items  VB5/6 の項目 (クラス、ユーザーコントロール、プロパティページ、\n"
     "               ユーザードキュメント、デザイナ) も読み、100 ファイルの上限なしに読み込みます\n"
     "  --help       この説明を表示します\n"
     "  --version    バージョンを表示します\n"
     "\n"
     "環境変数 SOURCE_DATE_EPOCH があれば、コメントファイルとレポートの作成日はその時刻 (UTC) になります。\n"
-    "--all-items は tree、controls、custom、info、comments に効きます (report と json は常に全項目を読みます)。\n"
+    "--all-items は tree、controls、custom、info、comments に効きます (report、json、xref、check "
+    "は常に全項目を読みます)。\n"
     "\n"
-    "終了コード: 0 成功、1 入力を読めない・出力を書けない、2 使い方の誤り\n";
+    "終了コード: 0 成功、1 入力を読めない・出力を書けない、2 使い方の誤り、\n"
+    "            3 check の --fail-on に当たる指摘がある\n";
 
 void printErr(const QString& text)
 {
@@ -131,6 +140,8 @@ struct Arguments
     std::optional<QString> output;
     std::optional<QString> directory;
     bool allItems = false;
+    std::optional<QString> format; // check: text or tsv
+    std::optional<QString> failOn; // check: error, warning or note
 };
 
 struct LoadedProject
@@ -360,6 +371,8 @@ int commandReport(const Arguments& args)
     }
     for (const QString& error : written.errors)
         printErr(u"kivradoc: ファイルを書き込めません: "_s + error);
+    for (const QString& warning : written.warnings)
+        printErr(u"kivradoc: 警告: "_s + warning);
     if (!written.ok)
         return kFailed;
     const QByteArray line = written.index.toUtf8() + '\n';
@@ -378,6 +391,50 @@ int commandJson(const Arguments& args)
     return writeOutput(args.output, [&](const platform::TextWriter::ByteSink& sink) {
         return output::writeProjectJson(report, sink);
     });
+}
+
+/// The project's code, read and resolved; nothing on failure (message printed).
+std::optional<int> readCode(const Arguments& args, code::ProjectCode& code)
+{
+    engine::ProjectReport& report = theReport();
+    if (!code::readProjectCode(QFileInfo(args.input).absoluteFilePath(), report, code, &theProject().model)) {
+        printErr(u"kivradoc: プロジェクトファイルを読めません: "_s + report.warnings.value(0));
+        return kFailed;
+    }
+    for (const QString& warning : report.warnings)
+        printReadWarning(warning);
+    return std::nullopt;
+}
+
+code::ProjectCode& theCode()
+{
+    static code::ProjectCode* const project = new code::ProjectCode;
+    return *project;
+}
+
+int commandXref(const Arguments& args)
+{
+    code::ProjectCode& project = theCode();
+    if (auto failed = readCode(args, project))
+        return *failed;
+    return writeOutput(args.output, output::xrefFile(project));
+}
+
+int commandCheck(const Arguments& args)
+{
+    code::ProjectCode& project = theCode();
+    if (auto failed = readCode(args, project))
+        return *failed;
+    const auto format = args.format == u"tsv"_s ? output::CheckFormat::Tsv : output::CheckFormat::Text;
+    if (const int written = writeOutput(args.output, output::checkFile(project, format)); written != kOk)
+        return written;
+    if (!args.failOn)
+        return kOk;
+    const code::Severity limit = *args.failOn == u"error"_s     ? code::Severity::Error
+                                 : *args.failOn == u"warning"_s ? code::Severity::Warning
+                                                                : code::Severity::Note;
+    const auto most = output::mostSevere(project);
+    return most && *most <= limit ? kFindings : kOk;
 }
 
 } // namespace
@@ -417,6 +474,11 @@ int main(int argc, char** argv)
             args.directory = argList.takeFirst();
         } else if (a == u"--all-items"_s) {
             args.allItems = true;
+        } else if (a == u"--format"_s || a == u"--fail-on"_s) {
+            std::optional<QString>& value = a == u"--format"_s ? args.format : args.failOn;
+            if (argList.isEmpty() || value)
+                return usageError(a + u" の後に値を 1 つ指定してください"_s);
+            value = argList.takeFirst();
         } else if (a.startsWith(u'-') && a.size() > 1) {
             return usageError(u"不明なオプションです: "_s + a);
         } else if (args.input.isEmpty()) {
@@ -439,6 +501,7 @@ int main(int argc, char** argv)
         {u"custom", commandCustom, true, false},   {u"info", commandInfo, true, false},
         {u"comment", commandComment, true, false}, {u"comments", commandComments, false, true},
         {u"report", commandReport, false, true},   {u"json", commandJson, true, false},
+        {u"xref", commandXref, true, false},       {u"check", commandCheck, true, false},
     };
     for (const Command& command : commands) {
         if (args.command != QStringView(command.name))
@@ -451,6 +514,12 @@ int main(int argc, char** argv)
             return usageError(args.command + u" に -d は指定できません"_s);
         if (!args.directory && command.needsDirectory)
             return usageError(args.command + u" には -d DIR を指定してください"_s);
+        if ((args.format || args.failOn) && args.command != u"check"_s)
+            return usageError(args.command + u" に --format と --fail-on は指定できません"_s);
+        if (args.format && *args.format != u"text"_s && *args.format != u"tsv"_s)
+            return usageError(u"--format に指定できるのは text か tsv です: "_s + *args.format);
+        if (args.failOn && *args.failOn != u"error"_s && *args.failOn != u"warning"_s && *args.failOn != u"note"_s)
+            return usageError(u"--fail-on に指定できるのは error、warning、note のどれかです: "_s + *args.failOn);
         return command.run(args);
     }
     return usageError(u"不明なコマンドです: "_s + args.command);

@@ -49,6 +49,15 @@ bool quotedValue(QStringView line, QString& out)
     return true;
 }
 
+// A value without the double quotes around it: Startup="Sub Main".
+QString withoutQuotes(QStringView value)
+{
+    QStringView v = trimmedView(value);
+    if (v.size() >= 2 && v.startsWith(u'"') && v.endsWith(u'"'))
+        v = v.sliced(1, v.size() - 2);
+    return v.toString();
+}
+
 } // namespace
 
 void ProjectReader::sortByBaseName(std::vector<FileEntry>& entries)
@@ -137,6 +146,14 @@ void ProjectReader::readProjectFile(const QString& text, QString& titleText, QSt
             // Kept for the report; a line the lists never showed, so it does not make the file
             // one that was recognised.
             p.references.append(line.sliced(10).toString());
+            continue;
+        } else if (startsWithUpper(line, u"TYPE=")) {
+            // Read for the code analysis only (what a project exposes, where it starts), like
+            // the references.
+            p.proj_type = trimText(line.sliced(5));
+            continue;
+        } else if (startsWithUpper(line, u"STARTUP=")) {
+            p.proj_startup = withoutQuotes(line.sliced(8));
             continue;
         } else if (startsWithUpper(line, u"TITLE=")) {
             if (quotedValue(line, titleText))

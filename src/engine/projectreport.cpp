@@ -178,14 +178,17 @@ void outlineFile(ReportFile& f, QStringView text)
 // (a library's), when they are accepted event names, as outlining found.
 void knowWithEventsEvents(std::vector<ReportFile>& files)
 {
-    QHash<QString, int> byName; // upper-cased object names of the class-like files
-    for (size_t i = 0; i < files.size(); ++i) {
-        const ReportFile& f = files[i];
-        if (!f.readable || (!f.isFormLike() && f.image != kImageClass))
-            continue;
-        for (const QString& name : {f.outline.objectName, f.baseName})
-            if (!name.isEmpty())
+    // Upper-cased object names of the class-like files: their VB_Name first, and a file's base
+    // name only where no object is so named.
+    QHash<QString, int> byName;
+    for (const bool objectNames : {true, false}) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            const ReportFile& f = files[i];
+            const QString& name = objectNames ? f.outline.objectName : f.baseName;
+            if (f.readable && (f.isFormLike() || f.image == kImageClass) && !name.isEmpty() &&
+                !byName.contains(upperText(name)))
                 byName.insert(upperText(name), int(i));
+        }
     }
     for (ReportFile& f : files) {
         for (ProcedureOutline& p : f.outline.procedures) {
@@ -223,7 +226,90 @@ QString pageName(int number, const QString& fileName)
 
 } // namespace
 
-bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressSink* progress, ProjectModel* load)
+namespace {
+
+// The project's values and references, as the report shows them.
+void takeProjectValues(const QFileInfo& vbp, const ProjectState& state, ProjectReport& report)
+{
+    report.projectFile = vbp.fileName();
+    report.values = state.project;
+    // As the root node shows them, but from the values: a name may itself hold "(" or "[".
+    report.name = state.project.proj_name;
+    report.title = state.project.proj_title.isEmpty() ? u"Unknown"_s : state.project.proj_title;
+    for (const QString& line : state.project.references)
+        report.references.push_back(parseReference(line));
+}
+
+// Each file's entry from its node: kind, paths, names, page. Made side by side.
+void describeFiles(const ProjectReader& reader, const ProjectModel& model, const std::vector<int>& nodes,
+                   const QString& projectDir, ProjectReport& report)
+{
+    const QHash<QString, QString> kinds = fileKinds(reader);
+    report.files.resize(nodes.size());
+    forEachIndexInParallel(int(nodes.size()), workerThreads(), [&](int i) {
+        const auto& node = model.tree.node(nodes[size_t(i)]);
+        ReportFile& f = report.files[size_t(i)];
+        f.path = node.key;
+        f.image = node.image;
+        QString dir;
+        splitDirFile(node.key, dir, f.name);
+        f.kindText = kinds.value(upperText(dir) + u'\n' + upperText(f.name),
+                                 isFormImage(node.image) ? ProjectModel::kKindForm : ProjectModel::kKindModule);
+        f.shownDir = QDir::fromNativeSeparators(QDir(projectDir).relativeFilePath(dir));
+        if (f.shownDir == u"."_s)
+            f.shownDir.clear();
+        else if (!f.shownDir.isEmpty() && !f.shownDir.endsWith(u'/'))
+            f.shownDir += u'/';
+        f.baseName = projectBaseName(f.name);
+        // A form read below gets its caption and controls there.
+        setCaption(f, node.text);
+        addControls(model.tree, nodes[size_t(i)], -1, f);
+        f.page = pageName(i + 1, f.name);
+    });
+}
+
+// The files' dates, sizes, steps and procedure counts from the project information's file list.
+void takeFileListValues(const QHash<QString, int>& fileByDirAndName, ProjectReport& report)
+{
+    const Sheet& fileList = report.info.lists[kInfoFiles];
+    for (int r = 0; r < fileList.rowCount(); ++r) {
+        const int i =
+            fileByDirAndName.value(fileList.cell(r, kInfoColDir) + u'\n' + fileList.cell(r, kInfoColFile), -1);
+        if (i < 0)
+            continue;
+        ReportFile& f = report.files[size_t(i)];
+        f.date = fileList.cell(r, kFileColDate);
+        f.size = fileList.cell(r, kFileColSize).isEmpty() ? -1 : fileList.cell(r, kFileColSize).toLongLong();
+        f.steps = fileList.cell(r, kFileColSteps).toLongLong();
+        f.procs = fileList.cell(r, kFileColProcs).toLongLong();
+    }
+}
+
+// Which file each row of the info lists names, and the rows of each file.
+void indexInfoRows(const QHash<QString, int>& fileByDirAndName, ProjectReport& report)
+{
+    for (int list = 0; list < kInfoLists; ++list) {
+        const Sheet& sheet = report.info.lists[size_t(list)];
+        std::vector<int>& rowFile = report.rowFile[size_t(list)];
+        rowFile.assign(size_t(sheet.rowCount()), -1);
+        report.fileRows[size_t(list)].assign(report.files.size(), {});
+        if (list == kInfoOther)
+            continue;
+        for (int r = 0; r < sheet.rowCount(); ++r) {
+            if (sheet.cell(r, kInfoColFile).isEmpty())
+                continue;
+            rowFile[size_t(r)] =
+                fileByDirAndName.value(sheet.cell(r, kInfoColDir) + u'\n' + sheet.cell(r, kInfoColFile), -1);
+            if (rowFile[size_t(r)] >= 0)
+                report.fileRows[size_t(list)][size_t(rowFile[size_t(r)])].push_back(r);
+        }
+    }
+}
+
+} // namespace
+
+bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressSink* progress, ProjectModel* load,
+                        const FileReading& alsoRead)
 {
     const QFileInfo vbp(vbpPath);
     ProjectState state;
@@ -241,88 +327,34 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
     report.warnings = reader.warnings();
     if (!ok)
         return false;
-    report.projectFile = vbp.fileName();
-    report.values = state.project;
-    // As the root node shows them, but from the values: a name may itself hold "(" or "[".
-    report.name = state.project.proj_name;
-    report.title = state.project.proj_title.isEmpty() ? u"Unknown"_s : state.project.proj_title;
-    for (const QString& line : state.project.references)
-        report.references.push_back(parseReference(line));
-
-    const QHash<QString, QString> kinds = fileKinds(reader);
-    QHash<QString, int> fileByDirAndName;
+    takeProjectValues(vbp, state, report);
     const std::vector<int>& nodes = ProjectModel::sourceFiles(model.tree);
-    report.files.resize(nodes.size());
-    // Each file's entry is its own: made side by side.
-    forEachIndexInParallel(int(nodes.size()), workerThreads(), [&](int i) {
-        const auto& node = model.tree.node(nodes[size_t(i)]);
-        ReportFile& f = report.files[size_t(i)];
-        f.path = node.key;
-        f.image = node.image;
-        QString dir;
-        splitDirFile(node.key, dir, f.name);
-        f.kindText = kinds.value(upperText(dir) + u'\n' + upperText(f.name),
-                                 isFormImage(node.image) ? ProjectModel::kKindForm : ProjectModel::kKindModule);
-        f.shownDir = QDir::fromNativeSeparators(QDir(state.read_dir).relativeFilePath(dir));
-        if (f.shownDir == u"."_s)
-            f.shownDir.clear();
-        else if (!f.shownDir.isEmpty() && !f.shownDir.endsWith(u'/'))
-            f.shownDir += u'/';
-        f.baseName = projectBaseName(f.name);
-        // A form read below gets its caption and controls there.
-        setCaption(f, node.text);
-        addControls(model.tree, nodes[size_t(i)], -1, f);
-        f.page = pageName(i + 1, f.name);
-    });
+    describeFiles(reader, model, nodes, state.read_dir, report);
     // A file named twice is found as its last entry.
+    QHash<QString, int> fileByDirAndName;
     for (size_t i = 0; i < nodes.size(); ++i) {
         QString dir, name;
         splitDirFile(report.files[i].path, dir, name);
         fileByDirAndName.insert(dir + u'\n' + name, int(i));
     }
 
-    // The project information reads every file; its procedures are found in the same reading,
-    // on the thread that read it.
+    // The project information reads every file; its procedures, and whatever else the caller
+    // reads, are found in the same reading, on the thread that read it.
     ProjectInfoAnalyzer::analyze(model.tree, state.project, report.info, progress, &report.warnings,
                                  [&](size_t i, QStringView text) {
                                      ReportFile& f = report.files[i];
                                      if (f.isFormLike())
                                          readFormControls(f, model.tree.node(nodes[i]).text, text);
                                      outlineFile(f, text);
+                                     if (alsoRead)
+                                         alsoRead(i, text);
                                  });
     knowWithEventsEvents(report.files);
-
-    const Sheet& fileList = report.info.lists[kInfoFiles];
-    for (int r = 0; r < fileList.rowCount(); ++r) {
-        const int i =
-            fileByDirAndName.value(fileList.cell(r, kInfoColDir) + u'\n' + fileList.cell(r, kInfoColFile), -1);
-        if (i < 0)
-            continue;
-        ReportFile& f = report.files[size_t(i)];
-        f.date = fileList.cell(r, kFileColDate);
-        f.size = fileList.cell(r, kFileColSize).isEmpty() ? -1 : fileList.cell(r, kFileColSize).toLongLong();
-        f.steps = fileList.cell(r, kFileColSteps).toLongLong();
-        f.procs = fileList.cell(r, kFileColProcs).toLongLong();
-    }
+    takeFileListValues(fileByDirAndName, report);
     for (ReportFile& f : report.files)
         if (!f.readable) // the reason, for the file's own page
             TextFile::read(f.path, &f.readError);
-    for (int list = 0; list < kInfoLists; ++list) {
-        const Sheet& sheet = report.info.lists[size_t(list)];
-        std::vector<int>& rowFile = report.rowFile[size_t(list)];
-        rowFile.assign(size_t(sheet.rowCount()), -1);
-        report.fileRows[size_t(list)].assign(report.files.size(), {});
-        if (list == kInfoOther)
-            continue;
-        for (int r = 0; r < sheet.rowCount(); ++r) {
-            if (sheet.cell(r, kInfoColFile).isEmpty())
-                continue;
-            rowFile[size_t(r)] =
-                fileByDirAndName.value(sheet.cell(r, kInfoColDir) + u'\n' + sheet.cell(r, kInfoColFile), -1);
-            if (rowFile[size_t(r)] >= 0)
-                report.fileRows[size_t(list)][size_t(rowFile[size_t(r)])].push_back(r);
-        }
-    }
+    indexInfoRows(fileByDirAndName, report);
     report.warnings.removeDuplicates();
     // The report names files relative to the project, wherever it was read.
     for (QString& warning : report.warnings)

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace kivra::engine {
@@ -97,10 +98,15 @@ struct ProjectReport
     std::array<std::vector<std::vector<int>>, kInfoLists> fileRows;
 };
 
+/// Something more to read of each readable source file, in the report's one reading of it: the
+/// file's index in ProjectReport::files (whose entry is made by then) and its whole text. Called
+/// on several threads at once.
+using FileReading = std::function<void(size_t file, QStringView text)>;
+
 /// Loads vbpPath with the reading of all items and gathers the report. False when the project
 /// file cannot be read (warnings then say why). model: where the load goes, for a caller that
 /// keeps it; a model of its own otherwise.
 bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressSink* progress = nullptr,
-                        ProjectModel* model = nullptr);
+                        ProjectModel* model = nullptr, const FileReading& alsoRead = {});
 
 } // namespace kivra::engine

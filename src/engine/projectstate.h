@@ -31,6 +31,10 @@ struct ProjectValues
     int cstm_last = -1;
     /// The values of the "Reference=" lines, in file order (only the report reads them).
     QStringList references;
+    /// "Type=" (Exe, OleDll, OleExe, Control) and "Startup=" without its quotes ("Sub Main",
+    /// "frmMain"); empty when the project names none. Only the code analysis reads them.
+    QString proj_type;
+    QString proj_startup;
 
     /// "major.minor.revision", each a plain integer.
     QString versionText() const

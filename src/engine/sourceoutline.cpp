@@ -268,7 +268,7 @@ const NameSet& acceptedNameSet()
 }
 
 void bindEvent(ProcedureOutline& p, const EventSources& sources, bool mdiForm, const NameSet& controls,
-               const NameSet& withEvents)
+               const NameSet& withEvents, const NameSet& interfaces)
 {
     // In a code module "Save_Click" is just a name.
     if (!sources.formLike && !sources.isClass)
@@ -281,11 +281,9 @@ void bindEvent(ProcedureOutline& p, const EventSources& sources, bool mdiForm, c
     const QString event = p.name.mid(cut + 1);
     const bool known = acceptedNameSet().contains(upperText(event));
     const QString key = upperText(object);
-    const QStringList& self = !sources.formLike ? kClassObjects : mdiForm ? kMdiFormObjects : kFormObjects;
-    bool isSelf = false;
-    for (const QString& s : self)
-        isSelf = isSelf || sameWord(s, object);
-    if (isSelf) {
+    if (interfaces.contains(key))
+        return; // "IDoc_Close" under "Implements IDoc": a member of the interface, no event
+    if (isOwnEventObject(object, sources.formLike, sources.isClass, mdiForm)) {
         if (!known)
             return; // "Form_Refresh" is no event of the form: a plain name
         p.event = ProcedureOutline::Event::Self;
@@ -328,7 +326,7 @@ std::vector<QStringView> commaParts(QStringView statement)
 
 // What a module-level statement tells about events: its object name, an event it declares,
 // its WithEvents variables.
-void readDeclaration(QStringView statement, SourceOutline& outline, NameSet& withEvents)
+void readDeclaration(QStringView statement, SourceOutline& outline, NameSet& withEvents, NameSet& interfaces)
 {
     if (startsWithUpper(statement, u"ATTRIBUTE VB_NAME")) {
         const qsizetype eq = statement.indexOf(u'=');
@@ -342,6 +340,11 @@ void readDeclaration(QStringView statement, SourceOutline& outline, NameSet& wit
     }
     QStringView rest = statement;
     QStringView word = takeWord(rest);
+    if (sameWord(word, u"Implements")) {
+        const QStringView name = takeWord(rest);
+        interfaces.insert(name.sliced(name.lastIndexOf(u'.') + 1));
+        return;
+    }
     if (sameWord(word, u"Public"))
         word = takeWord(rest);
     if (sameWord(word, u"Event")) {
@@ -392,6 +395,7 @@ SourceOutline outlineSource(QStringView text, const EventSources& sources)
         controls.insert(c);
     controls.seal();
     NameSet withEvents;
+    NameSet interfaces; // "Implements IDoc"
 
     const DesignPart design = sources.formLike ? formDesignPart(text) : DesignPart{};
     int lineNo = int(design.lines);
@@ -442,16 +446,28 @@ SourceOutline outlineSource(QStringView text, const EventSources& sources)
             outline.procedures.push_back(std::move(p));
             open = &outline.procedures.back();
         } else {
-            readDeclaration(t, outline, withEvents);
+            readDeclaration(t, outline, withEvents, interfaces);
         }
         above.clear();
     }
     if (open)
         open->lastLine = lineNo;
     withEvents.seal();
+    interfaces.seal();
     for (ProcedureOutline& p : outline.procedures)
-        bindEvent(p, sources, design.mdiForm, controls, withEvents);
+        bindEvent(p, sources, design.mdiForm, controls, withEvents, interfaces);
     return outline;
+}
+
+bool isOwnEventObject(QStringView object, bool formLike, bool isClass, bool mdiForm)
+{
+    if (!formLike && !isClass)
+        return false;
+    const QStringList& self = !formLike ? kClassObjects : mdiForm ? kMdiFormObjects : kFormObjects;
+    for (const QString& s : self)
+        if (sameWord(s, object))
+            return true;
+    return false;
 }
 
 bool isAcceptedEventName(QStringView name)

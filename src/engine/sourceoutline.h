@@ -100,5 +100,8 @@ SourceOutline outlineSource(QStringView text, const EventSources& sources);
 const QStringList& acceptedEventNames();
 /// Whether name is one of acceptedEventNames(), in any letter case.
 bool isAcceptedEventName(QStringView name);
+/// Whether object names a file itself in its event procedures: "Form" ("MDIForm" in an MDI
+/// form), "UserControl", "PropertyPage", ... in a form-like file, "Class" in a class.
+bool isOwnEventObject(QStringView object, bool formLike, bool isClass, bool mdiForm);
 
 } // namespace kivra::engine

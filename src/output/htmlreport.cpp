@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QTimeZone>
 
+#include <cerrno>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -666,7 +667,7 @@ QStringList pagePaths(const engine::ProjectReport& report)
 // The pages of an earlier report into the same folder that this one did not write: a project
 // with fewer files, or files of other names, would leave them linked from nowhere. Only files
 // that carry Kivra's mark go.
-void removeEarlierPages(const QString& filesDir, const QStringList& written, QStringList& errors)
+void removeEarlierPages(const QString& filesDir, const QStringList& written, QStringList& warnings)
 {
     QSet<QString> current;
     for (const QString& page : written)
@@ -679,8 +680,12 @@ void removeEarlierPages(const QString& filesDir, const QStringList& written, QSt
         if (!file.open(QIODevice::ReadOnly) || !isKivraPage(file.read(4096)))
             continue;
         file.close();
-        if (!file.remove())
-            errors.append(platform::fileErrorMessage(info.absoluteFilePath(), u"前回のページを削除できません"_s));
+        errno = 0;
+        if (!file.remove()) {
+            const int reason = errno ? errno : EIO;
+            warnings.append(u"前回のレポートのページを削除できません: "_s +
+                            platform::fileErrorMessage(info.absoluteFilePath(), platform::fileErrorReason(reason)));
+        }
     }
 }
 
@@ -753,7 +758,7 @@ ReportWrite writeReport(const engine::ProjectReport& report, const QString& date
         if (!error.isEmpty())
             result.errors.append(error);
     if (result.errors.isEmpty())
-        removeEarlierPages(root + u"files"_s, paths, result.errors);
+        removeEarlierPages(root + u"files"_s, paths, result.warnings);
     result.index = root + u"index.html"_s;
     result.ok = result.errors.isEmpty();
     return result;

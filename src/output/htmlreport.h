@@ -37,6 +37,8 @@ struct ReportWrite
     QStringList errors;
     /// The folder that could not be made, and why ("<folder>: <reason>"); errors says it too.
     QString folderError;
+    /// What went wrong without spoiling the report: an earlier page that could not be removed.
+    QStringList warnings;
 };
 
 /// Makes the pages of reportPages() and writes them into dir (created when missing), each file

@@ -42,11 +42,13 @@ QString fileErrorMessage(const QString& path, const QString& reason)
 
 bool makeFolder(const QString& dir, QString* error)
 {
+    errno = 0;
     if (QDir().mkpath(dir))
         return true;
-    // mkpath does not say why: a plain file on the way is the other common cause.
-    int reason = EACCES;
-    for (QFileInfo up(dir); !up.isRoot(); up = QFileInfo(up.absolutePath())) {
+    // The failed mkdir's own reason where it left one; "exists" means a plain file stands where
+    // a folder should, on the way or at the end.
+    int reason = errno != 0 && errno != EEXIST ? errno : EACCES;
+    for (QFileInfo up(dir); reason == EACCES && !up.isRoot(); up = QFileInfo(up.absolutePath())) {
         if (up.exists()) {
             if (!up.isDir())
                 reason = ENOTDIR;

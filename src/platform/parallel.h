@@ -110,6 +110,7 @@ bool forEachInOrder(size_t count, int threads, Work work, Take take, std::chrono
         }
     };
     std::vector<std::jthread> workers;
+    workers.reserve(size_t(std::max(threads, 1)));
     try {
         for (int t = 0; t < std::max(threads, 1); ++t)
             workers.emplace_back(worker);

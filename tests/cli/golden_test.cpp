@@ -35,12 +35,13 @@ struct Project
     QStringList options = {};
     QString note = {};   // what a command that loads the project says on standard error
     bool report = false; // also the HTML report and the JSON (they always read all items)
+    bool code = false;   // also the cross-references and the findings
 };
 
 QList<Project> projects()
 {
     return {
-        {"sample", test::samplesDir(), u"Sample.vbp"_s, u"frmMain.frm"_s, {}, {}, true},
+        {"sample", test::samplesDir(), u"Sample.vbp"_s, u"frmMain.frm"_s, {}, {}, true, true},
         {"arrays", QStringLiteral(KIVRA_FIXTURES_DIR "/arrays/"), u"Arrays.vbp"_s, u"Forms/Main.frm"_s},
         {"vb6",
          QStringLiteral(KIVRA_FIXTURES_DIR "/vb6/"),
@@ -54,6 +55,24 @@ QList<Project> projects()
          u"Controls/ctlGauge.ctl"_s,
          {u"--all-items"_s},
          {},
+         true,
+         true},
+        // One case of each root and each finding, as a program and as an ActiveX DLL.
+        {"code_exe",
+         QStringLiteral(KIVRA_FIXTURES_DIR "/code/"),
+         u"Code.vbp"_s,
+         u"modMain.bas"_s,
+         {u"--all-items"_s},
+         {},
+         false,
+         true},
+        {"code_dll",
+         QStringLiteral(KIVRA_FIXTURES_DIR "/code/"),
+         u"CodeDll.vbp"_s,
+         u"modMain.bas"_s,
+         {u"--all-items"_s},
+         {},
+         false,
          true},
     };
 }
@@ -132,6 +151,23 @@ TEST_P(Golden, EveryOutputOfKivradocIsTheKeptOne)
     }
     for (const QString& name : written)
         expectGolden(golden + u"comments/"_s + name, test::readBytes(out + name));
+    if (p.code) {
+        const struct
+        {
+            QStringList args;
+            QString file;
+        } codeRuns[] = {
+            {{u"xref"_s, dir + p.vbp}, u"xref.txt"_s},
+            {{u"check"_s, dir + p.vbp}, u"check.txt"_s},
+            {{u"check"_s, dir + p.vbp, u"--format"_s, u"tsv"_s}, u"check.tsv"_s},
+        };
+        for (const auto& run : codeRuns) {
+            SCOPED_TRACE(run.args.join(u' ').toStdString());
+            const test::KivradocRun r = test::runKivradoc(run.args, options);
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+            expectGolden(golden + run.file, r.out);
+        }
+    }
     if (!p.report)
         return;
 

@@ -116,13 +116,14 @@ TEST(SourceOutline, EventShapedNamesAreBoundByTheirObjectPart)
                          u"Private WithEvents mDoc As Class1, WithEvents mOld As Project1.Class2 ' two\n"
                          u"Public Event Saved(ByVal ok As Boolean)\n"
                          u"Event Closed()\n"
+                         u"Implements IDoc\n"
                          u"Private Sub cmdOK_Click()\nEnd Sub\n"
                          u"Private Sub CMDOK_GotFocus()\nEnd Sub\n"                  // letter case ignored
                          u"Private Sub cmdAction_Click(Index As Integer)\nEnd Sub\n" // an array's event
                          u"Private Sub cmdAction_MouseUp(ByVal Index As Integer, b As Integer)\nEnd Sub\n"
-                         u"Private Sub txt_Name_Change( _\n" // 16: continued header
-                         u"    Index As Integer)\n"          // 17
-                         u"End Sub\n"                        // 18
+                         u"Private Sub txt_Name_Change( _\n" // 17: continued header
+                         u"    Index As Integer)\n"          // 18
+                         u"End Sub\n"                        // 19
                          u"Private Sub lstItems_ItemCheck(Item As Integer)\nEnd Sub\n"
                          u"Private Sub cmdOK_Frobnicate()\nEnd Sub\n" // no such event: bound, not known
                          u"Private Sub Form_Load()\nEnd Sub\n"
@@ -136,7 +137,8 @@ TEST(SourceOutline, EventShapedNamesAreBoundByTheirObjectPart)
                          u"Private Sub cmdGone_Click()\nEnd Sub\n"   // its control was deleted
                          u"Private Sub my_button_Click()\nEnd Sub\n" // the object part keeps its "_"
                          u"Private Sub Save_Data()\nEnd Sub\n"       // "Data" is no event
-                         u"Private Sub Helper()\nEnd Sub\n"_s;
+                         u"Private Sub Helper()\nEnd Sub\n"
+                         u"Private Sub IDoc_Close()\nEnd Sub\n"_s; // the interface's member
     const engine::SourceOutline o = engine::outlineSource(
         form, {{u"cmdOK"_s, u"cmdAction"_s, u"txt_Name"_s, u"lstItems"_s, u"my_button"_s}, true, false});
     const struct
@@ -167,6 +169,7 @@ TEST(SourceOutline, EventShapedNamesAreBoundByTheirObjectPart)
         {u"my_button_Click"_s, Event::Control, u"my_button"_s, u"Click"_s, true, false},
         {u"Save_Data"_s, Event::None, QString(), QString(), false, false},
         {u"Helper"_s, Event::None, QString(), QString(), false, false},
+        {u"IDoc_Close"_s, Event::None, QString(), QString(), false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -178,8 +181,8 @@ TEST(SourceOutline, EventShapedNamesAreBoundByTheirObjectPart)
         EXPECT_EQ(p->knownEvent, c.known);
         EXPECT_EQ(p->indexed, c.indexed);
     }
-    EXPECT_EQ(describe(*find(o, u"txt_Name_Change"_s)), u"Sub txt_Name_Change [Private] 16-18"_s);
-    EXPECT_EQ(describe(*find(o, u"lstItems_ItemCheck"_s)), u"Sub lstItems_ItemCheck [Private] 19-20"_s);
+    EXPECT_EQ(describe(*find(o, u"txt_Name_Change"_s)), u"Sub txt_Name_Change [Private] 17-19"_s);
+    EXPECT_EQ(describe(*find(o, u"lstItems_ItemCheck"_s)), u"Sub lstItems_ItemCheck [Private] 20-21"_s);
     EXPECT_EQ(o.objectName, u"frmMain"_s);
     EXPECT_EQ(o.events, (QStringList{u"Saved"_s, u"Closed"_s}));
     ASSERT_EQ(o.withEvents.size(), 3u);

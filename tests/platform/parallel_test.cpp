@@ -72,7 +72,10 @@ TEST(ForEachInOrder, AnExceptionStopsTheWorkAndIsPassedOn)
                                  return true;
                              }),
                          std::runtime_error);
-            EXPECT_LE(lastTaken, 2u);
+            if (inTake)
+                EXPECT_EQ(lastTaken, 2u);
+            else
+                EXPECT_LE(lastTaken, 2u);
             EXPECT_LT(worked.load(), 100u);
         }
     }

@@ -1,0 +1,657 @@
+#include "filecode.h"
+
+#include "lexer.h"
+
+#include "engine/sourceoutline.h"
+#include "platform/textrules.h"
+
+#include <algorithm>
+#include <array>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivra::platform;
+
+namespace kivra::code {
+
+QString symbolKindText(SymbolKind kind)
+{
+    static const std::array<QString, 13> kTexts = {
+        u"Sub"_s,      u"Function"_s, u"Property Get"_s, u"Property Let"_s, u"Property Set"_s, u"Declare"_s, u"Event"_s,
+        u"Variable"_s, u"Constant"_s, u"Type"_s,         u"Enum"_s,         u"EnumMember"_s,   u"Control"_s,
+    };
+    return kTexts[size_t(kind)];
+}
+
+bool isProcedureKind(SymbolKind kind)
+{
+    return kind <= SymbolKind::PropertySet;
+}
+
+QString howText(How how)
+{
+    switch (how) {
+    case How::Use:
+        return u"use"_s;
+    case How::AddressOf:
+        return u"addressof"_s;
+    case How::ByName:
+        return u"byname"_s;
+    case How::LateBound:
+        return u"latebound"_s;
+    }
+    return {};
+}
+
+namespace {
+
+bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && upperChar(a[i].unicode()) != upperChar(b[i].unicode()))
+            return false;
+    return true;
+}
+
+// The reserved words of the language: never a name of the project.
+bool isKeyword(const Token& t)
+{
+    static const std::vector<QString> kWords = [] {
+        std::vector<QString> words{
+            u"ADDRESSOF"_s,
+            u"AND"_s,
+            u"AS"_s,
+            u"BYREF"_s,
+            u"BYVAL"_s,
+            u"CALL"_s,
+            u"CASE"_s,
+            u"CONST"_s,
+            u"DECLARE"_s,
+            u"DIM"_s,
+            u"DO"_s,
+            u"EACH"_s,
+            u"ELSE"_s,
+            u"ELSEIF"_s,
+            u"EMPTY"_s,
+            u"END"_s,
+            u"ENUM"_s,
+            u"EQV"_s,
+            u"ERASE"_s,
+            u"EVENT"_s,
+            u"EXIT"_s,
+            u"FALSE"_s,
+            u"FOR"_s,
+            u"FRIEND"_s,
+            u"FUNCTION"_s,
+            u"GET"_s,
+            u"GLOBAL"_s,
+            u"GOSUB"_s,
+            u"GOTO"_s,
+            u"IF"_s,
+            u"IMP"_s,
+            u"IMPLEMENTS"_s,
+            u"IN"_s,
+            u"IS"_s,
+            u"LET"_s,
+            u"LIKE"_s,
+            u"LOOP"_s,
+            u"ME"_s,
+            u"MOD"_s,
+            u"NEW"_s,
+            u"NEXT"_s,
+            u"NOT"_s,
+            u"NOTHING"_s,
+            u"NULL"_s,
+            u"ON"_s,
+            u"OPTION"_s,
+            u"OPTIONAL"_s,
+            u"OR"_s,
+            u"PARAMARRAY"_s,
+            u"PRESERVE"_s,
+            u"PRIVATE"_s,
+            u"PROPERTY"_s,
+            u"PUBLIC"_s,
+            u"RAISEEVENT"_s,
+            u"REDIM"_s,
+            u"RESUME"_s,
+            u"RETURN"_s,
+            u"SELECT"_s,
+            u"SET"_s,
+            u"STATIC"_s,
+            u"STEP"_s,
+            u"STOP"_s,
+            u"SUB"_s,
+            u"THEN"_s,
+            u"TO"_s,
+            u"TRUE"_s,
+            u"TYPE"_s,
+            u"TYPEOF"_s,
+            u"UNTIL"_s,
+            u"WEND"_s,
+            u"WHILE"_s,
+            u"WITH"_s,
+            u"WITHEVENTS"_s,
+            u"XOR"_s,
+            // The built-in types: never a name of the project either.
+            u"ANY"_s,
+            u"BOOLEAN"_s,
+            u"BYTE"_s,
+            u"CURRENCY"_s,
+            u"DATE"_s,
+            u"DECIMAL"_s,
+            u"DOUBLE"_s,
+            u"INTEGER"_s,
+            u"LONG"_s,
+            u"OBJECT"_s,
+            u"SINGLE"_s,
+            u"STRING"_s,
+            u"VARIANT"_s,
+        };
+        std::sort(words.begin(), words.end());
+        return words;
+    }();
+    if (t.bracketed || t.text.size() < 2 || t.text.size() > 10)
+        return false;
+    const auto less = [](const QString& word, QStringView text) {
+        for (qsizetype i = 0; i < std::min(word.size(), text.size()); ++i) {
+            const char16_t a = word[i].unicode();
+            const char16_t b = upperChar(text[i].unicode());
+            if (a != b)
+                return a < b;
+        }
+        return word.size() < text.size();
+    };
+    const auto at = std::lower_bound(kWords.begin(), kWords.end(), t.text, less);
+    return at != kWords.end() && sameName(*at, t.text);
+}
+
+bool isScopeWord(const Token& t)
+{
+    return t.isWord(u"Public") || t.isWord(u"Private") || t.isWord(u"Global") || t.isWord(u"Friend") ||
+           t.isWord(u"Dim") || t.isWord(u"Static");
+}
+
+// A string literal's value that could be a procedure's name.
+bool isNameLike(QStringView v)
+{
+    if (v.isEmpty() || v.size() > 255)
+        return false;
+    for (QChar c : v)
+        if (!(c.isLetterOrNumber() || c == u'_'))
+            return false;
+    return true;
+}
+
+class Reader
+{
+public:
+    Reader(FileCode& out, const std::vector<Token>& statement) : m_out(out), m_t(statement) {}
+
+    /// Reads the statement now in the vector given at construction.
+    void read() { statement(0, m_t.size() - 1); }
+    /// After the last statement: a procedure never ended ends with the file.
+    void finish(int lastLine)
+    {
+        if (m_proc >= 0)
+            m_out.procedures[size_t(m_proc)].lastLine = lastLine;
+    }
+
+private:
+    // ---- statements ----
+
+    void statement(size_t b, size_t e)
+    {
+        while (b < e && m_t[b].kind == TokenKind::Label)
+            ++b;
+        if (b >= e)
+            return;
+        const Token& first = m_t[b];
+        if (first.isWord(u"Attribute")) {
+            attribute(b + 1, e);
+            return;
+        }
+        if (first.isWord(u"End") && b + 1 < e && endOfBlock(m_t[b + 1]))
+            return;
+        if (m_block == Block::Type) {
+            typeMember(b, e);
+            return;
+        }
+        if (m_block == Block::Enum) {
+            enumMember(b, e);
+            return;
+        }
+        if (m_proc >= 0)
+            ++procedure().statements;
+        size_t k = b;
+        QString scope;
+        if (isScopeWord(first)) {
+            scope = first.text.toString();
+            ++k;
+        }
+        bool isStatic = first.isWord(u"Static");
+        if (k < e && m_t[k].isWord(u"Static") && !scope.isEmpty()) {
+            isStatic = true;
+            ++k;
+        }
+        if (k >= e) {
+            return;
+        }
+        const Token& word = m_t[k];
+        if (word.isWord(u"Sub") || word.isWord(u"Function") || word.isWord(u"Property")) {
+            header(k, e, first.isWord(u"Static") && scope == u"Static"_s ? QString() : scope, isStatic);
+        } else if (word.isWord(u"Declare")) {
+            declare(k + 1, e, !sameName(scope, u"Private"));
+        } else if (word.isWord(u"Event")) {
+            if (k + 1 < e && m_t[k + 1].is(TokenKind::Identifier)) {
+                addSymbol(m_t[k + 1], SymbolKind::Event, true);
+                parameters(k + 2, e, false);
+            }
+        } else if (word.isWord(u"Const")) {
+            declarators(k + 1, e, true, isPublicScope(scope));
+        } else if (word.isWord(u"Type") && m_proc < 0 && k + 1 < e && m_t[k + 1].is(TokenKind::Identifier)) {
+            addSymbol(m_t[k + 1], SymbolKind::Type, !sameName(scope, u"Private"));
+            m_block = Block::Type;
+        } else if (word.isWord(u"Enum") && m_proc < 0 && k + 1 < e && m_t[k + 1].is(TokenKind::Identifier)) {
+            m_enum = int(m_out.symbols.size());
+            m_enumPublic = !sameName(scope, u"Private");
+            addSymbol(m_t[k + 1], SymbolKind::Enum, m_enumPublic);
+            m_block = Block::Enum;
+        } else if (!scope.isEmpty() && !sameName(scope, u"Friend")) {
+            declarators(k, e, false, isPublicScope(scope));
+        } else if (word.isWord(u"Implements") && k + 1 < e) {
+            m_out.implements.append(m_t[e - 1].text.toString());
+            uses(k + 1, e, false);
+        } else if (word.isWord(u"Option") || word.isWord(u"DefInt") || word.isWord(u"DefLng") ||
+                   word.isWord(u"DefSng") || word.isWord(u"DefDbl") || word.isWord(u"DefCur") ||
+                   word.isWord(u"DefStr") || word.isWord(u"DefBool") || word.isWord(u"DefByte") ||
+                   word.isWord(u"DefDate") || word.isWord(u"DefObj") || word.isWord(u"DefVar") ||
+                   word.isWord(u"DefDec")) {
+            return;
+        } else {
+            uses(b, e, false);
+        }
+    }
+
+    static bool isPublicScope(const QString& scope) { return sameName(scope, u"Public") || sameName(scope, u"Global"); }
+
+    bool endOfBlock(const Token& what)
+    {
+        if (what.isWord(u"Type") || what.isWord(u"Enum")) {
+            if (m_block == Block::None)
+                return false;
+            m_block = Block::None;
+            return true;
+        }
+        if ((what.isWord(u"Sub") || what.isWord(u"Function") || what.isWord(u"Property")) && m_proc >= 0) {
+            procedure().lastLine = what.line;
+            m_proc = -1;
+            return true;
+        }
+        return false;
+    }
+
+    void attribute(size_t k, size_t e)
+    {
+        if (k >= e || !m_t[k].is(TokenKind::Identifier))
+            return;
+        if (m_t[k].isWord(u"VB_Name")) {
+            for (size_t s = k + 1; s < e; ++s)
+                if (m_t[s].is(TokenKind::String))
+                    m_out.objectName = stringValue(m_t[s]);
+            return;
+        }
+        // "Attribute Item.VB_UserMemId = 0": Item is the default member.
+        if (k + 2 < e && m_t[k + 1].isOp(u'.') && m_t[k + 2].isWord(u"VB_UserMemId"))
+            m_userMemIds.append(m_t[k].text.toString());
+    }
+
+    // ---- declarations ----
+
+    void header(size_t k, size_t e, const QString& scope, bool isStatic)
+    {
+        Procedure p;
+        p.scope = scope;
+        p.isStatic = isStatic;
+        if (m_t[k].isWord(u"Sub")) {
+            p.kind = SymbolKind::Sub;
+        } else if (m_t[k].isWord(u"Function")) {
+            p.kind = SymbolKind::Function;
+        } else {
+            ++k;
+            if (k >= e)
+                return;
+            if (m_t[k].isWord(u"Get"))
+                p.kind = SymbolKind::PropertyGet;
+            else if (m_t[k].isWord(u"Let"))
+                p.kind = SymbolKind::PropertyLet;
+            else if (m_t[k].isWord(u"Set"))
+                p.kind = SymbolKind::PropertySet;
+            else
+                return;
+        }
+        ++k;
+        if (k >= e || !m_t[k].is(TokenKind::Identifier))
+            return;
+        p.name = m_t[k].text.toString();
+        p.line = m_t[k].line;
+        p.column = m_t[k].column;
+        p.lastLine = p.line;
+        if (m_proc >= 0) // a header before the last one ended (two branches of a #If)
+            procedure().lastLine = m_t[k].line - 1;
+        m_out.procedures.push_back(std::move(p));
+        m_proc = int(m_out.procedures.size()) - 1;
+        parameters(k + 1, e, true);
+    }
+
+    // "(a As Long, Optional ByVal b As T = X) As R" after a procedure's or Declare's name.
+    void parameters(size_t k, size_t e, bool asLocals)
+    {
+        if (k < e && m_t[k].isOp(u'(')) {
+            const size_t close = matching(k, e);
+            for (const auto& [b, end] : commaParts(k + 1, close)) {
+                size_t n = b;
+                while (n < end && (m_t[n].isWord(u"Optional") || m_t[n].isWord(u"ByVal") || m_t[n].isWord(u"ByRef") ||
+                                   m_t[n].isWord(u"ParamArray")))
+                    ++n;
+                if (n >= end || !m_t[n].is(TokenKind::Identifier))
+                    continue;
+                if (asLocals)
+                    procedure().params.push_back(local(m_t[n], typeAfter(n + 1, end), false));
+                uses(n + 1, end, true);
+            }
+            k = close + 1;
+        }
+        uses(k, e, true);
+    }
+
+    void declare(size_t k, size_t e, bool isPublic)
+    {
+        if (k < e && (m_t[k].isWord(u"Sub") || m_t[k].isWord(u"Function")))
+            ++k;
+        if (k >= e || !m_t[k].is(TokenKind::Identifier))
+            return;
+        addSymbol(m_t[k], SymbolKind::Declare, isPublic);
+        ++k;
+        while (k < e && !m_t[k].isOp(u'('))
+            ++k; // Lib "x" Alias "y"
+        parameters(k, e, false);
+    }
+
+    // "a As Long, b(MAX) As T" or, for constants, "A = 1, B As Long = A + 1".
+    void declarators(size_t k, size_t e, bool constants, bool isPublic)
+    {
+        for (const auto& [b, end] : commaParts(k, e)) {
+            size_t n = b;
+            bool withEvents = false;
+            if (n < end && m_t[n].isWord(u"WithEvents")) {
+                withEvents = true;
+                ++n;
+            }
+            if (n >= end || !m_t[n].is(TokenKind::Identifier))
+                continue;
+            const Token& name = m_t[n];
+            const QString type = typeAfter(n + 1, end);
+            if (m_proc >= 0) {
+                procedure().locals.push_back(local(name, type, constants));
+            } else {
+                addSymbol(name, constants ? SymbolKind::Constant : SymbolKind::Variable, isPublic);
+                m_out.symbols.back().type = type;
+                m_out.symbols.back().withEvents = withEvents;
+            }
+            uses(n + 1, end, true);
+        }
+    }
+
+    void typeMember(size_t b, size_t e)
+    {
+        if (m_t[b].is(TokenKind::Identifier))
+            uses(b + 1, e, true);
+    }
+
+    void enumMember(size_t b, size_t e)
+    {
+        if (!m_t[b].is(TokenKind::Identifier))
+            return;
+        addSymbol(m_t[b], SymbolKind::EnumMember, m_enumPublic);
+        m_out.symbols.back().enumIndex = m_enum;
+        uses(b + 1, e, true);
+    }
+
+    void addSymbol(const Token& name, SymbolKind kind, bool isPublic)
+    {
+        ModuleSymbol s;
+        s.name = name.text.toString();
+        s.kind = kind;
+        s.isPublic = isPublic;
+        s.line = name.line;
+        s.column = name.column;
+        m_out.symbols.push_back(std::move(s));
+    }
+
+    static LocalName local(const Token& name, const QString& type, bool isConst)
+    {
+        LocalName l;
+        l.name = name.text.toString();
+        l.type = type;
+        l.line = name.line;
+        l.column = name.column;
+        l.isConst = isConst;
+        return l;
+    }
+
+    // The type after "As" ("Class1", "Project1.Class1"; "New" left out) in [k, e).
+    QString typeAfter(size_t k, size_t e) const
+    {
+        for (; k < e; ++k) {
+            if (!m_t[k].isWord(u"As"))
+                continue;
+            ++k;
+            if (k < e && m_t[k].isWord(u"New"))
+                ++k;
+            QString type;
+            while (k < e && m_t[k].is(TokenKind::Identifier)) {
+                type += m_t[k].text;
+                if (k + 1 < e && m_t[k + 1].isOp(u'.')) {
+                    type += u'.';
+                    k += 2;
+                } else {
+                    break;
+                }
+            }
+            return type;
+        }
+        return {};
+    }
+
+    // ---- uses ----
+
+    // The names that [b, e) uses. declaration: the statement declares (its names are not uses,
+    // they were taken before b).
+    void uses(size_t b, size_t e, bool /*declaration*/)
+    {
+        bool addressOf = false;
+        for (size_t k = b; k < e; ++k) {
+            const Token& t = m_t[k];
+            if (t.kind == TokenKind::String) {
+                const QString value = stringValue(t);
+                if (isNameLike(value))
+                    m_out.names[upperText(value)].push_back({t.line, t.column, m_proc});
+                continue;
+            }
+            if (t.kind != TokenKind::Identifier)
+                continue;
+            if (isKeyword(t)) {
+                addressOf = t.isWord(u"AddressOf");
+                continue;
+            }
+            const bool wasAddressOf = addressOf;
+            // "AddressOf Module1.Proc": the address is of the last name.
+            addressOf = wasAddressOf && k + 1 < e && m_t[k + 1].isOp(u'.');
+            if (k + 1 < e && m_t[k + 1].kind == TokenKind::Operator && m_t[k + 1].text == u":=")
+                continue; // a named argument: the callee's parameter
+            if (k > b && (m_t[k - 1].isOp(u'.') || m_t[k - 1].isOp(u'!'))) {
+                qualified(k, b, wasAddressOf);
+                continue;
+            }
+            if (LocalName* l = findLocal(t.text)) {
+                ++l->uses;
+                continue;
+            }
+            if (m_proc >= 0 && returnsValue(procedure().kind) && sameName(procedure().name, t.text) && !wasAddressOf)
+                continue; // the function's own name: its return value
+            addUse(t, wasAddressOf && !addressOf ? How::AddressOf : How::Use);
+        }
+    }
+
+    void qualified(size_t k, size_t b, bool addressOf)
+    {
+        Use u;
+        const size_t dot = k - 1;
+        if (dot > b && m_t[dot - 1].is(TokenKind::Identifier) &&
+            !(dot - 1 > b && (m_t[dot - 2].isOp(u'.') || m_t[dot - 2].isOp(u'!')))) {
+            const Token& q = m_t[dot - 1];
+            if (q.isWord(u"Me")) {
+                u.qualifier = u"Me"_s;
+            } else {
+                u.qualifier = q.text.toString();
+                if (const LocalName* l = findLocal(q.text)) {
+                    u.qualifierIsLocal = true;
+                    u.qualifierType = l->type;
+                }
+            }
+        } else {
+            u.qualifier = u"?"_s; // an expression, or ".Name" in a With block
+        }
+        addUse(m_t[k], addressOf ? How::AddressOf : How::Use, std::move(u));
+    }
+
+    // u: the qualifier's part, filled by the caller.
+    void addUse(const Token& t, How how, Use u = {})
+    {
+        u.name = t.text.toString();
+        u.line = t.line;
+        u.column = t.column;
+        u.procedure = m_proc;
+        u.how = how;
+        m_out.uses.push_back(std::move(u));
+    }
+
+    static bool returnsValue(SymbolKind kind)
+    {
+        return kind == SymbolKind::Function || kind == SymbolKind::PropertyGet;
+    }
+
+    LocalName* findLocal(QStringView name)
+    {
+        if (m_proc < 0)
+            return nullptr;
+        Procedure& p = procedure();
+        for (LocalName& l : p.params)
+            if (sameName(l.name, name))
+                return &l;
+        for (LocalName& l : p.locals)
+            if (sameName(l.name, name))
+                return &l;
+        return nullptr;
+    }
+
+    // ---- helpers ----
+
+    Procedure& procedure() { return m_out.procedures[size_t(m_proc)]; }
+
+    size_t matching(size_t open, size_t e) const
+    {
+        int depth = 0;
+        for (size_t k = open; k < e; ++k) {
+            if (m_t[k].isOp(u'('))
+                ++depth;
+            else if (m_t[k].isOp(u')') && --depth == 0)
+                return k;
+        }
+        return e;
+    }
+
+    std::vector<std::pair<size_t, size_t>> commaParts(size_t b, size_t e) const
+    {
+        std::vector<std::pair<size_t, size_t>> parts;
+        int depth = 0;
+        size_t start = b;
+        for (size_t k = b; k < e; ++k) {
+            if (m_t[k].isOp(u'('))
+                ++depth;
+            else if (m_t[k].isOp(u')'))
+                depth = std::max(0, depth - 1);
+            else if (m_t[k].isOp(u',') && depth == 0) {
+                parts.emplace_back(start, k);
+                start = k + 1;
+            }
+        }
+        parts.emplace_back(start, e);
+        return parts;
+    }
+
+public:
+    QStringList m_userMemIds;
+
+private:
+    enum class Block { None, Type, Enum };
+    FileCode& m_out;
+    const std::vector<Token>& m_t;
+    int m_proc = -1;
+    Block m_block = Block::None;
+    int m_enum = -1;
+    bool m_enumPublic = true;
+};
+
+Binding bind(const Procedure& p, const FileCode& file, const FileContext& context)
+{
+    if (context.kind == FileKind::Module)
+        return Binding::None;
+    const qsizetype cut = p.name.lastIndexOf(u'_');
+    if (cut <= 0 || cut + 1 >= p.name.size())
+        return Binding::None;
+    const QStringView object = QStringView(p.name).first(cut);
+    const QStringView event = QStringView(p.name).sliced(cut + 1);
+    for (const QString& iface : file.implements)
+        if (sameName(iface, object))
+            return Binding::Implements;
+    const bool known = engine::isAcceptedEventName(event);
+    if (engine::isOwnEventObject(object, context.kind == FileKind::FormLike, context.kind == FileKind::Class,
+                                 file.mdiForm))
+        return known ? Binding::Self : Binding::None;
+    for (const QString& c : context.controls)
+        if (sameName(c, object))
+            return Binding::Control;
+    for (const ModuleSymbol& s : file.symbols)
+        if (s.withEvents && sameName(s.name, object))
+            return Binding::WithEvents;
+    return known ? Binding::Orphan : Binding::None;
+}
+
+} // namespace
+
+FileCode readFileCode(QStringView text, const FileContext& context)
+{
+    FileCode out;
+    engine::DesignPart design;
+    if (context.kind == FileKind::FormLike)
+        design = engine::formDesignPart(text);
+    out.mdiForm = design.mdiForm;
+    Lexer lexer(text.sliced(design.end), int(design.lines) + 1);
+    std::vector<Token> statement;
+    Reader reader(out, statement);
+    while (lexer.next(statement))
+        reader.read();
+    reader.finish(lexer.lastLine());
+    for (const QString& name : reader.m_userMemIds)
+        for (Procedure& p : out.procedures)
+            if (sameName(p.name, name))
+                p.userMemId = true;
+    out.bindings.reserve(out.procedures.size());
+    for (const Procedure& p : out.procedures)
+        out.bindings.push_back(bind(p, out, context));
+    return out;
+}
+
+} // namespace kivra::code

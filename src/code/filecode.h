@@ -1,0 +1,138 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <vector>
+
+namespace kivra::code {
+
+/// What a declared name is. The first eleven are what cross-references point at.
+enum class SymbolKind : std::uint8_t {
+    Sub,
+    Function,
+    PropertyGet,
+    PropertyLet,
+    PropertySet,
+    Declare,
+    Event,
+    Variable,
+    Constant,
+    Type,
+    Enum,
+    EnumMember,
+    Control,
+};
+
+/// "Sub", "Function", "Property Get", ..., "EnumMember", "Control".
+QString symbolKindText(SymbolKind kind);
+bool isProcedureKind(SymbolKind kind);
+
+/// The kind of source file, as far as its code is concerned.
+enum class FileKind : std::uint8_t {
+    Module,   ///< a standard module: its Public members are the project's
+    Class,    ///< a class module
+    FormLike, ///< a form, MDI form, user control, property page, user document or designer
+};
+
+/// A local variable, constant or parameter of a procedure, and how often its body names it.
+struct LocalName
+{
+    QString name;
+    QString type; ///< as written after As, empty when none
+    int line = 0;
+    int column = 0;
+    int uses = 0;
+    bool isConst = false;
+};
+
+struct Procedure
+{
+    QString name;
+    SymbolKind kind = SymbolKind::Sub;
+    QString scope; ///< "Public", "Private", "Friend", "Global" or empty
+    bool isStatic = false;
+    int line = 0; ///< of its name
+    int column = 0;
+    int lastLine = 0;   ///< of its End line, or the file's last line
+    int statements = 0; ///< statements of the body
+    std::vector<LocalName> params;
+    std::vector<LocalName> locals;
+    /// "Attribute Name.VB_UserMemId": the object's default member or enumerator, used unnamed.
+    bool userMemId = false;
+
+    bool isPrivate() const { return scope.compare(u"Private", Qt::CaseInsensitive) == 0; }
+};
+
+/// A name declared at module level other than a procedure.
+struct ModuleSymbol
+{
+    QString name;
+    SymbolKind kind = SymbolKind::Variable;
+    bool isPublic = false;
+    QString type; ///< a variable's or constant's type as written
+    int line = 0;
+    int column = 0;
+    int enumIndex = -1; ///< an enum member: the index of its Enum among the symbols
+    bool withEvents = false;
+};
+
+enum class How : std::uint8_t { Use, AddressOf, ByName, LateBound };
+QString howText(How how);
+
+/// A name used outside the procedure's own locals, still to be resolved against the file and
+/// the project.
+struct Use
+{
+    QString name;
+    /// Empty: unqualified. "Me": the file itself. "?": an expression or a With block, whose type
+    /// is not known. Otherwise the name before "." or "!".
+    QString qualifier;
+    /// When the qualifier is a local or parameter: its type as written ("" when it has none).
+    QString qualifierType;
+    bool qualifierIsLocal = false;
+    int line = 0;
+    int column = 0;
+    int procedure = -1; ///< index in FileCode::procedures, -1 in the declarations
+    How how = How::Use;
+};
+
+/// What the events of a file bind to, given by the file's kind and controls.
+struct FileContext
+{
+    FileKind kind = FileKind::Module;
+    QStringList controls; ///< names of the file's controls (an array's elements share one)
+};
+
+/// How an event-shaped procedure is bound, as the report binds it, plus Implements.
+enum class Binding : std::uint8_t { None, Self, Control, WithEvents, Implements, Orphan };
+
+/// The code of one source file: its declarations and the uses its code makes of names that are
+/// not its procedures' own locals.
+struct FileCode
+{
+    QString objectName; ///< from "Attribute VB_Name", or empty
+    bool mdiForm = false;
+    std::vector<Procedure> procedures;
+    std::vector<Binding> bindings; ///< per procedure
+    std::vector<ModuleSymbol> symbols;
+    std::vector<Use> uses;
+    QStringList implements;
+    /// Where a string literal could name a procedure ("CallByName obj, \"Save\""), by its
+    /// upper-cased text.
+    struct Place
+    {
+        int line = 0;
+        int column = 0;
+        int procedure = -1;
+    };
+    QHash<QString, std::vector<Place>> names;
+};
+
+/// Reads one source file's code (text: the whole file).
+FileCode readFileCode(QStringView text, const FileContext& context);
+
+} // namespace kivra::code

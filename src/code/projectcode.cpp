@@ -1,0 +1,446 @@
+#include "projectcode.h"
+
+#include "platform/textrules.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <deque>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivra::platform;
+
+namespace kivra::code {
+
+QString severityText(Severity severity)
+{
+    switch (severity) {
+    case Severity::Error:
+        return u"error"_s;
+    case Severity::Warning:
+        return u"warning"_s;
+    case Severity::Note:
+        return u"note"_s;
+    }
+    return {};
+}
+
+int ProjectCode::procedureTarget(int file, int procedure) const
+{
+    if (file < 0 || size_t(file) >= procedureTargets.size() || procedure < 0)
+        return -1;
+    const std::vector<int>& of = procedureTargets[size_t(file)];
+    return size_t(procedure) < of.size() ? of[size_t(procedure)] : -1;
+}
+
+namespace {
+
+using Names = QHash<QString, std::vector<int>>;
+
+bool isClassLike(FileKind kind)
+{
+    return kind != FileKind::Module;
+}
+
+class Analysis
+{
+public:
+    Analysis(ProjectCode& p, const ProjectKind& kind) : m_p(p), m_kind(kind) {}
+
+    void run()
+    {
+        collectTargets();
+        resolveUses();
+        resolveNames();
+        findLive();
+        findUnused();
+        std::stable_sort(m_p.references.begin(), m_p.references.end(), [](const Reference& a, const Reference& b) {
+            return std::tie(a.file, a.line, a.column) < std::tie(b.file, b.line, b.column);
+        });
+        std::stable_sort(m_p.findings.begin(), m_p.findings.end(), [](const Finding& a, const Finding& b) {
+            return std::tie(a.file, a.line, a.column) < std::tie(b.file, b.line, b.column);
+        });
+    }
+
+private:
+    // ---- the names ----
+
+    int addTarget(Target t)
+    {
+        m_p.targets.push_back(std::move(t));
+        return int(m_p.targets.size()) - 1;
+    }
+
+    void collectTargets()
+    {
+        const size_t n = m_p.files.size();
+        m_fileNames.resize(n);
+        m_p.procedureTargets.assign(n, {});
+        m_symbolTargets.assign(n, {});
+        for (size_t f = 0; f < n; ++f) {
+            const CodeFile& file = m_p.files[f];
+            Names& own = m_fileNames[f];
+            for (size_t i = 0; i < file.code.procedures.size(); ++i) {
+                const Procedure& proc = file.code.procedures[i];
+                const int t = addTarget({int(f), proc.kind, proc.name, int(i), -1, proc.line, proc.column});
+                m_p.procedureTargets[f].push_back(t);
+                own[upperText(proc.name)].push_back(t);
+                if (file.kind == FileKind::Module && !proc.isPrivate())
+                    m_project[upperText(proc.name)].push_back(t);
+                if (isClassLike(file.kind))
+                    m_members[upperText(proc.name)].push_back(t);
+            }
+            for (size_t i = 0; i < file.code.symbols.size(); ++i) {
+                const ModuleSymbol& s = file.code.symbols[i];
+                const int t = addTarget({int(f), s.kind, s.name, -1, int(i), s.line, s.column});
+                m_symbolTargets[f].push_back(t);
+                own[upperText(s.name)].push_back(t);
+                // Public enums and types are the project's wherever they stand.
+                const bool projectWide = file.kind == FileKind::Module || s.kind == SymbolKind::Type ||
+                                         s.kind == SymbolKind::Enum || s.kind == SymbolKind::EnumMember;
+                if (s.isPublic && projectWide)
+                    m_project[upperText(s.name)].push_back(t);
+                if (isClassLike(file.kind) && s.kind == SymbolKind::Variable && s.isPublic)
+                    m_members[upperText(s.name)].push_back(t);
+            }
+            for (const QString& control : file.context.controls) {
+                const QString key = upperText(control);
+                bool known = false;
+                for (int t : own.value(key))
+                    known = known || m_p.targets[size_t(t)].kind == SymbolKind::Control;
+                if (!known)
+                    own[key].push_back(addTarget({int(f), SymbolKind::Control, control, -1, -1, 0, 0}));
+            }
+            for (const QString& name : file.names)
+                if (!name.isEmpty() && !m_files.contains(upperText(name)))
+                    m_files.insert(upperText(name), int(f));
+        }
+        m_p.live.assign(m_p.targets.size(), 0);
+        m_p.exposed.assign(m_p.targets.size(), 0);
+        m_p.uses.assign(m_p.targets.size(), 0);
+        m_edges.assign(m_p.targets.size(), {});
+        m_called.assign(m_p.targets.size(), 0);
+    }
+
+    // ---- uses ----
+
+    void resolveUses()
+    {
+        for (size_t f = 0; f < m_p.files.size(); ++f)
+            for (const Use& u : m_p.files[f].code.uses)
+                resolve(int(f), u);
+    }
+
+    void resolve(int f, const Use& u)
+    {
+        const QString name = upperText(u.name);
+        if (u.qualifier.isEmpty()) {
+            const auto own = m_fileNames[size_t(f)].constFind(name);
+            if (own != m_fileNames[size_t(f)].cend())
+                return refer(f, u, *own, u.how);
+            const auto wide = m_project.constFind(name);
+            if (wide != m_project.cend())
+                refer(f, u, *wide, u.how);
+            return;
+        }
+        if (u.qualifier == u"Me"_s)
+            return refer(f, u, m_fileNames[size_t(f)].value(name), u.how);
+        if (u.qualifier == u"?"_s)
+            return lateBound(f, u, name);
+        if (u.qualifierIsLocal)
+            return ofType(f, u, name, u.qualifierType);
+        const QString qualifier = upperText(u.qualifier);
+        std::vector<int> found = m_fileNames[size_t(f)].value(qualifier);
+        if (found.empty())
+            found = m_project.value(qualifier);
+        if (!found.empty()) {
+            const Target& q = m_p.targets[size_t(found.front())];
+            if (q.kind == SymbolKind::Variable)
+                return ofType(f, u, name, m_p.files[size_t(q.file)].code.symbols[size_t(q.symbol)].type);
+            if (q.kind == SymbolKind::Enum)
+                return enumMember(f, u, name, q);
+            return lateBound(f, u, name); // a control, a function's result, ...
+        }
+        const auto file = m_files.constFind(qualifier);
+        if (file != m_files.cend())
+            return refer(f, u, m_fileNames[size_t(*file)].value(name), u.how);
+        lateBound(f, u, name);
+    }
+
+    // A member of a variable of type `type` ("Class1", "Project1.Class1", "", "Object").
+    void ofType(int f, const Use& u, const QString& name, const QString& type)
+    {
+        const QString base = upperText(QStringView(type).sliced(type.lastIndexOf(u'.') + 1));
+        const auto file = base.isEmpty() ? m_files.cend() : m_files.constFind(base);
+        if (file != m_files.cend())
+            return refer(f, u, m_fileNames[size_t(*file)].value(name), u.how);
+        for (int t : m_fileNames[size_t(f)].value(base, m_project.value(base)))
+            if (m_p.targets[size_t(t)].kind == SymbolKind::Type)
+                return; // a field of a user-defined type
+        lateBound(f, u, name);
+    }
+
+    void enumMember(int f, const Use& u, const QString& name, const Target& enumTarget)
+    {
+        std::vector<int> members;
+        for (int t : m_fileNames[size_t(enumTarget.file)].value(name)) {
+            const Target& m = m_p.targets[size_t(t)];
+            if (m.kind == SymbolKind::EnumMember &&
+                m_p.files[size_t(m.file)].code.symbols[size_t(m.symbol)].enumIndex == enumTarget.symbol)
+                members.push_back(t);
+        }
+        refer(f, u, members, u.how);
+    }
+
+    // The object's type is not known: every member of that name in a class-like file may be the
+    // one called.
+    void lateBound(int f, const Use& u, const QString& name)
+    {
+        const auto found = m_members.constFind(name);
+        if (found != m_members.cend())
+            refer(f, u, *found, u.how == How::AddressOf ? How::AddressOf : How::LateBound);
+    }
+
+    void refer(int f, const Use& u, const std::vector<int>& targets, How how)
+    {
+        const int from = m_p.procedureTarget(f, u.procedure);
+        for (int t : targets) {
+            m_p.references.push_back({f, u.procedure, u.line, u.column, t, how});
+            ++m_p.uses[size_t(t)];
+            if (how == How::AddressOf) {
+                m_roots.push_back(t);
+                m_called[size_t(t)] = 1;
+            } else if (from >= 0) {
+                m_edges[size_t(from)].push_back(t); // a procedure's use of itself keeps nothing alive
+            }
+        }
+    }
+
+    // Strings that name a procedure: calls by name ("CallByName obj, \"Save\"", timers, ...).
+    void resolveNames()
+    {
+        QHash<QString, std::vector<int>> procedures;
+        for (size_t t = 0; t < m_p.targets.size(); ++t)
+            if (isProcedureKind(m_p.targets[t].kind))
+                procedures[upperText(m_p.targets[t].name)].push_back(int(t));
+        for (size_t f = 0; f < m_p.files.size(); ++f) {
+            const auto& names = m_p.files[f].code.names;
+            for (auto it = names.cbegin(); it != names.cend(); ++it) {
+                const auto found = procedures.constFind(it.key());
+                if (found == procedures.cend())
+                    continue;
+                for (const FileCode::Place& at : it.value())
+                    for (int t : *found) {
+                        m_p.references.push_back({int(f), at.procedure, at.line, at.column, t, How::ByName});
+                        ++m_p.uses[size_t(t)];
+                        m_roots.push_back(t);
+                        m_called[size_t(t)] = 1;
+                    }
+            }
+        }
+    }
+
+    // ---- live code ----
+
+    bool exposes() const
+    {
+        return m_kind.type.compare(u"OleDll", Qt::CaseInsensitive) == 0 ||
+               m_kind.type.compare(u"OleExe", Qt::CaseInsensitive) == 0 ||
+               m_kind.type.compare(u"Control", Qt::CaseInsensitive) == 0;
+    }
+
+    // Sub Main starts the project when Startup names it, and when the project names no start
+    // at all (unsure: live).
+    bool startsWithMain() const
+    {
+        return m_kind.startup.isEmpty() || trimText(m_kind.startup).compare(u"Sub Main", Qt::CaseInsensitive) == 0;
+    }
+
+    void findLive()
+    {
+        for (const CodeFile& file : m_p.files)
+            for (const QString& iface : file.code.implements)
+                m_implemented.insert(upperText(QStringView(iface).sliced(iface.lastIndexOf(u'.') + 1)));
+        for (size_t f = 0; f < m_p.files.size(); ++f) {
+            const CodeFile& file = m_p.files[f];
+            const bool exposedFile = exposes() && (file.kind == FileKind::Class || file.userControl);
+            // An interface other classes implement: its members are called through it.
+            const bool implemented = std::any_of(file.names.begin(), file.names.end(), [&](const QString& name) {
+                return m_implemented.contains(upperText(name));
+            });
+            for (size_t i = 0; i < file.code.procedures.size(); ++i) {
+                const Procedure& p = file.code.procedures[i];
+                const int t = m_p.procedureTargets[f][i];
+                const Binding b = file.code.bindings[i];
+                const bool isPublic = !p.isPrivate() && p.scope.compare(u"Friend", Qt::CaseInsensitive) != 0;
+                if (exposedFile && isPublic) {
+                    m_p.exposed[size_t(t)] = 1;
+                    m_roots.push_back(t);
+                }
+                // Event procedures are called by what raises them; the properties of a user control
+                // are set by the property window at design time.
+                if ((b != Binding::None && b != Binding::Orphan) || p.userMemId || (implemented && isPublic) ||
+                    (file.userControl && isPublic && p.kind >= SymbolKind::PropertyGet) ||
+                    (file.kind == FileKind::Module && p.kind == SymbolKind::Sub &&
+                     p.name.compare(u"Main", Qt::CaseInsensitive) == 0 && startsWithMain()))
+                    m_roots.push_back(t);
+            }
+            if (exposedFile)
+                for (size_t i = 0; i < file.code.symbols.size(); ++i)
+                    if (file.code.symbols[i].isPublic)
+                        m_p.exposed[size_t(m_symbolTargets[f][i])] = 1;
+        }
+        std::deque<int> queue(m_roots.begin(), m_roots.end());
+        while (!queue.empty()) {
+            const int t = queue.front();
+            queue.pop_front();
+            if (m_p.live[size_t(t)])
+                continue;
+            m_p.live[size_t(t)] = 1;
+            for (int next : m_edges[size_t(t)])
+                if (!m_p.live[size_t(next)])
+                    queue.push_back(next);
+        }
+        for (size_t t = 0; t < m_p.targets.size(); ++t)
+            if (!isProcedureKind(m_p.targets[t].kind))
+                m_p.live[t] = 1;
+    }
+
+    // ---- findings ----
+
+    void add(int file, int line, int column, Severity severity, const QString& rule, const QString& symbol,
+             const QString& message)
+    {
+        m_p.findings.push_back({file, line, column, severity, rule, symbol, message});
+    }
+
+    void findUnused()
+    {
+        for (size_t f = 0; f < m_p.files.size(); ++f) {
+            const CodeFile& file = m_p.files[f];
+            for (size_t i = 0; i < file.code.procedures.size(); ++i)
+                procedureFindings(int(f), int(i));
+            std::vector<char> enumUsed(file.code.symbols.size(), 0);
+            for (size_t i = 0; i < file.code.symbols.size(); ++i) {
+                const ModuleSymbol& s = file.code.symbols[i];
+                const int t = m_symbolTargets[f][i];
+                if (s.kind == SymbolKind::EnumMember && s.enumIndex >= 0 && m_p.uses[size_t(t)] > 0)
+                    enumUsed[size_t(s.enumIndex)] = 1;
+            }
+            for (size_t i = 0; i < file.code.symbols.size(); ++i)
+                symbolFindings(int(f), int(i), enumUsed[i] != 0);
+        }
+    }
+
+    void procedureFindings(int f, int i)
+    {
+        const CodeFile& file = m_p.files[size_t(f)];
+        const Procedure& p = file.code.procedures[size_t(i)];
+        const int t = m_p.procedureTargets[size_t(f)][size_t(i)];
+        const Binding b = file.code.bindings[size_t(i)];
+        if (b == Binding::Orphan) {
+            const QString object = p.name.left(p.name.lastIndexOf(u'_'));
+            add(f, p.line, p.column, Severity::Warning, u"orphan-event-handler"_s, p.name,
+                u"イベントプロシージャ %1 のオブジェクト %2 がこのファイルにありません"_s.arg(p.name, object));
+        } else if (!m_p.live[size_t(t)] && !m_p.exposed[size_t(t)]) {
+            add(f, p.line, p.column, Severity::Warning, u"unused-procedure"_s, p.name,
+                u"プロシージャ %1 はどこからも使われていません"_s.arg(p.name));
+        }
+        for (const LocalName& l : p.locals)
+            if (l.uses == 0)
+                add(f, l.line, l.column, Severity::Warning, l.isConst ? u"unused-constant"_s : u"unused-variable"_s,
+                    l.name,
+                    (l.isConst ? u"定数 %1 は使われていません"_s : u"ローカル変数 %1 は使われていません"_s)
+                        .arg(l.name));
+        // A parameter the signature needs whatever the body does: of an event, an interface's
+        // member, a callback, an exposed member, a Property Let's value, or a body yet to be written.
+        const bool signatureFixed =
+            b != Binding::None || p.statements == 0 || m_p.exposed[size_t(t)] || calledByAddressOrName(t);
+        if (signatureFixed)
+            return;
+        for (size_t k = 0; k < p.params.size(); ++k) {
+            const LocalName& param = p.params[k];
+            const bool valueOfProperty =
+                (p.kind == SymbolKind::PropertyLet || p.kind == SymbolKind::PropertySet) && k + 1 == p.params.size();
+            if (param.uses == 0 && !valueOfProperty)
+                add(f, param.line, param.column, Severity::Note, u"unused-parameter"_s, param.name,
+                    u"引数 %1 は %2 の中で使われていません"_s.arg(param.name, p.name));
+        }
+    }
+
+    bool calledByAddressOrName(int t) const { return m_called[size_t(t)] != 0; }
+
+    void symbolFindings(int f, int i, bool enumMemberUsed)
+    {
+        const ModuleSymbol& s = m_p.files[size_t(f)].code.symbols[size_t(i)];
+        const int t = m_symbolTargets[size_t(f)][size_t(i)];
+        if (m_p.uses[size_t(t)] > 0 || m_p.exposed[size_t(t)])
+            return;
+        QString rule;
+        QString message;
+        switch (s.kind) {
+        case SymbolKind::Variable:
+            if (s.withEvents && handled(f, s.name))
+                return;
+            rule = u"unused-variable"_s;
+            message = u"変数 %1 は使われていません"_s;
+            break;
+        case SymbolKind::Constant:
+            rule = u"unused-constant"_s;
+            message = u"定数 %1 は使われていません"_s;
+            break;
+        case SymbolKind::Type:
+            rule = u"unused-type"_s;
+            message = u"ユーザー定義型 %1 は使われていません"_s;
+            break;
+        case SymbolKind::Enum:
+            if (enumMemberUsed)
+                return;
+            rule = u"unused-enum"_s;
+            message = u"列挙型 %1 は使われていません"_s;
+            break;
+        case SymbolKind::Declare:
+            rule = u"unused-declare"_s;
+            message = u"Declare 文 %1 は使われていません"_s;
+            break;
+        default:
+            return;
+        }
+        add(f, s.line, s.column, Severity::Warning, rule, s.name, message.arg(s.name));
+    }
+
+    // A WithEvents variable whose events have procedures: they are what it is for.
+    bool handled(int f, const QString& variable) const
+    {
+        const FileCode& code = m_p.files[size_t(f)].code;
+        for (size_t i = 0; i < code.procedures.size(); ++i)
+            if (code.bindings[i] == Binding::WithEvents &&
+                code.procedures[i].name.startsWith(variable + u'_', Qt::CaseInsensitive))
+                return true;
+        return false;
+    }
+
+    ProjectCode& m_p;
+    const ProjectKind& m_kind;
+    std::vector<Names> m_fileNames; // per file: its own names
+    Names m_project;                // the names every file sees
+    Names m_members;                // members of class-like files, for late binding
+    QHash<QString, int> m_files;    // files by the names code calls them
+    std::vector<std::vector<int>> m_symbolTargets;
+    std::vector<std::vector<int>> m_edges; // procedure -> what it uses
+    std::vector<int> m_roots;
+    std::vector<char> m_called;  // per target: called through AddressOf or by its name
+    QSet<QString> m_implemented; // upper-cased names of the classes other classes implement
+};
+
+} // namespace
+
+void analyzeProject(ProjectCode& project, const ProjectKind& kind)
+{
+    project.targets.clear();
+    project.references.clear();
+    project.findings.clear();
+    Analysis(project, kind).run();
+}
+
+} // namespace kivra::code

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "filecode.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace kivra::code {
+
+/// A source file of the project as the code analysis sees it.
+struct CodeFile
+{
+    QString path;      ///< as the report shows it: relative to the project, "/" separators
+    QStringList names; ///< the names other code calls it by (VB_Name, the project's name for it)
+    FileKind kind = FileKind::Module;
+    bool userControl = false; ///< a user control or user document: its Public members are exposed in a Control project
+    FileContext context;
+    FileCode code;
+};
+
+/// A declared name other code can point at: a procedure, module-level symbol or control.
+struct Target
+{
+    int file = 0;
+    SymbolKind kind = SymbolKind::Sub;
+    QString name;
+    int procedure = -1; ///< index in the file's procedures
+    int symbol = -1;    ///< index in the file's symbols
+    int line = 0;
+    int column = 0;
+};
+
+/// One use of a target: where it is (file, procedure or -1 for the declarations, line, column).
+struct Reference
+{
+    int file = 0;
+    int procedure = -1;
+    int line = 0;
+    int column = 0;
+    int target = 0;
+    How how = How::Use;
+};
+
+enum class Severity { Error, Warning, Note };
+QString severityText(Severity severity);
+
+struct Finding
+{
+    int file = 0;
+    int line = 0;
+    int column = 0;
+    Severity severity = Severity::Warning;
+    QString rule;
+    QString symbol;
+    QString message;
+};
+
+/// What the project file says about its code: its type (Exe, OleDll, OleExe, Control) and
+/// what it starts with ("Sub Main", a form's name).
+struct ProjectKind
+{
+    QString type;
+    QString startup;
+};
+
+/// The code of a whole project, resolved: every use of a target, which procedures are live or
+/// exposed, and the findings.
+struct ProjectCode
+{
+    std::vector<CodeFile> files;
+    std::vector<Target> targets;
+    std::vector<Reference> references; ///< in file order, then line and column
+    /// Per target: a procedure reachable from a root (always true for other kinds).
+    std::vector<char> live;
+    /// Per target: a member other programs can call (a Public member of a class in an ActiveX
+    /// project); never reported.
+    std::vector<char> exposed;
+    /// Per target: its uses from anywhere but its own declaration.
+    std::vector<int> uses;
+    std::vector<Finding> findings; ///< in file order, then line and column
+
+    /// The target of a procedure of a file, or -1.
+    int procedureTarget(int file, int procedure) const;
+    std::vector<std::vector<int>> procedureTargets; ///< [file][procedure]
+};
+
+/// Resolves the uses of every file against the files and the project, finds the live code and
+/// the findings. files must be filled; the rest is made here.
+void analyzeProject(ProjectCode& project, const ProjectKind& kind);
+
+} // namespace kivra::code

@@ -1,0 +1,193 @@
+// Reading the code: the lexer's tokens, the uses a file makes of names beyond its locals, and
+// on a fixture project with one case of each root and each finding, what is live, exposed and
+// reported, as a program and as an ActiveX DLL.
+
+#include "code/codereader.h"
+#include "code/filecode.h"
+#include "code/lexer.h"
+
+#include "platform/codepage.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivra;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(KIVRA_FIXTURES_DIR "/");
+
+// "I:name" identifiers (with their type character), "N:" numbers, "S:" strings, "D:" dates,
+// "O:" operators, "L:" labels, ";" statement ends; "@line:column" on the first token of a line.
+QString dump(const QString& code)
+{
+    QStringList out;
+    int line = 0;
+    for (const code::Token& t : code::lex(code)) {
+        QString item;
+        switch (t.kind) {
+        case code::TokenKind::Identifier:
+            item = u"I:"_s + t.text.toString() + (t.typeChar ? QString(QChar(t.typeChar)) : QString());
+            break;
+        case code::TokenKind::Number:
+            item = u"N:"_s + t.text.toString() + (t.typeChar ? QString(QChar(t.typeChar)) : QString());
+            break;
+        case code::TokenKind::String:
+            item = u"S:"_s + t.text.toString();
+            break;
+        case code::TokenKind::Date:
+            item = u"D:"_s + t.text.toString();
+            break;
+        case code::TokenKind::Operator:
+            item = u"O:"_s + t.text.toString();
+            break;
+        case code::TokenKind::Label:
+            item = u"L:"_s + t.text.toString();
+            break;
+        case code::TokenKind::End:
+            item = u";"_s;
+            break;
+        }
+        if (t.line != line && t.kind != code::TokenKind::End) {
+            item += u'@' + QString::number(t.line) + u':' + QString::number(t.column);
+            line = t.line;
+        }
+        out.append(item);
+    }
+    return out.join(u' ');
+}
+
+} // namespace
+
+TEST(Lexer, TokensOfEveryKindWithTheirPlaces)
+{
+    const struct
+    {
+        const char* what;
+        QString code;
+        QString tokens;
+    } cases[] = {
+        {"continuation joins lines; a name may end in _", u"x = a_b + _\n    c\n"_s,
+         u"I:x@1:1 O:= I:a_b O:+ I:c@2:5 ;"_s},
+        {"doubled quotes stay in the string", u"s = \"say \"\"hi\"\"\" ' note\n"_s,
+         u"I:s@1:1 O:= S:\"say \"\"hi\"\"\" ;"_s},
+        {"a date literal, a file number, a directive line", u"#If Win32 Then\nd = #1/2/1999#\nPrint #1, d\n#End If\n"_s,
+         u"I:d@2:1 O:= D:#1/2/1999# ; I:Print@3:1 O:# N:1 O:, I:d ;"_s},
+        {"brackets and type characters; a bang is no type character", u"[my var]% = n& + Form1!txt + v$\n"_s,
+         u"I:my var%@1:1 O:= I:n& O:+ I:Form1 O:! I:txt O:+ I:v$ ;"_s},
+        {"Rem starts a comment only as a statement", u"Rem all of this\nx = Remark: Rem too\n"_s,
+         u"I:x@2:1 O:= I:Remark ;"_s},
+        {"labels, line numbers and colons", u"Retry: x = 1: y = 2\n10 GoTo Retry\n"_s,
+         u"L:Retry@1:1 ; I:x O:= N:1 ; I:y O:= N:2 ; L:10@2:1 I:GoTo I:Retry ;"_s},
+        {"numbers: radix, exponent, suffix; named arguments", u"Foo &HFF&, 1.5E+3, .5, x:=&O17\n"_s,
+         u"I:Foo@1:1 N:&HFF& O:, N:1.5E+3 O:, N:.5 O:, I:x O::= N:&O17 ;"_s},
+        {"Japanese names and strings", u"合計 = 金額 * 2 & \"円\"\n"_s,
+         u"I:合計@1:1 O:= I:金額 O:* N:2 O:& S:\"円\" ;"_s},
+        {"a continued line at the end of the code still ends", u"x = 1 _\n"_s, u"I:x@1:1 O:= N:1 ;"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(dump(c.code), c.tokens);
+    }
+}
+
+// What one file's reading keeps: its declarations, and the uses of names that are not its
+// procedures' locals (a local shadows a module's name; the function's own name is its value).
+TEST(FileCode, DeclarationsAndTheUsesBeyondTheLocals)
+{
+    const QString text = u"Attribute VB_Name = \"modA\"\n"
+                         u"Public Const A = 1, B = A + 1\n"
+                         u"Dim x As Long, WithEvents w As Class1\n"
+                         u"Public Function F(ByVal p As Long, Optional q As T = DEF) As Long\n"
+                         u"Attribute F.VB_UserMemId = 0\n"
+                         u"    Dim x As Long\n"
+                         u"    x = p + B\n"
+                         u"    F = G(x) + Me.H + o.K\n"
+                         u"    p = AddressOf Module1.Cb\n"
+                         u"    CallByName o, \"Run\", 1: Call G(n:=1)\n"
+                         u"End Function\n"_s;
+    const code::FileCode f = code::readFileCode(text, {code::FileKind::Class, {}});
+    EXPECT_EQ(f.objectName, u"modA"_s);
+    QStringList symbols;
+    for (const auto& s : f.symbols)
+        symbols.append(code::symbolKindText(s.kind) + u' ' + s.name + (s.isPublic ? u" public"_s : QString()) +
+                       (s.withEvents ? u" withevents "_s + s.type : QString()));
+    EXPECT_EQ(symbols, (QStringList{u"Constant A public"_s, u"Constant B public"_s, u"Variable x"_s,
+                                    u"Variable w withevents Class1"_s}));
+    ASSERT_EQ(f.procedures.size(), 1u);
+    const code::Procedure& p = f.procedures[0];
+    EXPECT_TRUE(p.userMemId);
+    EXPECT_EQ(p.params.size(), 2u);
+    EXPECT_EQ(p.params[0].uses, 2); // p + B, p = AddressOf ...
+    EXPECT_EQ(p.locals.size(), 1u);
+    EXPECT_EQ(p.locals[0].uses, 2);
+    QStringList uses;
+    for (const auto& u : f.uses)
+        uses.append((u.qualifier.isEmpty() ? QString() : u.qualifier + u'.') + u.name +
+                    (u.how == code::How::AddressOf ? u" addressof"_s : QString()) + u'@' + QString::number(u.line));
+    EXPECT_EQ(uses, (QStringList{u"A@2"_s, u"Class1@3"_s, u"T@4"_s, u"DEF@4"_s, u"B@7"_s, u"G@8"_s, u"Me.H@8"_s,
+                                 u"o@8"_s, u"o.K@8"_s, u"Module1@9"_s, u"Module1.Cb addressof@9"_s, u"CallByName@10"_s,
+                                 u"o@10"_s, u"G@10"_s}));
+    ASSERT_TRUE(f.names.contains(u"RUN"_s));
+    EXPECT_EQ(f.names[u"RUN"_s].front().line, 10);
+}
+
+// The fixture holds one case of each root and of each finding; as a program it starts in
+// Sub Main, as an ActiveX DLL it starts nowhere and its classes' Public members are exposed.
+TEST(ProjectCode, LiveDeadAndExposedAsAProgramAndAsADll)
+{
+    const struct
+    {
+        QString procedure;
+        bool liveInExe;
+        bool liveInDll;
+        bool exposedInDll;
+    } cases[] = {
+        {u"Main"_s, true, false, false},            // the start, or nothing in a DLL
+        {u"Helper"_s, true, false, false},          // called by Main
+        {u"UseLate"_s, true, false, false},         // called by Main
+        {u"TimerProc"_s, true, true, false},        // AddressOf
+        {u"DeadA"_s, false, false, false},          // DeadA and DeadB call only each other
+        {u"DeadB"_s, false, false, false},          //
+        {u"Recursive"_s, false, false, false},      // calls only itself
+        {u"Form_Load"_s, true, true, false},        // the form's own event
+        {u"cmdOK_Click"_s, true, true, false},      // a control's event
+        {u"optMode_Click"_s, true, true, false},    // a control array's event
+        {u"mDoc_Saved"_s, true, true, false},       // a WithEvents variable's event
+        {u"cmdGone_Click"_s, false, false, false},  // an orphan
+        {u"DeadFromOrphan"_s, false, false, false}, // called only by the orphan
+        {u"ByNameTarget"_s, true, true, false},     // named in a string
+        {u"FormatName"_s, true, true, false},       // called by Form_Load
+        {u"Class_Initialize"_s, true, true, false},
+        {u"Save"_s, true, true, true},         // mDoc.Save, mDoc As clsDoc
+        {u"NeverCalled"_s, false, true, true}, // Public in a class
+        {u"IShape_Draw"_s, true, true, false}, // Implements IShape
+        {u"Item"_s, true, true, true},         // the default member
+        {u"LateTarget"_s, true, false, false}, // o.LateTarget, o As Object; Friend is not exposed
+        {u"Draw"_s, true, true, true},         // a member of an implemented interface
+    };
+    for (const bool dll : {false, true}) {
+        SCOPED_TRACE(dll ? "DLL" : "EXE");
+        engine::ProjectReport report;
+        code::ProjectCode project;
+        ASSERT_TRUE(
+            code::readProjectCode(kFixtures + (dll ? u"code/CodeDll.vbp"_s : u"code/Code.vbp"_s), report, project));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.procedure.toStdString());
+            int found = -1;
+            for (size_t t = 0; t < project.targets.size(); ++t)
+                if (code::isProcedureKind(project.targets[t].kind) && project.targets[t].name == c.procedure)
+                    found = int(t);
+            ASSERT_GE(found, 0);
+            EXPECT_EQ(project.live[size_t(found)] != 0, dll ? c.liveInDll : c.liveInExe);
+            EXPECT_EQ(project.exposed[size_t(found)] != 0, dll && c.exposedInDll);
+        }
+        // The local gCount of Helper shadows the module's: only Main's use is the module's.
+        int moduleUses = 0;
+        for (const code::Reference& r : project.references)
+            moduleUses += project.targets[size_t(r.target)].name == u"gCount"_s ? 1 : 0;
+        EXPECT_EQ(moduleUses, 1);
+    }
+}
