@@ -1,6 +1,9 @@
 #include "codereader.h"
 
 #include "engine/projectmodel.h"
+#include "platform/textrules.h"
+
+#include <QSet>
 
 #include <mutex>
 
@@ -18,9 +21,12 @@ CodeFile codeFileOf(const engine::ReportFile& f)
                                               : FileKind::FormLike;
     c.userControl = f.kindText == M::kKindUserControl || f.kindText == M::kKindUserDocument;
     c.context.kind = c.kind;
+    QSet<QString> seen; // an array's elements share their name
     for (const engine::ReportControl& control : f.controls)
-        if (!c.context.controls.contains(control.name, Qt::CaseInsensitive))
+        if (!seen.contains(platform::upperText(control.name))) {
+            seen.insert(platform::upperText(control.name));
             c.context.controls.append(control.name);
+        }
     // A module's or class's caption is the name the project file gives it; a form's is its caption.
     if (!f.isFormLike() && !f.caption.isEmpty())
         c.names.append(f.caption);

@@ -5,6 +5,8 @@
 #include "engine/sourceoutline.h"
 #include "platform/textrules.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <array>
 
@@ -166,6 +168,12 @@ bool isKeyword(const Token& t)
     return at != kWords.end() && sameName(*at, t.text);
 }
 
+// An identifier that names something ("[]" names nothing).
+bool isName(const Token& t)
+{
+    return t.kind == TokenKind::Identifier && !t.text.isEmpty();
+}
+
 bool isScopeWord(const Token& t)
 {
     return t.isWord(u"Public") || t.isWord(u"Private") || t.isWord(u"Global") || t.isWord(u"Friend") ||
@@ -243,16 +251,16 @@ private:
         } else if (word.isWord(u"Declare")) {
             declare(k + 1, e, !sameName(scope, u"Private"));
         } else if (word.isWord(u"Event")) {
-            if (k + 1 < e && m_t[k + 1].is(TokenKind::Identifier)) {
+            if (k + 1 < e && isName(m_t[k + 1])) {
                 addSymbol(m_t[k + 1], SymbolKind::Event, true);
                 parameters(k + 2, e, false);
             }
         } else if (word.isWord(u"Const")) {
             declarators(k + 1, e, true, isPublicScope(scope));
-        } else if (word.isWord(u"Type") && m_proc < 0 && k + 1 < e && m_t[k + 1].is(TokenKind::Identifier)) {
+        } else if (word.isWord(u"Type") && m_proc < 0 && k + 1 < e && isName(m_t[k + 1])) {
             addSymbol(m_t[k + 1], SymbolKind::Type, !sameName(scope, u"Private"));
             m_block = Block::Type;
-        } else if (word.isWord(u"Enum") && m_proc < 0 && k + 1 < e && m_t[k + 1].is(TokenKind::Identifier)) {
+        } else if (word.isWord(u"Enum") && m_proc < 0 && k + 1 < e && isName(m_t[k + 1])) {
             m_enum = int(m_out.symbols.size());
             m_enumPublic = !sameName(scope, u"Private");
             addSymbol(m_t[k + 1], SymbolKind::Enum, m_enumPublic);
@@ -293,7 +301,7 @@ private:
 
     void attribute(size_t k, size_t e)
     {
-        if (k >= e || !m_t[k].is(TokenKind::Identifier))
+        if (k >= e || !isName(m_t[k]))
             return;
         if (m_t[k].isWord(u"VB_Name")) {
             for (size_t s = k + 1; s < e; ++s)
@@ -331,7 +339,7 @@ private:
                 return;
         }
         ++k;
-        if (k >= e || !m_t[k].is(TokenKind::Identifier))
+        if (k >= e || !isName(m_t[k]))
             return;
         p.name = m_t[k].text.toString();
         p.line = m_t[k].line;
@@ -354,7 +362,7 @@ private:
                 while (n < end && (m_t[n].isWord(u"Optional") || m_t[n].isWord(u"ByVal") || m_t[n].isWord(u"ByRef") ||
                                    m_t[n].isWord(u"ParamArray")))
                     ++n;
-                if (n >= end || !m_t[n].is(TokenKind::Identifier))
+                if (n >= end || !isName(m_t[n]))
                     continue;
                 if (asLocals)
                     procedure().params.push_back(local(m_t[n], typeAfter(n + 1, end), false));
@@ -369,7 +377,7 @@ private:
     {
         if (k < e && (m_t[k].isWord(u"Sub") || m_t[k].isWord(u"Function")))
             ++k;
-        if (k >= e || !m_t[k].is(TokenKind::Identifier))
+        if (k >= e || !isName(m_t[k]))
             return;
         addSymbol(m_t[k], SymbolKind::Declare, isPublic);
         ++k;
@@ -388,7 +396,7 @@ private:
                 withEvents = true;
                 ++n;
             }
-            if (n >= end || !m_t[n].is(TokenKind::Identifier))
+            if (n >= end || !isName(m_t[n]))
                 continue;
             const Token& name = m_t[n];
             const QString type = typeAfter(n + 1, end);
@@ -405,13 +413,13 @@ private:
 
     void typeMember(size_t b, size_t e)
     {
-        if (m_t[b].is(TokenKind::Identifier))
+        if (isName(m_t[b]))
             uses(b + 1, e, true);
     }
 
     void enumMember(size_t b, size_t e)
     {
-        if (!m_t[b].is(TokenKind::Identifier))
+        if (!isName(m_t[b]))
             return;
         addSymbol(m_t[b], SymbolKind::EnumMember, m_enumPublic);
         m_out.symbols.back().enumIndex = m_enum;
@@ -479,7 +487,7 @@ private:
                     m_out.names[upperText(value)].push_back({t.line, t.column, m_proc});
                 continue;
             }
-            if (t.kind != TokenKind::Identifier)
+            if (!isName(t))
                 continue;
             if (isKeyword(t)) {
                 addressOf = t.isWord(u"AddressOf");
@@ -508,8 +516,7 @@ private:
     {
         Use u;
         const size_t dot = k - 1;
-        if (dot > b && m_t[dot - 1].is(TokenKind::Identifier) &&
-            !(dot - 1 > b && (m_t[dot - 2].isOp(u'.') || m_t[dot - 2].isOp(u'!')))) {
+        if (dot > b && isName(m_t[dot - 1]) && !(dot - 1 > b && (m_t[dot - 2].isOp(u'.') || m_t[dot - 2].isOp(u'!')))) {
             const Token& q = m_t[dot - 1];
             if (q.isWord(u"Me")) {
                 u.qualifier = u"Me"_s;
@@ -604,7 +611,14 @@ private:
     bool m_enumPublic = true;
 };
 
-Binding bind(const Procedure& p, const FileCode& file, const FileContext& context)
+// Upper-cased names of the file's controls and WithEvents variables.
+struct EventObjects
+{
+    QSet<QString> controls;
+    QSet<QString> withEvents;
+};
+
+Binding bind(const Procedure& p, const FileCode& file, const FileContext& context, const EventObjects& objects)
 {
     if (context.kind == FileKind::Module)
         return Binding::None;
@@ -620,12 +634,11 @@ Binding bind(const Procedure& p, const FileCode& file, const FileContext& contex
     if (engine::isOwnEventObject(object, context.kind == FileKind::FormLike, context.kind == FileKind::Class,
                                  file.mdiForm))
         return known ? Binding::Self : Binding::None;
-    for (const QString& c : context.controls)
-        if (sameName(c, object))
-            return Binding::Control;
-    for (const ModuleSymbol& s : file.symbols)
-        if (s.withEvents && sameName(s.name, object))
-            return Binding::WithEvents;
+    const QString key = upperText(object);
+    if (objects.controls.contains(key))
+        return Binding::Control;
+    if (objects.withEvents.contains(key))
+        return Binding::WithEvents;
     return known ? Binding::Orphan : Binding::None;
 }
 
@@ -648,9 +661,15 @@ FileCode readFileCode(QStringView text, const FileContext& context)
         for (Procedure& p : out.procedures)
             if (sameName(p.name, name))
                 p.userMemId = true;
+    EventObjects objects;
+    for (const QString& c : context.controls)
+        objects.controls.insert(upperText(c));
+    for (const ModuleSymbol& s : out.symbols)
+        if (s.withEvents)
+            objects.withEvents.insert(upperText(s.name));
     out.bindings.reserve(out.procedures.size());
     for (const Procedure& p : out.procedures)
-        out.bindings.push_back(bind(p, out, context));
+        out.bindings.push_back(bind(p, out, context, objects));
     return out;
 }
 

@@ -29,7 +29,11 @@ struct Token
 
     bool is(TokenKind k) const { return kind == k; }
     /// An identifier spelled word in any letter case (word: ASCII).
-    template <qsizetype N> bool isWord(const char16_t (&word)[N]) const { return isWord(QStringView(word, N - 1)); }
+    template <qsizetype N> bool isWord(const char16_t (&word)[N]) const
+    {
+        // Most tokens differ in length: only those of the same length are compared.
+        return text.size() == N - 1 && kind == TokenKind::Identifier && isWord(QStringView(word, N - 1));
+    }
     bool isWord(QStringView word) const;
     /// An operator token spelled op.
     bool isOp(char16_t op) const { return kind == TokenKind::Operator && text.size() == 1 && text[0] == op; }
