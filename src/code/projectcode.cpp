@@ -35,7 +35,36 @@ int ProjectCode::procedureTarget(int file, int procedure) const
 
 namespace {
 
-using Names = QHash<QString, std::vector<int>>;
+// Targets by upper-cased name, in the order they were added: one node per name, the targets of
+// a name chained in one vector (tens of thousands of names would each cost a vector otherwise).
+class Names
+{
+public:
+    void add(const QString& key, int target)
+    {
+        const int entry = int(m_entries.size());
+        m_entries.push_back({target, -1});
+        auto it = m_ends.find(key);
+        if (it == m_ends.end()) {
+            m_ends.insert(key, {entry, entry});
+        } else {
+            m_entries[size_t(it->second)].second = entry;
+            it->second = entry;
+        }
+    }
+    std::vector<int> value(const QString& key) const
+    {
+        std::vector<int> out;
+        const auto it = m_ends.constFind(key);
+        for (int e = it == m_ends.cend() ? -1 : it->first; e >= 0; e = m_entries[size_t(e)].second)
+            out.push_back(m_entries[size_t(e)].first);
+        return out;
+    }
+
+private:
+    QHash<QString, std::pair<int, int>> m_ends; // first and last entry of a name
+    std::vector<std::pair<int, int>> m_entries; // target, next entry of the same name
+};
 
 bool isClassLike(FileKind kind)
 {
@@ -74,6 +103,10 @@ private:
     void collectTargets()
     {
         const size_t n = m_p.files.size();
+        size_t count = 0;
+        for (const CodeFile& file : m_p.files)
+            count += file.code.procedures.size() + file.code.symbols.size() + size_t(file.context.controls.size());
+        m_p.targets.reserve(count);
         m_fileNames.resize(n);
         m_p.procedureTargets.assign(n, {});
         m_symbolTargets.assign(n, {});
@@ -84,24 +117,26 @@ private:
                 const Procedure& proc = file.code.procedures[i];
                 const int t = addTarget({int(f), proc.kind, proc.name, int(i), -1, proc.line, proc.column});
                 m_p.procedureTargets[f].push_back(t);
-                own[upperText(proc.name)].push_back(t);
+                const QString key = upperText(proc.name);
+                own.add(key, t);
                 if (file.kind == FileKind::Module && !proc.isPrivate())
-                    m_project[upperText(proc.name)].push_back(t);
+                    m_project.add(key, t);
                 if (isClassLike(file.kind))
-                    m_members[upperText(proc.name)].push_back(t);
+                    m_members.add(key, t);
             }
             for (size_t i = 0; i < file.code.symbols.size(); ++i) {
                 const ModuleSymbol& s = file.code.symbols[i];
                 const int t = addTarget({int(f), s.kind, s.name, -1, int(i), s.line, s.column});
                 m_symbolTargets[f].push_back(t);
-                own[upperText(s.name)].push_back(t);
+                const QString key = upperText(s.name);
+                own.add(key, t);
                 // Public enums and types are the project's wherever they stand.
                 const bool projectWide = file.kind == FileKind::Module || s.kind == SymbolKind::Type ||
                                          s.kind == SymbolKind::Enum || s.kind == SymbolKind::EnumMember;
                 if (s.isPublic && projectWide)
-                    m_project[upperText(s.name)].push_back(t);
+                    m_project.add(key, t);
                 if (isClassLike(file.kind) && s.kind == SymbolKind::Variable && s.isPublic)
-                    m_members[upperText(s.name)].push_back(t);
+                    m_members.add(key, t);
             }
             for (const QString& control : file.context.controls) {
                 const QString key = upperText(control);
@@ -109,7 +144,7 @@ private:
                 for (int t : own.value(key))
                     known = known || m_p.targets[size_t(t)].kind == SymbolKind::Control;
                 if (!known)
-                    own[key].push_back(addTarget({int(f), SymbolKind::Control, control, -1, -1, 0, 0}));
+                    own.add(key, addTarget({int(f), SymbolKind::Control, control, -1, -1, 0, 0}));
             }
             for (const QString& name : file.names)
                 if (!name.isEmpty() && !m_files.contains(upperText(name)))
@@ -135,12 +170,8 @@ private:
     {
         const QString name = upperText(u.name);
         if (u.qualifier.isEmpty()) {
-            const auto own = m_fileNames[size_t(f)].constFind(name);
-            if (own != m_fileNames[size_t(f)].cend())
-                return refer(f, u, *own, u.how);
-            const auto wide = m_project.constFind(name);
-            if (wide != m_project.cend())
-                refer(f, u, *wide, u.how);
+            const std::vector<int> own = m_fileNames[size_t(f)].value(name);
+            refer(f, u, own.empty() ? m_project.value(name) : own, u.how);
             return;
         }
         if (u.qualifier == u"Me"_s)
@@ -174,7 +205,10 @@ private:
         const auto file = base.isEmpty() ? m_files.cend() : m_files.constFind(base);
         if (file != m_files.cend())
             return refer(f, u, m_fileNames[size_t(*file)].value(name), u.how);
-        for (int t : m_fileNames[size_t(f)].value(base, m_project.value(base)))
+        std::vector<int> named = m_fileNames[size_t(f)].value(base);
+        if (named.empty())
+            named = m_project.value(base);
+        for (int t : named)
             if (m_p.targets[size_t(t)].kind == SymbolKind::Type)
                 return; // a field of a user-defined type
         lateBound(f, u, name);
@@ -196,9 +230,7 @@ private:
     // one called.
     void lateBound(int f, const Use& u, const QString& name)
     {
-        const auto found = m_members.constFind(name);
-        if (found != m_members.cend())
-            refer(f, u, *found, u.how == How::AddressOf ? How::AddressOf : How::LateBound);
+        refer(f, u, m_members.value(name), u.how == How::AddressOf ? How::AddressOf : How::LateBound);
     }
 
     void refer(int f, const Use& u, const std::vector<int>& targets, How how)
