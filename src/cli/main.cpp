@@ -397,7 +397,7 @@ int commandJson(const Arguments& args)
 std::optional<int> readCode(const Arguments& args, code::ProjectCode& code)
 {
     engine::ProjectReport& report = theReport();
-    if (!code::readProjectCode(QFileInfo(args.input).absoluteFilePath(), report, code, &theProject().model)) {
+    if (!code::readProjectCode(QFileInfo(args.input).absoluteFilePath(), report, code)) {
         printErr(u"kivradoc: プロジェクトファイルを読めません: "_s + report.warnings.value(0));
         return kFailed;
     }

@@ -1,15 +1,42 @@
 #include "codereader.h"
 
+#include "engine/formscan.h"
 #include "engine/projectmodel.h"
+#include "platform/fileerror.h"
+#include "platform/parallel.h"
+#include "platform/textfile.h"
 #include "platform/textrules.h"
 
 #include <QSet>
 
-#include <mutex>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::code {
+
+namespace {
+
+// The names of a form's controls, from the one reader of control blocks; an array's elements
+// share their name.
+struct ControlNames
+{
+    QStringList names;
+    QSet<QString> seen;
+
+    void beginControl(const engine::ControlKind&, QStringView name)
+    {
+        const QString upper = platform::upperText(name);
+        if (!name.isEmpty() && !seen.contains(upper)) {
+            seen.insert(upper);
+            names.append(name.toString());
+        }
+    }
+    void caption(QStringView) {}
+    void index(std::int16_t) {}
+    void endControl() {}
+    void formCaption(QStringView) {}
+};
+
+} // namespace
 
 CodeFile codeFileOf(const engine::ReportFile& f)
 {
@@ -21,12 +48,6 @@ CodeFile codeFileOf(const engine::ReportFile& f)
                                               : FileKind::FormLike;
     c.userControl = f.kindText == M::kKindUserControl || f.kindText == M::kKindUserDocument;
     c.context.kind = c.kind;
-    QSet<QString> seen; // an array's elements share their name
-    for (const engine::ReportControl& control : f.controls)
-        if (!seen.contains(platform::upperText(control.name))) {
-            seen.insert(platform::upperText(control.name));
-            c.context.controls.append(control.name);
-        }
     // A module's or class's caption is the name the project file gives it; a form's is its caption.
     if (!f.isFormLike() && !f.caption.isEmpty())
         c.names.append(f.caption);
@@ -34,28 +55,40 @@ CodeFile codeFileOf(const engine::ReportFile& f)
     return c;
 }
 
-bool readProjectCode(const QString& vbpPath, engine::ProjectReport& report, ProjectCode& code,
-                     engine::ProjectModel* model)
+bool readProjectCode(const QString& vbpPath, engine::ProjectReport& report, ProjectCode& code)
 {
-    std::mutex mutex;
-    std::vector<std::pair<size_t, FileCode>> read;
-    const bool ok = engine::buildProjectReport(vbpPath, report, nullptr, model, [&](size_t i, QStringView text) {
-        FileContext context = codeFileOf(report.files[i]).context;
-        FileCode fileCode = readFileCode(text, context);
-        std::lock_guard lock(mutex);
-        read.emplace_back(i, std::move(fileCode));
-    });
-    if (!ok)
+    if (!engine::listProjectFiles(vbpPath, report))
         return false;
     code.files.clear();
     for (const engine::ReportFile& f : report.files)
         code.files.push_back(codeFileOf(f));
-    for (auto& [i, fileCode] : read) {
-        CodeFile& c = code.files[i];
-        c.code = std::move(fileCode);
+    std::vector<QString> errors(report.files.size());
+    // Each file is read once, on a worker: its controls, then its code.
+    platform::forEachIndexInParallel(int(report.files.size()), platform::workerThreads(), [&](int i) {
+        CodeFile& c = code.files[size_t(i)];
+        const auto source = platform::TextFile::read(report.files[size_t(i)].path, &errors[size_t(i)]);
+        if (!source)
+            return;
+        const QString& text = source->text();
+        if (c.kind == FileKind::FormLike) {
+            ControlNames controls;
+            engine::scanForm(text, controls);
+            c.context.controls = std::move(controls.names);
+        }
+        c.code = readFileCode(text, c.context);
         // The object's own name comes first: it is the one other code writes.
         if (!c.code.objectName.isEmpty())
             c.names.prepend(c.code.objectName);
+    });
+    for (size_t i = 0; i < errors.size(); ++i) {
+        if (errors[i].isEmpty())
+            continue;
+        QString warning = platform::fileErrorMessage(report.files[i].path, errors[i]);
+        // Named relative to the project, as the report names them.
+        if (warning.startsWith(report.projectDir))
+            warning.remove(0, report.projectDir.size());
+        if (!report.warnings.contains(warning))
+            report.warnings.append(warning);
     }
     analyzeProject(code, {report.values.proj_type, report.values.proj_startup});
     return true;

@@ -6,11 +6,11 @@
 
 namespace kivra::code {
 
-/// Reads a project as the report does (all items, no cut) and its code in the same reading of
-/// every file, then resolves it (analyzeProject). False when the project file cannot be read
-/// (report.warnings then says why). model: as for engine::buildProjectReport.
-bool readProjectCode(const QString& vbpPath, engine::ProjectReport& report, ProjectCode& code,
-                     engine::ProjectModel* model = nullptr);
+/// Reads a project's code with the report's reading of its files (all items, no cut; report gets
+/// the files' descriptions, not their controls or procedures), each file once, then resolves it
+/// (analyzeProject). False when the project file cannot be read (report.warnings then says
+/// why); a source file that cannot be read is a warning, and has no code.
+bool readProjectCode(const QString& vbpPath, engine::ProjectReport& report, ProjectCode& code);
 
 /// The analysis's view of one file of the report.
 CodeFile codeFileOf(const engine::ReportFile& file);

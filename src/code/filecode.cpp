@@ -482,9 +482,7 @@ private:
         for (size_t k = b; k < e; ++k) {
             const Token& t = m_t[k];
             if (t.kind == TokenKind::String) {
-                const QString value = stringValue(t);
-                if (isNameLike(value))
-                    m_out.names[upperText(value)].push_back({t.line, t.column, m_proc});
+                stringName(t);
                 continue;
             }
             if (!isName(t))
@@ -510,6 +508,24 @@ private:
                 continue; // the function's own name: its return value
             addUse(t, wasAddressOf && !addressOf ? How::AddressOf : How::Use);
         }
+    }
+
+    // A string that could be a procedure's name: kept by its upper-cased text, made in a buffer
+    // used again, since most strings of a file are the same few texts.
+    void stringName(const Token& t)
+    {
+        QStringView v = t.text.sliced(1); // a quote starts every string
+        if (v.endsWith(u'"'))
+            v.chop(1);
+        if (!isNameLike(v)) // a doubled quote inside is no name either
+            return;
+        m_upper.resize(v.size());
+        for (qsizetype i = 0; i < v.size(); ++i)
+            m_upper[i] = QChar(upperChar(v[i].unicode()));
+        auto found = m_out.names.find(m_upper);
+        if (found == m_out.names.end())
+            found = m_out.names.insert(QString(m_upper.constData(), m_upper.size()), {});
+        found->push_back({t.line, t.column, m_proc});
     }
 
     void qualified(size_t k, size_t b, bool addressOf)
@@ -606,6 +622,7 @@ private:
     FileCode& m_out;
     const std::vector<Token>& m_t;
     int m_proc = -1;
+    QString m_upper; // stringName's buffer
     Block m_block = Block::None;
     int m_enum = -1;
     bool m_enumPublic = true;

@@ -365,8 +365,14 @@ bool Lexer::next(std::vector<Token>& statement)
         s.pending.push_back(t);
         end = s.pending.end() - 1;
     }
-    statement.assign(s.pending.begin(), end + 1);
-    s.pending.erase(s.pending.begin(), end + 1);
+    if (end + 1 == s.pending.end()) {
+        // The usual case, one statement on its line: no tokens moved.
+        statement.swap(s.pending);
+        s.pending.clear();
+    } else {
+        statement.assign(s.pending.begin(), end + 1);
+        s.pending.erase(s.pending.begin(), end + 1);
+    }
     return true;
 }
 

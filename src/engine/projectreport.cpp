@@ -308,28 +308,48 @@ void indexInfoRows(const QHash<QString, int>& fileByDirAndName, ProjectReport& r
 
 } // namespace
 
-bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressSink* progress, ProjectModel* load,
-                        const FileReading& alsoRead)
+namespace {
+
+// Loads the project with the reading of all items into model and describes its files.
+bool loadAndDescribe(const QString& vbpPath, ProjectReport& report, ProgressSink* progress, ProjectModel& model,
+                     ProjectState& state)
 {
     const QFileInfo vbp(vbpPath);
-    ProjectState state;
     state.read_dir = directoryOf(vbp.absoluteFilePath());
-    ProjectModel ownModel;
-    ProjectModel& model = load ? *load : ownModel;
+    report.projectDir = state.read_dir;
     ProjectReader reader(state, progress);
     reader.setAllItems(true);
     reader.setControlsInGrid(false);
     // A form's controls are read with the rest of its text, in the one reading of every file
-    // below, each into a tree of its own: the report shows each file's controls as the file holds
-    // them, also where the window's tree would meet another file's keys (a form listed twice).
+    // after this, each into a tree of its own: the report shows each file's controls as the file
+    // holds them, also where the window's tree would meet another file's keys (a form listed twice).
     reader.setReadFormContents(false);
     const bool ok = reader.load(vbp.absoluteFilePath(), model);
     report.warnings = reader.warnings();
     if (!ok)
         return false;
     takeProjectValues(vbp, state, report);
+    describeFiles(reader, model, ProjectModel::sourceFiles(model.tree), state.read_dir, report);
+    return true;
+}
+
+} // namespace
+
+bool listProjectFiles(const QString& vbpPath, ProjectReport& report)
+{
+    ProjectModel model;
+    ProjectState state;
+    return loadAndDescribe(vbpPath, report, nullptr, model, state);
+}
+
+bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressSink* progress, ProjectModel* load)
+{
+    ProjectModel ownModel;
+    ProjectModel& model = load ? *load : ownModel;
+    ProjectState state;
+    if (!loadAndDescribe(vbpPath, report, progress, model, state))
+        return false;
     const std::vector<int>& nodes = ProjectModel::sourceFiles(model.tree);
-    describeFiles(reader, model, nodes, state.read_dir, report);
     // A file named twice is found as its last entry.
     QHash<QString, int> fileByDirAndName;
     for (size_t i = 0; i < nodes.size(); ++i) {
@@ -338,16 +358,14 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
         fileByDirAndName.insert(dir + u'\n' + name, int(i));
     }
 
-    // The project information reads every file; its procedures, and whatever else the caller
-    // reads, are found in the same reading, on the thread that read it.
+    // The project information reads every file; its procedures are found in the same reading,
+    // on the thread that read it.
     ProjectInfoAnalyzer::analyze(model.tree, state.project, report.info, progress, &report.warnings,
                                  [&](size_t i, QStringView text) {
                                      ReportFile& f = report.files[i];
                                      if (f.isFormLike())
                                          readFormControls(f, model.tree.node(nodes[i]).text, text);
                                      outlineFile(f, text);
-                                     if (alsoRead)
-                                         alsoRead(i, text);
                                  });
     knowWithEventsEvents(report.files);
     takeFileListValues(fileByDirAndName, report);

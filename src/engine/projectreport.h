@@ -10,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <vector>
 
 namespace kivra::engine {
@@ -76,6 +75,7 @@ struct ReportFile
 struct ProjectReport
 {
     QString projectFile; // the project file's name
+    QString projectDir;  // the project file's directory, with its separator
     QString title;       // the project's title text, or "Unknown"
     QString name;        // the project's name text
     ProjectValues values;
@@ -98,15 +98,15 @@ struct ProjectReport
     std::array<std::vector<std::vector<int>>, kInfoLists> fileRows;
 };
 
-/// Something more to read of each readable source file, in the report's one reading of it: the
-/// file's index in ProjectReport::files (whose entry is made by then) and its whole text. Called
-/// on several threads at once.
-using FileReading = std::function<void(size_t file, QStringView text)>;
+/// Loads vbpPath with the reading of all items and describes its source files (files: kinds,
+/// paths, names, pages), without reading them: for a caller that reads each file itself. False
+/// when the project file cannot be read (warnings then say why).
+bool listProjectFiles(const QString& vbpPath, ProjectReport& report);
 
 /// Loads vbpPath with the reading of all items and gathers the report. False when the project
 /// file cannot be read (warnings then say why). model: where the load goes, for a caller that
 /// keeps it; a model of its own otherwise.
 bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressSink* progress = nullptr,
-                        ProjectModel* model = nullptr, const FileReading& alsoRead = {});
+                        ProjectModel* model = nullptr);
 
 } // namespace kivra::engine
