@@ -48,6 +48,7 @@ CodeFile codeFileOf(const engine::ReportFile& f)
                                               : FileKind::FormLike;
     c.userControl = f.kindText == M::kKindUserControl || f.kindText == M::kKindUserDocument;
     c.context.kind = c.kind;
+    c.context.designer = f.kindText == M::kKindDesigner;
     // A module's or class's caption is the name the project file gives it; a form's is its caption.
     if (!f.isFormLike() && !f.caption.isEmpty())
         c.names.append(f.caption);
@@ -90,7 +91,7 @@ bool readProjectCode(const QString& vbpPath, engine::ProjectReport& report, Proj
         if (!report.warnings.contains(warning))
             report.warnings.append(warning);
     }
-    analyzeProject(code, {report.values.proj_type, report.values.proj_startup});
+    analyzeProject(code, {report.values.proj_type, report.values.proj_startup, report.values.proj_name});
     return true;
 }
 

@@ -276,6 +276,12 @@ private:
                    word.isWord(u"DefDate") || word.isWord(u"DefObj") || word.isWord(u"DefVar") ||
                    word.isWord(u"DefDec")) {
             return;
+        } else if (m_proc < 0 && m_lastProc >= 0) {
+            // Code after a procedure's End, as in two branches of a #If that each end it: the
+            // procedure's own, so that what it calls stays alive.
+            m_proc = m_lastProc;
+            uses(b, e, false);
+            m_proc = -1;
         } else {
             uses(b, e, false);
         }
@@ -293,6 +299,7 @@ private:
         }
         if ((what.isWord(u"Sub") || what.isWord(u"Function") || what.isWord(u"Property")) && m_proc >= 0) {
             procedure().lastLine = what.line;
+            m_lastProc = m_proc;
             m_proc = -1;
             return true;
         }
@@ -307,6 +314,12 @@ private:
             for (size_t s = k + 1; s < e; ++s)
                 if (m_t[s].is(TokenKind::String))
                     m_out.objectName = stringValue(m_t[s]);
+            return;
+        }
+        if (m_t[k].isWord(u"VB_Exposed")) {
+            for (size_t n = k + 1; n < e; ++n)
+                if (m_t[n].isWord(u"True"))
+                    m_out.exposed = true;
             return;
         }
         // "Attribute Item.VB_UserMemId = 0": Item is the default member.
@@ -487,7 +500,8 @@ private:
             }
             if (!isName(t))
                 continue;
-            if (isKeyword(t)) {
+            const bool member = k > b && (m_t[k - 1].isOp(u'.') || m_t[k - 1].isOp(u'!'));
+            if (!member && isKeyword(t)) { // after "." a member may be named [Type]
                 addressOf = t.isWord(u"AddressOf");
                 continue;
             }
@@ -496,14 +510,14 @@ private:
             addressOf = wasAddressOf && k + 1 < e && m_t[k + 1].isOp(u'.');
             if (k + 1 < e && m_t[k + 1].kind == TokenKind::Operator && m_t[k + 1].text == u":=")
                 continue; // a named argument: the callee's parameter
-            if (k > b && (m_t[k - 1].isOp(u'.') || m_t[k - 1].isOp(u'!'))) {
+            if (member) {
                 qualified(k, b, wasAddressOf);
                 continue;
             }
-            if (LocalName* l = findLocal(t.text)) {
-                ++l->uses;
+            if (t.isWord(u"CallByName"))
+                callByName(k + 1, e);
+            if (countLocal(t.text))
                 continue;
-            }
             if (m_proc >= 0 && returnsValue(procedure().kind) && sameName(procedure().name, t.text) && !wasAddressOf)
                 continue; // the function's own name: its return value
             addUse(t, wasAddressOf && !addressOf ? How::AddressOf : How::Use);
@@ -532,7 +546,13 @@ private:
     {
         Use u;
         const size_t dot = k - 1;
-        if (dot > b && isName(m_t[dot - 1]) && !(dot - 1 > b && (m_t[dot - 2].isOp(u'.') || m_t[dot - 2].isOp(u'!')))) {
+        const auto isDot = [&](size_t at) { return m_t[at].isOp(u'.') || m_t[at].isOp(u'!'); };
+        // "A.B.Name": B is the qualifier, A its own ("Project1.Module1.Proc").
+        const bool chained = dot > b && isName(m_t[dot - 1]) && dot - 1 > b && isDot(dot - 2);
+        if (chained && dot - 2 > b && isName(m_t[dot - 3]) && !(dot - 3 > b && isDot(dot - 4))) {
+            u.qualifier = m_t[dot - 1].text.toString();
+            u.outerQualifier = m_t[dot - 3].text.toString();
+        } else if (dot > b && isName(m_t[dot - 1]) && !chained) {
             const Token& q = m_t[dot - 1];
             if (q.isWord(u"Me")) {
                 u.qualifier = u"Me"_s;
@@ -563,6 +583,48 @@ private:
     static bool returnsValue(SymbolKind kind)
     {
         return kind == SymbolKind::Function || kind == SymbolKind::PropertyGet;
+    }
+
+    // A use of a local counts for every local of that name: two branches of a #If may each
+    // declare it.
+    bool countLocal(QStringView name)
+    {
+        if (m_proc < 0)
+            return false;
+        bool found = false;
+        for (std::vector<LocalName>* list : {&procedure().params, &procedure().locals})
+            for (LocalName& l : *list)
+                if (sameName(l.name, name)) {
+                    ++l.uses;
+                    found = true;
+                }
+        return found;
+    }
+
+    // "CallByName obj, \"Name\", ...": a name that is not one string is made at run time, and then
+    // any member may be the one called.
+    void callByName(size_t k, size_t e)
+    {
+        const bool parenthesized = k < e && m_t[k].isOp(u'(');
+        int depth = 0;
+        int comma = 0;
+        size_t first = 0;
+        size_t count = 0;
+        for (size_t n = k; n < e; ++n) {
+            if (m_t[n].isOp(u'('))
+                ++depth;
+            else if (m_t[n].isOp(u')'))
+                --depth;
+            if (depth == (parenthesized ? 1 : 0) && m_t[n].isOp(u',')) {
+                if (++comma == 2)
+                    break;
+                continue;
+            }
+            if (comma == 1 && count++ == 0)
+                first = n;
+        }
+        if (count != 1 || !m_t[first].is(TokenKind::String))
+            m_out.dynamicNames = true;
     }
 
     LocalName* findLocal(QStringView name)
@@ -622,7 +684,8 @@ private:
     FileCode& m_out;
     const std::vector<Token>& m_t;
     int m_proc = -1;
-    QString m_upper; // stringName's buffer
+    int m_lastProc = -1; // the procedure that ended last
+    QString m_upper;     // stringName's buffer
     Block m_block = Block::None;
     int m_enum = -1;
     bool m_enumPublic = true;
@@ -639,23 +702,31 @@ Binding bind(const Procedure& p, const FileCode& file, const FileContext& contex
 {
     if (context.kind == FileKind::Module)
         return Binding::None;
+    // The object part may hold "_" ("my_button_Click"), and so may an interface's member
+    // ("IPlugin_Get_Name"): every cut is tried for the objects the file declares.
+    for (qsizetype cut = p.name.indexOf(u'_'); cut > 0 && cut + 1 < p.name.size();
+         cut = p.name.indexOf(u'_', cut + 1)) {
+        const QStringView object = QStringView(p.name).first(cut);
+        for (const QString& iface : file.implements)
+            if (sameName(QStringView(iface).sliced(iface.lastIndexOf(u'.') + 1), object))
+                return Binding::Implements;
+        const QString key = upperText(object);
+        if (objects.controls.contains(key))
+            return Binding::Control;
+        if (objects.withEvents.contains(key))
+            return Binding::WithEvents;
+    }
     const qsizetype cut = p.name.lastIndexOf(u'_');
     if (cut <= 0 || cut + 1 >= p.name.size())
         return Binding::None;
+    // A designer's objects (connections, commands, ...) are not all controls read from it.
+    if (context.designer)
+        return Binding::Self;
     const QStringView object = QStringView(p.name).first(cut);
-    const QStringView event = QStringView(p.name).sliced(cut + 1);
-    for (const QString& iface : file.implements)
-        if (sameName(iface, object))
-            return Binding::Implements;
-    const bool known = engine::isAcceptedEventName(event);
+    const bool known = engine::isAcceptedEventName(QStringView(p.name).sliced(cut + 1));
     if (engine::isOwnEventObject(object, context.kind == FileKind::FormLike, context.kind == FileKind::Class,
                                  file.mdiForm))
         return known ? Binding::Self : Binding::None;
-    const QString key = upperText(object);
-    if (objects.controls.contains(key))
-        return Binding::Control;
-    if (objects.withEvents.contains(key))
-        return Binding::WithEvents;
     return known ? Binding::Orphan : Binding::None;
 }
 

@@ -94,6 +94,8 @@ struct Use
     /// When the qualifier is a local or parameter: its type as written ("" when it has none).
     QString qualifierType;
     bool qualifierIsLocal = false;
+    /// "A" of "A.B.Name" (the qualifier is "B" then); empty when the qualifier stands alone.
+    QString outerQualifier;
     int line = 0;
     int column = 0;
     int procedure = -1; ///< index in FileCode::procedures, -1 in the declarations
@@ -105,6 +107,9 @@ struct FileContext
 {
     FileKind kind = FileKind::Module;
     QStringList controls; ///< names of the file's controls (an array's elements share one)
+    /// A designer (add-in, data environment, web class, ...): its objects are not all controls,
+    /// so every "object_Event" procedure of it counts as bound.
+    bool designer = false;
 };
 
 /// How an event-shaped procedure is bound, as the report binds it, plus Implements.
@@ -121,6 +126,8 @@ struct FileCode
     std::vector<ModuleSymbol> symbols;
     std::vector<Use> uses;
     QStringList implements;
+    bool exposed = false;      ///< "Attribute VB_Exposed = True": other programs see its members
+    bool dynamicNames = false; ///< CallByName with a name made at run time
     /// Where a string literal could name a procedure ("CallByName obj, \"Save\""), by its
     /// upper-cased text.
     struct Place

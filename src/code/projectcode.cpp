@@ -154,7 +154,7 @@ private:
         m_p.exposed.assign(m_p.targets.size(), 0);
         m_p.uses.assign(m_p.targets.size(), 0);
         m_edges.assign(m_p.targets.size(), {});
-        m_called.assign(m_p.targets.size(), 0);
+        m_fixedSignature.assign(m_p.targets.size(), 0);
     }
 
     // ---- uses ----
@@ -166,10 +166,17 @@ private:
                 resolve(int(f), u);
     }
 
+    bool isProjectName(const QString& qualifier) const
+    {
+        return !m_kind.name.isEmpty() && qualifier.compare(m_kind.name, Qt::CaseInsensitive) == 0;
+    }
+
     void resolve(int f, const Use& u)
     {
         const QString name = upperText(u.name);
-        if (u.qualifier.isEmpty()) {
+        if (!u.outerQualifier.isEmpty() && !isProjectName(u.outerQualifier))
+            return lateBound(f, u, name); // "a.b.Name": b's type is not known
+        if (u.qualifier.isEmpty() || isProjectName(u.qualifier)) {
             const std::vector<int> own = m_fileNames[size_t(f)].value(name);
             refer(f, u, own.empty() ? m_project.value(name) : own, u.how);
             return;
@@ -241,7 +248,7 @@ private:
             ++m_p.uses[size_t(t)];
             if (how == How::AddressOf) {
                 m_roots.push_back(t);
-                m_called[size_t(t)] = 1;
+                m_fixedSignature[size_t(t)] = 1;
             } else if (from >= 0) {
                 m_edges[size_t(from)].push_back(t); // a procedure's use of itself keeps nothing alive
             }
@@ -251,10 +258,16 @@ private:
     // Strings that name a procedure: calls by name ("CallByName obj, \"Save\"", timers, ...).
     void resolveNames()
     {
+        // Procedures, and the Public variables of class-like files (CallByName reads them too).
         QHash<QString, std::vector<int>> procedures;
-        for (size_t t = 0; t < m_p.targets.size(); ++t)
-            if (isProcedureKind(m_p.targets[t].kind))
-                procedures[upperText(m_p.targets[t].name)].push_back(int(t));
+        for (size_t t = 0; t < m_p.targets.size(); ++t) {
+            const Target& target = m_p.targets[t];
+            const bool property = target.kind == SymbolKind::Variable &&
+                                  isClassLike(m_p.files[size_t(target.file)].kind) &&
+                                  m_p.files[size_t(target.file)].code.symbols[size_t(target.symbol)].isPublic;
+            if (isProcedureKind(target.kind) || property)
+                procedures[upperText(target.name)].push_back(int(t));
+        }
         for (size_t f = 0; f < m_p.files.size(); ++f) {
             const auto& names = m_p.files[f].code.names;
             for (auto it = names.cbegin(); it != names.cend(); ++it) {
@@ -266,7 +279,7 @@ private:
                         m_p.references.push_back({int(f), at.procedure, at.line, at.column, t, How::ByName});
                         ++m_p.uses[size_t(t)];
                         m_roots.push_back(t);
-                        m_called[size_t(t)] = 1;
+                        m_fixedSignature[size_t(t)] = 1;
                     }
             }
         }
@@ -291,11 +304,14 @@ private:
     void findLive()
     {
         for (const CodeFile& file : m_p.files)
+            m_dynamicNames = m_dynamicNames || file.code.dynamicNames;
+        for (const CodeFile& file : m_p.files)
             for (const QString& iface : file.code.implements)
                 m_implemented.insert(upperText(QStringView(iface).sliced(iface.lastIndexOf(u'.') + 1)));
         for (size_t f = 0; f < m_p.files.size(); ++f) {
             const CodeFile& file = m_p.files[f];
-            const bool exposedFile = exposes() && (file.kind == FileKind::Class || file.userControl);
+            const bool exposedFile =
+                (exposes() && (file.kind == FileKind::Class || file.userControl)) || file.code.exposed;
             // An interface other classes implement: its members are called through it.
             const bool implemented = std::any_of(file.names.begin(), file.names.end(), [&](const QString& name) {
                 return m_implemented.contains(upperText(name));
@@ -311,8 +327,16 @@ private:
                 }
                 // Event procedures are called by what raises them; the properties of a user control
                 // are set by the property window at design time.
-                if ((b != Binding::None && b != Binding::Orphan) || p.userMemId || (implemented && isPublic) ||
-                    (file.userControl && isPublic && p.kind >= SymbolKind::PropertyGet) ||
+                // Called by what their signature is made for: it must stay as it is.
+                const bool fixed = (b != Binding::None && b != Binding::Orphan) || p.userMemId ||
+                                   (implemented && isPublic) ||
+                                   (file.userControl && isPublic && p.kind >= SymbolKind::PropertyGet);
+                if (fixed) {
+                    m_fixedSignature[size_t(t)] = 1;
+                    m_roots.push_back(t);
+                }
+                // A name made at run time (CallByName) may be any Public member's.
+                if ((m_dynamicNames && isClassLike(file.kind) && isPublic) ||
                     (file.kind == FileKind::Module && p.kind == SymbolKind::Sub &&
                      p.name.compare(u"Main", Qt::CaseInsensitive) == 0 && startsWithMain()))
                     m_roots.push_back(t);
@@ -370,7 +394,9 @@ private:
         const Procedure& p = file.code.procedures[size_t(i)];
         const int t = m_p.procedureTargets[size_t(f)][size_t(i)];
         const Binding b = file.code.bindings[size_t(i)];
-        if (b == Binding::Orphan) {
+        // A procedure named like an event of no object of the file is an orphan handler only when
+        // nothing calls it: "cmdSave_Click" called from a toolbar's handler is a plain procedure.
+        if (b == Binding::Orphan && m_p.uses[size_t(t)] == 0 && !m_p.live[size_t(t)] && !m_p.exposed[size_t(t)]) {
             const QString object = p.name.left(p.name.lastIndexOf(u'_'));
             add(f, p.line, p.column, Severity::Warning, u"orphan-event-handler"_s, p.name,
                 u"イベントプロシージャ %1 のオブジェクト %2 がこのファイルにありません"_s.arg(p.name, object));
@@ -387,7 +413,7 @@ private:
         // A parameter the signature needs whatever the body does: of an event, an interface's
         // member, a callback, an exposed member, a Property Let's value, or a body yet to be written.
         const bool signatureFixed =
-            b != Binding::None || p.statements == 0 || m_p.exposed[size_t(t)] || calledByAddressOrName(t);
+            b != Binding::None || p.statements == 0 || m_p.exposed[size_t(t)] || hasFixedSignature(t);
         if (signatureFixed)
             return;
         for (size_t k = 0; k < p.params.size(); ++k) {
@@ -400,7 +426,7 @@ private:
         }
     }
 
-    bool calledByAddressOrName(int t) const { return m_called[size_t(t)] != 0; }
+    bool hasFixedSignature(int t) const { return m_fixedSignature[size_t(t)] != 0; }
 
     void symbolFindings(int f, int i, bool enumMemberUsed)
     {
@@ -412,7 +438,8 @@ private:
         QString message;
         switch (s.kind) {
         case SymbolKind::Variable:
-            if (s.withEvents && handled(f, s.name))
+            if ((s.withEvents && handled(f, s.name)) ||
+                (m_dynamicNames && s.isPublic && isClassLike(m_p.files[size_t(f)].kind)))
                 return;
             rule = u"unused-variable"_s;
             message = u"変数 %1 は使われていません"_s;
@@ -461,8 +488,9 @@ private:
     std::vector<std::vector<int>> m_symbolTargets;
     std::vector<std::vector<int>> m_edges; // procedure -> what it uses
     std::vector<int> m_roots;
-    std::vector<char> m_called;  // per target: called through AddressOf or by its name
-    QSet<QString> m_implemented; // upper-cased names of the classes other classes implement
+    std::vector<char> m_fixedSignature; // per target: called by what its signature is made for
+    QSet<QString> m_implemented;        // upper-cased names of the classes other classes implement
+    bool m_dynamicNames = false;        // some CallByName names its member at run time
 };
 
 } // namespace

@@ -59,11 +59,12 @@ struct Finding
 };
 
 /// What the project file says about its code: its type (Exe, OleDll, OleExe, Control) and
-/// what it starts with ("Sub Main", a form's name).
+/// what it starts with ("Sub Main", a form's name), and its name.
 struct ProjectKind
 {
     QString type;
     QString startup;
+    QString name; ///< the project's Name=, which may qualify its own members ("Project1.Module1.Foo")
 };
 
 /// The code of a whole project, resolved: every use of a target, which procedures are live or

@@ -95,6 +95,7 @@ const QStringList& acceptedEventNames()
         u"Hide"_s,
         u"ApplyChanges"_s,
         u"EditProperties"_s,
+        u"EditProperty"_s,
         u"SelectionChanged"_s,
         u"AsyncReadComplete"_s,
         u"AsyncReadProgress"_s,
@@ -132,10 +133,13 @@ const QStringList& acceptedEventNames()
 namespace {
 
 // The objects a file's own events name: "MDIForm" in an MDI form, "Form" in the others.
-const QStringList kFormObjects = {u"Form"_s,         u"UserControl"_s,     u"PropertyPage"_s,
-                                  u"UserDocument"_s, u"DataEnvironment"_s, u"DataReport"_s};
-const QStringList kMdiFormObjects = {u"MDIForm"_s,      u"UserControl"_s,     u"PropertyPage"_s,
-                                     u"UserDocument"_s, u"DataEnvironment"_s, u"DataReport"_s};
+// The designers' own objects too: add-ins, web classes, DHTML pages.
+const QStringList kFormObjects = {u"Form"_s,          u"UserControl"_s,     u"PropertyPage"_s,
+                                  u"UserDocument"_s,  u"DataEnvironment"_s, u"DataReport"_s,
+                                  u"AddinInstance"_s, u"WebClass"_s,        u"DHTMLPage"_s};
+const QStringList kMdiFormObjects = {u"MDIForm"_s,       u"UserControl"_s,     u"PropertyPage"_s,
+                                     u"UserDocument"_s,  u"DataEnvironment"_s, u"DataReport"_s,
+                                     u"AddinInstance"_s, u"WebClass"_s,        u"DHTMLPage"_s};
 const QStringList kClassObjects = {u"Class"_s};
 
 // The next blank-separated word of rest, taken off it.
@@ -273,24 +277,32 @@ void bindEvent(ProcedureOutline& p, const EventSources& sources, bool mdiForm, c
     // In a code module "Save_Click" is just a name.
     if (!sources.formLike && !sources.isClass)
         return;
-    // An event part never holds "_"; the object part may ("my_button_Click").
+    // The object part may hold "_" ("my_button_Click"), and so may a class's event or an
+    // interface's member ("mObj_Data_Ready", "IPlugin_Get_Name"): every cut is tried for the
+    // objects the file declares, the last one for the rest.
+    for (qsizetype at = p.name.indexOf(u'_'); at > 0 && at + 1 < p.name.size(); at = p.name.indexOf(u'_', at + 1)) {
+        const QString object = upperText(QStringView(p.name).first(at));
+        if (interfaces.contains(object))
+            return; // "IDoc_Close" under "Implements IDoc": a member of the interface, no event
+        const bool control = controls.contains(object);
+        if (control || withEvents.contains(object)) {
+            p.event = control ? ProcedureOutline::Event::Control : ProcedureOutline::Event::WithEvents;
+            p.eventObject = p.name.left(at);
+            p.eventName = p.name.mid(at + 1);
+            p.knownEvent = acceptedNameSet().contains(upperText(p.eventName));
+            return;
+        }
+    }
     const qsizetype cut = p.name.lastIndexOf(u'_');
     if (cut <= 0 || cut + 1 >= p.name.size())
         return;
     const QString object = p.name.left(cut);
     const QString event = p.name.mid(cut + 1);
     const bool known = acceptedNameSet().contains(upperText(event));
-    const QString key = upperText(object);
-    if (interfaces.contains(key))
-        return; // "IDoc_Close" under "Implements IDoc": a member of the interface, no event
     if (isOwnEventObject(object, sources.formLike, sources.isClass, mdiForm)) {
         if (!known)
             return; // "Form_Refresh" is no event of the form: a plain name
         p.event = ProcedureOutline::Event::Self;
-    } else if (controls.contains(key)) {
-        p.event = ProcedureOutline::Event::Control;
-    } else if (withEvents.contains(key)) {
-        p.event = ProcedureOutline::Event::WithEvents;
     } else if (known) {
         p.event = ProcedureOutline::Event::Orphan;
     } else {

@@ -191,3 +191,105 @@ TEST(ProjectCode, LiveDeadAndExposedAsAProgramAndAsADll)
         EXPECT_EQ(moduleUses, 1);
     }
 }
+
+namespace {
+
+struct Source
+{
+    code::FileKind kind;
+    QString name;
+    QString text;
+    QStringList controls = {};
+    bool designer = false;
+};
+
+code::ProjectCode projectOf(const std::vector<Source>& sources, const code::ProjectKind& kind = {})
+{
+    code::ProjectCode project;
+    for (const Source& s : sources) {
+        code::CodeFile f;
+        f.kind = s.kind;
+        f.path = s.name;
+        f.names = {s.name};
+        f.context = {s.kind, s.controls, s.designer};
+        f.code = code::readFileCode(s.text, f.context);
+        project.files.push_back(std::move(f));
+    }
+    code::analyzeProject(project, kind);
+    return project;
+}
+
+QStringList findingsOf(const code::ProjectCode& project)
+{
+    QStringList out;
+    for (const code::Finding& f : project.findings)
+        out.append(f.rule + u' ' + f.symbol);
+    return out;
+}
+
+} // namespace
+
+// Ways real code uses what a plain reading would call dead: each row's project must give no
+// finding but the ones it names.
+TEST(ProjectCode, CodeThatLooksUnusedButIsNot)
+{
+    using K = code::FileKind;
+    const struct
+    {
+        const char* what;
+        std::vector<Source> sources;
+        QStringList findings;
+        code::ProjectKind kind = {};
+    } cases[] = {
+        {"an event-shaped procedure that is called is no orphan",
+         {{K::FormLike,
+           u"F"_s,
+           u"Private Sub tb_ButtonClick()\n cmdSave_Click\nEnd Sub\nPrivate Sub cmdSave_Click()\nEnd Sub\n"_s,
+           {u"tb"_s}}},
+         {}},
+        {"a designer's objects are not all controls",
+         {{K::FormLike,
+           u"D"_s,
+           u"Private Sub Connection1_WillConnect(x As Long)\n Helper\nEnd Sub\nSub Helper()\nEnd Sub\n"_s,
+           {},
+           true}},
+         {}},
+        {"an interface member with _ in its name",
+         {{K::Class, u"C"_s, u"Implements IPlugin\nPrivate Sub IPlugin_Get_Name()\nEnd Sub\n"_s},
+          {K::Class, u"IPlugin"_s, u"Public Sub Get_Name()\nEnd Sub\n"_s}},
+         {}},
+        {"a local declared in two #If branches",
+         {{K::Module, u"M"_s,
+           u"Sub Main()\n#If Win32 Then\n Dim h As Long\n#Else\n Dim h As Integer\n#End If\n h = 1\nEnd Sub\n"_s}},
+         {}},
+        {"the project's name as a qualifier",
+         {{K::Module, u"M"_s,
+           u"Public Enum Color\n Red\nEnd Enum\nSub Main()\n Dim c As P.Color\n c = 1\n P.M.Helper\nEnd Sub\nSub Helper()\nEnd Sub\n"_s}},
+         {},
+         {u"Exe"_s, QString(), u"P"_s}},
+        {"CallByName with a name made at run time keeps every public member",
+         {{K::Module, u"M"_s, u"Sub Main()\n Dim o As Object\n CallByName o, \"Do\" & s, 1\nEnd Sub\n"_s},
+          {K::Class, u"C"_s,
+           u"Public Title As String\nPublic Sub DoSave()\nEnd Sub\nPrivate Sub Hidden()\nEnd Sub\n"_s}},
+         {u"unused-procedure Hidden"_s}},
+        {"a class marked VB_Exposed in any project",
+         {{K::Class, u"C"_s, u"Attribute VB_Exposed = True\nPublic Sub Api()\nEnd Sub\nPublic Count As Long\n"_s}},
+         {}},
+        {"a member named like a keyword, called after a dot",
+         {{K::Module, u"M"_s, u"Sub Main()\n Dim c As C\n c.Type 1\nEnd Sub\n"_s},
+          {K::Class, u"C"_s, u"Public Sub [Type](x As Long)\n x = x\nEnd Sub\n"_s}},
+         {}},
+        {"a procedure ended in both branches of a #If",
+         {{K::Module, u"M"_s,
+           u"Sub Main()\n#If A Then\n Foo\nEnd Sub\n#Else\n Bar\nEnd Sub\n#End If\nSub Foo()\nEnd Sub\nSub Bar()\nEnd Sub\n"_s}},
+         {}},
+        {"the default member keeps its parameters",
+         {{K::Class, u"C"_s,
+           u"Public Function Item(ByVal i As Long) As Long\nAttribute Item.VB_UserMemId = 0\n Item = 1\nEnd Function\n"_s}},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(findingsOf(projectOf(c.sources, c.kind)), c.findings);
+    }
+}
