@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         f.kind = kind;
         f.path = u"F"_s + QString::number(int(kind));
         f.names = {f.path};
-        f.context = {kind, {u"cmd"_s, u"txt_Name"_s}};
+        f.context = {kind, {u"cmd"_s, u"txt_Name"_s}, false};
         f.code = code::readFileCode(text, f.context);
         FUZZ_CHECK(f.code.bindings.size() == f.code.procedures.size());
         for (const code::Procedure& p : f.code.procedures)
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         project.files.push_back(std::move(f));
     }
     for (const char* type : {"Exe", "OleDll"}) {
-        code::analyzeProject(project, {QString::fromLatin1(type), QString()});
+        code::analyzeProject(project, {QString::fromLatin1(type), QString(), QString()});
         const size_t targets = project.targets.size();
         FUZZ_CHECK(project.live.size() == targets && project.exposed.size() == targets &&
                    project.uses.size() == targets);
