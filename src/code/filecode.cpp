@@ -269,7 +269,7 @@ private:
             declarators(k, e, false, isPublicScope(scope));
         } else if (word.isWord(u"Implements") && k + 1 < e) {
             m_out.implements.append(m_t[e - 1].text.toString());
-            uses(k + 1, e, false);
+            uses(k + 1, e);
         } else if (word.isWord(u"Option") || word.isWord(u"DefInt") || word.isWord(u"DefLng") ||
                    word.isWord(u"DefSng") || word.isWord(u"DefDbl") || word.isWord(u"DefCur") ||
                    word.isWord(u"DefStr") || word.isWord(u"DefBool") || word.isWord(u"DefByte") ||
@@ -280,10 +280,10 @@ private:
             // Code after a procedure's End, as in two branches of a #If that each end it: the
             // procedure's own, so that what it calls stays alive.
             m_proc = m_lastProc;
-            uses(b, e, false);
+            uses(b, e);
             m_proc = -1;
         } else {
-            uses(b, e, false);
+            uses(b, e);
         }
     }
 
@@ -379,11 +379,11 @@ private:
                     continue;
                 if (asLocals)
                     procedure().params.push_back(local(m_t[n], typeAfter(n + 1, end), false));
-                uses(n + 1, end, true);
+                uses(n + 1, end);
             }
             k = close + 1;
         }
-        uses(k, e, true);
+        uses(k, e);
     }
 
     void declare(size_t k, size_t e, bool isPublic)
@@ -420,14 +420,14 @@ private:
                 m_out.symbols.back().type = type;
                 m_out.symbols.back().withEvents = withEvents;
             }
-            uses(n + 1, end, true);
+            uses(n + 1, end);
         }
     }
 
     void typeMember(size_t b, size_t e)
     {
         if (isName(m_t[b]))
-            uses(b + 1, e, true);
+            uses(b + 1, e);
     }
 
     void enumMember(size_t b, size_t e)
@@ -436,7 +436,7 @@ private:
             return;
         addSymbol(m_t[b], SymbolKind::EnumMember, m_enumPublic);
         m_out.symbols.back().enumIndex = m_enum;
-        uses(b + 1, e, true);
+        uses(b + 1, e);
     }
 
     void addSymbol(const Token& name, SymbolKind kind, bool isPublic)
@@ -487,9 +487,8 @@ private:
 
     // ---- uses ----
 
-    // The names that [b, e) uses. declaration: the statement declares (its names are not uses,
-    // they were taken before b).
-    void uses(size_t b, size_t e, bool /*declaration*/)
+    // The names that [b, e) uses (a declaration's own names stand before b).
+    void uses(size_t b, size_t e)
     {
         bool addressOf = false;
         for (size_t k = b; k < e; ++k) {
