@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "code/codereader.h"
 #include "controlgridmodel.h"
 #include "controltreeview.h"
 #include "dialogs/progressdialog.h"
@@ -647,8 +648,9 @@ void MainWindow::menu_file_report()
         dialogs::ProgressDialog progress(m_state, this);
         progress.setCancelEnabled(false);
         engine::ProjectReport report;
-        if (engine::buildProjectReport(m_projectPath, report, &progress))
-            written = output::writeReport(report, output::generationDate(), dir, &progress);
+        code::ProjectCode code;
+        if (code::buildCodeReport(m_projectPath, report, code, &progress))
+            written = output::writeReport(report, code, output::generationDate(), dir, &progress);
         else
             written.errors = report.warnings;
     }

@@ -337,7 +337,6 @@ int commandComments(const Arguments& args)
     return result;
 }
 
-/// The report's and the JSON's reading of the project; nothing on failure (message printed).
 /// The report of this run, which lives to the end of the process like its project.
 engine::ProjectReport& theReport()
 {
@@ -345,12 +344,21 @@ engine::ProjectReport& theReport()
     return *report;
 }
 
-/// keepModel: the loaded project is kept to the end of the process (no time spent freeing it)
-/// rather than freed once the report holds what it needs (less memory for what comes next).
-std::optional<int> buildReport(const Arguments& args, engine::ProjectReport& report, bool keepModel)
+code::ProjectCode& theCode()
 {
-    if (!engine::buildProjectReport(QFileInfo(args.input).absoluteFilePath(), report, nullptr,
-                                    keepModel ? &theProject().model : nullptr)) {
+    static code::ProjectCode* const project = new code::ProjectCode;
+    return *project;
+}
+
+/// The report's and the JSON's reading of the project, its code included; nothing on failure
+/// (message printed). keepModel: the loaded project is kept to the end of the process (no time
+/// spent freeing it) rather than freed once the report holds what it needs (less memory for what
+/// comes next).
+std::optional<int> buildReport(const Arguments& args, bool keepModel)
+{
+    engine::ProjectReport& report = theReport();
+    if (!code::buildCodeReport(QFileInfo(args.input).absoluteFilePath(), report, theCode(), nullptr,
+                               keepModel ? &theProject().model : nullptr)) {
         printErr(u"kivradoc: プロジェクトファイルを読めません: "_s + report.warnings.value(0));
         return kFailed;
     }
@@ -361,10 +369,10 @@ std::optional<int> buildReport(const Arguments& args, engine::ProjectReport& rep
 
 int commandReport(const Arguments& args)
 {
-    engine::ProjectReport& report = theReport();
-    if (auto failed = buildReport(args, report, true))
+    if (auto failed = buildReport(args, true))
         return *failed;
-    const output::ReportWrite written = output::writeReport(report, output::generationDate(), *args.directory);
+    const output::ReportWrite written =
+        output::writeReport(theReport(), theCode(), output::generationDate(), *args.directory);
     if (!written.folderError.isEmpty()) {
         printErr(u"kivradoc: フォルダを作成できません: "_s + written.folderError);
         return kFailed;
@@ -385,11 +393,10 @@ int commandReport(const Arguments& args)
 int commandJson(const Arguments& args)
 {
     // The JSON document is the bigger: the memory of the load is given back before it is made.
-    engine::ProjectReport& report = theReport();
-    if (auto failed = buildReport(args, report, false))
+    if (auto failed = buildReport(args, false))
         return *failed;
     return writeOutput(args.output, [&](const platform::TextWriter::ByteSink& sink) {
-        return output::writeProjectJson(report, sink);
+        return output::writeProjectJson(theReport(), theCode(), sink);
     });
 }
 
@@ -404,12 +411,6 @@ std::optional<int> readCode(const Arguments& args, code::ProjectCode& code)
     for (const QString& warning : report.warnings)
         printReadWarning(warning);
     return std::nullopt;
-}
-
-code::ProjectCode& theCode()
-{
-    static code::ProjectCode* const project = new code::ProjectCode;
-    return *project;
 }
 
 int commandXref(const Arguments& args)

@@ -9,20 +9,21 @@
 
 #include <QSet>
 
+#include <mutex>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::code {
 
 namespace {
 
-// The names of a form's controls, from the one reader of control blocks; an array's elements
-// share their name.
+// The names of a form's controls, each once: an array's elements share their name.
 struct ControlNames
 {
     QStringList names;
     QSet<QString> seen;
 
-    void beginControl(const engine::ControlKind&, QStringView name)
+    void add(QStringView name)
     {
         const QString upper = platform::upperText(name);
         if (!name.isEmpty() && !seen.contains(upper)) {
@@ -30,6 +31,9 @@ struct ControlNames
             names.append(name.toString());
         }
     }
+
+    // As the one reader of control blocks hands them.
+    void beginControl(const engine::ControlKind&, QStringView name) { add(name); }
     void caption(QStringView) {}
     void index(std::int16_t) {}
     void endControl() {}
@@ -56,6 +60,88 @@ CodeFile codeFileOf(const engine::ReportFile& f)
     return c;
 }
 
+namespace {
+
+// Reads the code of a file whose controls are known; the object's own name comes first among
+// the names other code calls it by, as the one other code writes.
+void readCode(CodeFile& c, QStringView text)
+{
+    c.code = readFileCode(text, c.context);
+    if (!c.code.objectName.isEmpty())
+        c.names.prepend(c.code.objectName);
+}
+
+void reportReadErrors(const std::vector<QString>& errors, engine::ProjectReport& report)
+{
+    for (size_t i = 0; i < errors.size(); ++i) {
+        if (errors[i].isEmpty())
+            continue;
+        QString warning = platform::fileErrorMessage(report.files[i].path, errors[i]);
+        // Named relative to the project, as the report names them.
+        if (warning.startsWith(report.projectDir))
+            warning.remove(0, report.projectDir.size());
+        if (!report.warnings.contains(warning))
+            report.warnings.append(warning);
+    }
+}
+
+ProjectKind projectKind(const engine::ProjectReport& report)
+{
+    return {report.values.proj_type, report.values.proj_startup, report.values.proj_name};
+}
+
+// The code's procedures and the outline's are found by two readings of the same headers: each
+// outline procedure is the code procedure of the same name that starts within its lines.
+void linkOutline(CodeFile& c, const engine::SourceOutline& outline)
+{
+    const std::vector<Procedure>& procedures = c.code.procedures;
+    c.outline.assign(procedures.size(), -1);
+    c.ofOutline.assign(outline.procedures.size(), -1);
+    size_t k = 0;
+    for (size_t o = 0; o < outline.procedures.size(); ++o) {
+        const engine::ProcedureOutline& p = outline.procedures[o];
+        while (k < procedures.size() && procedures[k].line < p.firstLine)
+            ++k;
+        for (size_t j = k; j < procedures.size() && procedures[j].line <= p.lastLine; ++j) {
+            if (c.outline[j] < 0 && procedures[j].name.compare(p.name, Qt::CaseInsensitive) == 0) {
+                c.outline[j] = int(o);
+                c.ofOutline[o] = int(j);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+bool buildCodeReport(const QString& vbpPath, engine::ProjectReport& report, ProjectCode& code,
+                     engine::ProgressSink* progress, engine::ProjectModel* model)
+{
+    code.files.clear();
+    std::once_flag sized;
+    // The code of each file is read on the thread that read the file for the report.
+    const auto reading = [&](size_t i, QStringView text) {
+        std::call_once(sized, [&] { code.files.resize(report.files.size()); });
+        const engine::ReportFile& f = report.files[i];
+        CodeFile c = codeFileOf(f);
+        ControlNames controls;
+        for (const engine::ReportControl& control : f.controls)
+            controls.add(control.name);
+        c.context.controls = std::move(controls.names);
+        readCode(c, text);
+        linkOutline(c, f.outline);
+        code.files[i] = std::move(c);
+    };
+    if (!engine::buildProjectReport(vbpPath, report, progress, model, reading))
+        return false;
+    code.files.resize(report.files.size());
+    for (size_t i = 0; i < report.files.size(); ++i)
+        if (!report.files[i].readable)
+            code.files[i] = codeFileOf(report.files[i]);
+    analyzeProject(code, projectKind(report));
+    return true;
+}
+
 bool readProjectCode(const QString& vbpPath, engine::ProjectReport& report, ProjectCode& code)
 {
     if (!engine::listProjectFiles(vbpPath, report))
@@ -76,22 +162,10 @@ bool readProjectCode(const QString& vbpPath, engine::ProjectReport& report, Proj
             engine::scanForm(text, controls);
             c.context.controls = std::move(controls.names);
         }
-        c.code = readFileCode(text, c.context);
-        // The object's own name comes first: it is the one other code writes.
-        if (!c.code.objectName.isEmpty())
-            c.names.prepend(c.code.objectName);
+        readCode(c, text);
     });
-    for (size_t i = 0; i < errors.size(); ++i) {
-        if (errors[i].isEmpty())
-            continue;
-        QString warning = platform::fileErrorMessage(report.files[i].path, errors[i]);
-        // Named relative to the project, as the report names them.
-        if (warning.startsWith(report.projectDir))
-            warning.remove(0, report.projectDir.size());
-        if (!report.warnings.contains(warning))
-            report.warnings.append(warning);
-    }
-    analyzeProject(code, {report.values.proj_type, report.values.proj_startup, report.values.proj_name});
+    reportReadErrors(errors, report);
+    analyzeProject(code, projectKind(report));
     return true;
 }
 

@@ -12,7 +12,14 @@ namespace kivra::code {
 /// why); a source file that cannot be read is a warning, and has no code.
 bool readProjectCode(const QString& vbpPath, engine::ProjectReport& report, ProjectCode& code);
 
-/// The analysis's view of one file of the report.
+/// Builds the report (engine::buildProjectReport) and reads each file's code in the same
+/// reading, its procedures linked to the report's (CodeFile::outline), then resolves it: for
+/// the HTML report and the JSON export, which show both. False when the project file cannot be
+/// read (report.warnings then says why).
+bool buildCodeReport(const QString& vbpPath, engine::ProjectReport& report, ProjectCode& code,
+                     engine::ProgressSink* progress = nullptr, engine::ProjectModel* model = nullptr);
+
+/// The analysis's view of one file of the report, its code not yet read.
 CodeFile codeFileOf(const engine::ReportFile& file);
 
 } // namespace kivra::code

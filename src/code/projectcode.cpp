@@ -25,6 +25,21 @@ QString severityText(Severity severity)
     return {};
 }
 
+const std::vector<Rule>& rules()
+{
+    static const std::vector<Rule> kRules = {
+        {u"unused-procedure"_s, Severity::Warning, u"使われていないプロシージャ"_s},
+        {u"unused-variable"_s, Severity::Warning, u"どこからも参照されない変数"_s},
+        {u"unused-parameter"_s, Severity::Note, u"本体で使われない引数"_s},
+        {u"unused-constant"_s, Severity::Warning, u"どこからも参照されない定数"_s},
+        {u"unused-type"_s, Severity::Warning, u"どこからも参照されないユーザー定義型"_s},
+        {u"unused-enum"_s, Severity::Warning, u"名前もメンバーも参照されない列挙型"_s},
+        {u"unused-declare"_s, Severity::Warning, u"呼ばれない Declare 文"_s},
+        {u"orphan-event-handler"_s, Severity::Warning, u"コントロールを削除した後に残ったイベントプロシージャ"_s},
+    };
+    return kRules;
+}
+
 int ProjectCode::procedureTarget(int file, int procedure) const
 {
     if (file < 0 || size_t(file) >= procedureTargets.size() || procedure < 0)
@@ -109,7 +124,7 @@ private:
         m_p.targets.reserve(count);
         m_fileNames.resize(n);
         m_p.procedureTargets.assign(n, {});
-        m_symbolTargets.assign(n, {});
+        m_p.symbolTargets.assign(n, {});
         for (size_t f = 0; f < n; ++f) {
             const CodeFile& file = m_p.files[f];
             Names& own = m_fileNames[f];
@@ -127,7 +142,7 @@ private:
             for (size_t i = 0; i < file.code.symbols.size(); ++i) {
                 const ModuleSymbol& s = file.code.symbols[i];
                 const int t = addTarget({int(f), s.kind, s.name, -1, int(i), s.line, s.column});
-                m_symbolTargets[f].push_back(t);
+                m_p.symbolTargets[f].push_back(t);
                 const QString key = upperText(s.name);
                 own.add(key, t);
                 // Public enums and types are the project's wherever they stand.
@@ -344,7 +359,7 @@ private:
             if (exposedFile)
                 for (size_t i = 0; i < file.code.symbols.size(); ++i)
                     if (file.code.symbols[i].isPublic)
-                        m_p.exposed[size_t(m_symbolTargets[f][i])] = 1;
+                        m_p.exposed[size_t(m_p.symbolTargets[f][i])] = 1;
         }
         std::deque<int> queue(m_roots.begin(), m_roots.end());
         while (!queue.empty()) {
@@ -379,7 +394,7 @@ private:
             std::vector<char> enumUsed(file.code.symbols.size(), 0);
             for (size_t i = 0; i < file.code.symbols.size(); ++i) {
                 const ModuleSymbol& s = file.code.symbols[i];
-                const int t = m_symbolTargets[f][i];
+                const int t = m_p.symbolTargets[f][i];
                 if (s.kind == SymbolKind::EnumMember && s.enumIndex >= 0 && m_p.uses[size_t(t)] > 0)
                     enumUsed[size_t(s.enumIndex)] = 1;
             }
@@ -431,7 +446,7 @@ private:
     void symbolFindings(int f, int i, bool enumMemberUsed)
     {
         const ModuleSymbol& s = m_p.files[size_t(f)].code.symbols[size_t(i)];
-        const int t = m_symbolTargets[size_t(f)][size_t(i)];
+        const int t = m_p.symbolTargets[size_t(f)][size_t(i)];
         if (m_p.uses[size_t(t)] > 0 || m_p.exposed[size_t(t)])
             return;
         QString rule;
@@ -481,11 +496,10 @@ private:
 
     ProjectCode& m_p;
     const ProjectKind& m_kind;
-    std::vector<Names> m_fileNames; // per file: its own names
-    Names m_project;                // the names every file sees
-    Names m_members;                // members of class-like files, for late binding
-    QHash<QString, int> m_files;    // files by the names code calls them
-    std::vector<std::vector<int>> m_symbolTargets;
+    std::vector<Names> m_fileNames;        // per file: its own names
+    Names m_project;                       // the names every file sees
+    Names m_members;                       // members of class-like files, for late binding
+    QHash<QString, int> m_files;           // files by the names code calls them
     std::vector<std::vector<int>> m_edges; // procedure -> what it uses
     std::vector<int> m_roots;
     std::vector<char> m_fixedSignature; // per target: called by what its signature is made for
@@ -495,12 +509,55 @@ private:
 
 } // namespace
 
+std::vector<CallEnd> ProjectCode::calleesOf(int file, int procedure) const
+{
+    std::vector<CallEnd> ends;
+    for (int r : callsFrom(procedureTarget(file, procedure))) {
+        const Reference& ref = references[size_t(r)];
+        const Target& callee = targets[size_t(ref.target)];
+        ends.push_back({callee.file, callee.procedure, ref.line});
+    }
+    return ends;
+}
+
+std::vector<CallEnd> ProjectCode::callersOf(int file, int procedure) const
+{
+    std::vector<CallEnd> ends;
+    for (int r : callsTo(procedureTarget(file, procedure))) {
+        const Reference& ref = references[size_t(r)];
+        ends.push_back({ref.file, ref.procedure, ref.line});
+    }
+    return ends;
+}
+
+void ProjectCode::indexReferences()
+{
+    const auto index = [&](Index& out, auto&& targetOf) {
+        out.starts.assign(targets.size() + 1, 0);
+        for (const Reference& r : references)
+            if (const int t = targetOf(r); t >= 0)
+                ++out.starts[size_t(t) + 1];
+        for (size_t t = 0; t < targets.size(); ++t)
+            out.starts[t + 1] += out.starts[t];
+        out.items.resize(size_t(out.starts.back()));
+        std::vector<int> next(out.starts.begin(), out.starts.end() - 1);
+        for (size_t r = 0; r < references.size(); ++r)
+            if (const int t = targetOf(references[r]); t >= 0)
+                out.items[size_t(next[size_t(t)]++)] = int(r);
+    };
+    index(m_callsFrom, [&](const Reference& r) {
+        return isProcedureKind(targets[size_t(r.target)].kind) ? procedureTarget(r.file, r.procedure) : -1;
+    });
+    index(m_callsTo, [](const Reference& r) { return r.target; });
+}
+
 void analyzeProject(ProjectCode& project, const ProjectKind& kind)
 {
     project.targets.clear();
     project.references.clear();
     project.findings.clear();
     Analysis(project, kind).run();
+    project.indexReferences();
 }
 
 } // namespace kivra::code

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
 #include <vector>
 
 namespace kivra::code {
@@ -19,6 +20,11 @@ struct CodeFile
     bool userControl = false; ///< a user control or user document: its Public members are exposed in a Control project
     FileContext context;
     FileCode code;
+    /// Per procedure of code: the same procedure in the report's outline of the file, or -1
+    /// (filled where the code is read with the report).
+    std::vector<int> outline;
+    /// Per procedure of the report's outline: the same procedure in code, or -1.
+    std::vector<int> ofOutline;
 };
 
 /// A declared name other code can point at: a procedure, module-level symbol or control.
@@ -47,6 +53,16 @@ struct Reference
 enum class Severity { Error, Warning, Note };
 QString severityText(Severity severity);
 
+/// A rule of the analysis: its name, the severity of its findings and what it finds (Japanese).
+struct Rule
+{
+    QString id;
+    Severity severity = Severity::Warning;
+    QString description;
+};
+/// Every rule, in the order the report and the help list them.
+const std::vector<Rule>& rules();
+
 struct Finding
 {
     int file = 0;
@@ -65,6 +81,15 @@ struct ProjectKind
     QString type;
     QString startup;
     QString name; ///< the project's Name=, which may qualify its own members ("Project1.Module1.Foo")
+};
+
+/// One end of a call between procedures: its file, its procedure (an index in the file's
+/// procedures; -1: the file's declarations), and the line of the call.
+struct CallEnd
+{
+    int file = 0;
+    int procedure = -1;
+    int line = 0;
 };
 
 /// The code of a whole project, resolved: every use of a target, which procedures are live or
@@ -86,6 +111,39 @@ struct ProjectCode
     /// The target of a procedure of a file, or -1.
     int procedureTarget(int file, int procedure) const;
     std::vector<std::vector<int>> procedureTargets; ///< [file][procedure]
+    /// The target of a module-level symbol of a file.
+    std::vector<std::vector<int>> symbolTargets; ///< [file][symbol]
+
+    /// The references a procedure target makes to procedures, in the order of the references.
+    std::span<const int> callsFrom(int target) const { return span(m_callsFrom, target); }
+    /// The references to a target from anywhere (its callers, for a procedure), in their order.
+    std::span<const int> callsTo(int target) const { return span(m_callsTo, target); }
+
+    /// The procedures a procedure of a file calls, one end per call, in the order of the calls.
+    std::vector<CallEnd> calleesOf(int file, int procedure) const;
+    /// Where a procedure of a file is called from, one end per call, in the order of the calls.
+    std::vector<CallEnd> callersOf(int file, int procedure) const;
+
+    /// Makes callsFrom and callsTo from the references (analyzeProject does).
+    void indexReferences();
+
+private:
+    // Per target, the reference indices that belong to it: starts[t] .. starts[t + 1] in items.
+    struct Index
+    {
+        std::vector<int> starts;
+        std::vector<int> items;
+    };
+    static std::span<const int> span(const Index& index, int target)
+    {
+        if (target < 0 || size_t(target) + 1 >= index.starts.size())
+            return {};
+        return std::span<const int>(index.items)
+            .subspan(size_t(index.starts[size_t(target)]),
+                     size_t(index.starts[size_t(target) + 1] - index.starts[size_t(target)]));
+    }
+    Index m_callsFrom;
+    Index m_callsTo;
 };
 
 /// Resolves the uses of every file against the files and the project, finds the live code and

@@ -342,7 +342,8 @@ bool listProjectFiles(const QString& vbpPath, ProjectReport& report)
     return loadAndDescribe(vbpPath, report, nullptr, model, state);
 }
 
-bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressSink* progress, ProjectModel* load)
+bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressSink* progress, ProjectModel* load,
+                        const FileReading& reading)
 {
     ProjectModel ownModel;
     ProjectModel& model = load ? *load : ownModel;
@@ -366,6 +367,8 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
                                      if (f.isFormLike())
                                          readFormControls(f, model.tree.node(nodes[i]).text, text);
                                      outlineFile(f, text);
+                                     if (reading)
+                                         reading(i, text);
                                  });
     knowWithEventsEvents(report.files);
     takeFileListValues(fileByDirAndName, report);

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace kivra::engine {
@@ -103,10 +104,15 @@ struct ProjectReport
 /// when the project file cannot be read (warnings then say why).
 bool listProjectFiles(const QString& vbpPath, ProjectReport& report);
 
+/// Called with each readable file's index in ProjectReport::files and its whole text, on the
+/// thread that read it, once the file's controls and procedures are in the report: for a caller
+/// that does more with the text without reading it again.
+using FileReading = std::function<void(size_t file, QStringView text)>;
+
 /// Loads vbpPath with the reading of all items and gathers the report. False when the project
 /// file cannot be read (warnings then say why). model: where the load goes, for a caller that
 /// keeps it; a model of its own otherwise.
 bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressSink* progress = nullptr,
-                        ProjectModel* model = nullptr);
+                        ProjectModel* model = nullptr, const FileReading& reading = {});
 
 } // namespace kivra::engine

@@ -285,9 +285,13 @@ public:
         m_page.element(u"td", t, cls);
         return *this;
     }
-    Table& linkCell(QStringView href, QStringView t)
+    Table& linkCell(QStringView href, QStringView t, QStringView cls = {})
     {
-        m_page.raw(u"<td>").link(href, t).raw(u"</td>");
+        if (cls.isEmpty())
+            m_page.raw(u"<td>");
+        else
+            m_page.raw(u"<td class=\"").raw(cls).raw(u"\">");
+        m_page.link(href, t).raw(u"</td>");
         return *this;
     }
     /// A cell whose content the caller writes into the page.
@@ -383,7 +387,31 @@ void emptyNote(Page& page, const QString& what)
     page.element(u"p", what + u"はありません。"_s, u"empty"_s).raw(u"\n"_s);
 }
 
-QByteArray indexPage(const engine::ProjectReport& report, const QString& date)
+// The index's count of the findings per rule, with the link to the page that lists them.
+void checksSection(Page& page, const code::ProjectCode& code)
+{
+    section(page, u"checks"_s, u"コードの指摘"_s);
+    std::vector<int> counts(code::rules().size(), 0);
+    for (const code::Finding& finding : code.findings)
+        for (size_t r = 0; r < code::rules().size(); ++r)
+            if (code::rules()[r].id == finding.rule)
+                ++counts[r];
+    {
+        Table table(page, {u"規則"_s, u"重さ"_s, u"指摘するもの"_s, u"件数"_s});
+        for (size_t r = 0; r < code::rules().size(); ++r) {
+            const code::Rule& rule = code::rules()[r];
+            table.row().cellAs(rule.id, u"word").cellAs(code::severityText(rule.severity), u"word");
+            table.cell(rule.description);
+            table.number(counts[r]);
+        }
+        table.end();
+    }
+    page.raw(u"<p>"_s)
+        .link(u"checks.html"_s, u"すべての指摘（"_s + QString::number(code.findings.size()) + u" 件）"_s)
+        .raw(u"</p>\n</section>\n"_s);
+}
+
+QByteArray indexPage(const engine::ProjectReport& report, const code::ProjectCode& code, const QString& date)
 {
     const engine::ProjectValues& v = report.values;
     Page page(report.title + u" - Kivra"_s, QString());
@@ -395,6 +423,7 @@ QByteArray indexPage(const engine::ProjectReport& report, const QString& date)
         {u"custom", u"カスタムコントロール"}, {u"references", u"参照設定"},
         {u"procedures", u"共通プロシージャ"}, {u"constants", u"共通定数"},
         {u"variables", u"共通変数"},          {u"types", u"ユーザ定義型"},
+        {u"checks", u"コードの指摘"},
     };
     for (const auto& [id, label] : nav)
         page.link(u"#"_s + QString::fromUtf16(id), QString::fromUtf16(label)).raw(u" "_s);
@@ -479,6 +508,7 @@ QByteArray indexPage(const engine::ProjectReport& report, const QString& date)
             emptyNote(page, QString::fromUtf16(names.second));
         page.raw(u"</section>\n"_s);
     }
+    checksSection(page, code);
     page.raw(u"</main>\n"_s);
     return page.finish();
 }
@@ -512,12 +542,23 @@ void controlTree(Page& page, const engine::ReportFile& f, const std::vector<int>
     page.raw(u"</ul>\n"_s);
 }
 
-QByteArray filePage(const engine::ProjectReport& report, size_t index, const QString& date)
+// What the pages are made from: the report and the project's code, read with it.
+struct Source
 {
-    const engine::ReportFile& f = report.files[index];
-    // Room for about the source's own size in characters, a page being mostly its text; capped
-    // so that several pages made at once stay small.
-    Page page(f.name + u" - "_s + report.title, u"../"_s, qsizetype(std::clamp<qint64>(f.size, 0, 8 << 20)));
+    const engine::ProjectReport& report;
+    const code::ProjectCode& code;
+
+    /// The code of a file of the report (none for a file the code was not read with).
+    const code::CodeFile& codeOf(size_t file) const
+    {
+        static const code::CodeFile kUnread;
+        return file < code.files.size() ? code.files[file] : kUnread;
+    }
+};
+
+// The header of a file's page, with links to its sections.
+void fileHeader(Page& page, const engine::ProjectReport& report, const engine::ReportFile& f, const QString& date)
+{
     page.raw(u"<header><div class=\"inner\">\n<p class=\"crumb\">"_s)
         .link(u"../index.html"_s, report.title)
         .raw(u" › "_s);
@@ -529,10 +570,14 @@ QByteArray filePage(const engine::ProjectReport& report, size_t index, const QSt
     if (f.isFormLike())
         page.link(u"#controls"_s, u"コントロール"_s).raw(u" "_s);
     page.link(u"#procedures"_s, u"プロシージャ"_s).raw(u" "_s);
+    page.link(u"#symbols"_s, u"モジュールレベルの宣言"_s).raw(u" "_s);
     if (!f.isFormLike())
         page.link(u"#declarations"_s, u"共通の宣言"_s).raw(u" "_s);
     page.raw(u"</nav>\n</div></header>\n<main>\n"_s);
+}
 
+void fileSection(Page& page, const engine::ReportFile& f)
+{
     section(page, u"file"_s, u"ファイル"_s);
     propertyTable(page, {
                             {u"種類"_s, f.kindText},
@@ -548,90 +593,253 @@ QByteArray filePage(const engine::ProjectReport& report, size_t index, const QSt
             .element(u"p", u"このファイルを読めませんでした。"_s + f.readError)
             .raw(u"</div>\n"_s);
     page.raw(u"</section>\n"_s);
+}
 
-    if (f.isFormLike()) {
-        section(page, u"controls"_s, u"コントロール"_s);
-        if (f.controls.empty())
-            emptyNote(page, u"コントロール"_s);
-        else
-            controlTree(page, f, f.topControls);
-        page.raw(u"</section>\n"_s);
+void controlsSection(Page& page, const engine::ReportFile& f)
+{
+    section(page, u"controls"_s, u"コントロール"_s);
+    if (f.controls.empty())
+        emptyNote(page, u"コントロール"_s);
+    else
+        controlTree(page, f, f.topControls);
+    page.raw(u"</section>\n"_s);
+}
+
+// What binds an event procedure: its control (linked), the file itself, a WithEvents variable.
+void eventCell(Page& cell, const engine::ReportFile& f, size_t p)
+{
+    const engine::ProcedureOutline& proc = f.outline.procedures[p];
+    using Event = engine::ProcedureOutline::Event;
+    switch (proc.event) {
+    case Event::None:
+        break;
+    case Event::Control:
+        cell.raw(u"<a href=\"#c-").number(f.procedureControl[p] + 1).raw(u"\">");
+        cell.text(proc.eventObject).raw(proc.indexed ? u"()" : u"").raw(u"</a> ").text(proc.eventName);
+        if (!proc.knownEvent)
+            cell.raw(u"（不明なイベント）");
+        break;
+    case Event::Self:
+        cell.text(proc.eventObject).raw(u" ").text(proc.eventName).raw(u"（このファイル自身）");
+        break;
+    case Event::WithEvents:
+        cell.text(proc.eventObject).raw(u" ").text(proc.eventName);
+        cell.raw(proc.knownEvent ? u"（WithEvents 変数）" : u"（WithEvents 変数、不明なイベント）");
+        break;
+    case Event::Orphan:
+        cell.raw(u"<span class=\"orphan\">コントロールなし: ").text(proc.eventObject).raw(u"</span> ");
+        cell.text(proc.eventName);
+        break;
     }
+}
 
+void commentsCell(Page& cell, const engine::ProcedureOutline& proc)
+{
+    if (proc.comments.empty())
+        return;
+    cell.raw(u"<ul class=\"comments\">");
+    for (const engine::CommentLine& line : proc.comments) {
+        cell.raw(u"<li>");
+        if (line.level == 1)
+            cell.raw(u"・");
+        else if (line.level > 1)
+            cell.raw(QString(line.level - 1, u'　'));
+        cell.text(line.text).raw(u"</li>");
+    }
+    cell.raw(u"</ul>");
+}
+
+// The other ends of a procedure's calls, each procedure once, as links to their rows: by name
+// within the file, with the file's name beyond it; the declarations of a file (a name in a
+// string there) link to its declarations.
+void callsCell(Page& cell, const Source& s, size_t file, const std::vector<code::CallEnd>& ends)
+{
+    std::vector<std::pair<int, int>> shown;
+    for (const code::CallEnd& end : ends) {
+        if (std::find(shown.begin(), shown.end(), std::pair(end.file, end.procedure)) != shown.end())
+            continue;
+        shown.emplace_back(end.file, end.procedure);
+        const engine::ReportFile& other = s.report.files[size_t(end.file)];
+        const code::CodeFile& code = s.code.files[size_t(end.file)];
+        const int row = end.procedure < 0 ? -1 : code.outline[size_t(end.procedure)];
+        cell.raw(u"<a class=\"call\" href=\"");
+        if (size_t(end.file) != file)
+            cell.text(cell.root()).text(other.page);
+        if (row >= 0)
+            cell.raw(u"#p-").number(row + 1);
+        else
+            cell.raw(u"#symbols");
+        cell.raw(u"\">");
+        if (end.procedure < 0)
+            cell.raw(u"（宣言）");
+        else
+            cell.text(code.code.procedures[size_t(end.procedure)].name);
+        if (size_t(end.file) != file)
+            cell.raw(u"（").text(other.name).raw(u"）");
+        cell.raw(u"</a>");
+    }
+}
+
+// A procedure's row: its name with a badge when it is dead or exposed, its lines, event,
+// calls both ways and comments.
+void procedureRow(Table& table, const Source& s, size_t file, size_t p)
+{
+    const engine::ReportFile& f = s.report.files[file];
+    const engine::ProcedureOutline& proc = f.outline.procedures[p];
+    const code::CodeFile& c = s.codeOf(file);
+    const int procedure = p < c.ofOutline.size() ? c.ofOutline[p] : -1;
+    const int target = s.code.procedureTarget(int(file), procedure);
+    table.row(u"p-", qint64(p) + 1);
+    Page& cell = table.openCell();
+    cell.text(proc.name);
+    if (target >= 0 && s.code.exposed[size_t(target)])
+        cell.raw(u" <span class=\"badge exposed\">公開</span>");
+    else if (target >= 0 && !s.code.live[size_t(target)])
+        cell.raw(u" <span class=\"badge dead\">未使用</span>");
+    table.closeCell().cell(proc.kind).cell(proc.scope);
+    table.number(proc.firstLine).number(proc.lastLine).number(proc.lineCount());
+    eventCell(table.openCell(), f, p);
+    table.closeCell();
+    callsCell(table.openCell(), s, file, s.code.callersOf(int(file), procedure));
+    table.closeCell();
+    callsCell(table.openCell(), s, file, s.code.calleesOf(int(file), procedure));
+    table.closeCell();
+    commentsCell(table.openCell(), proc);
+    table.closeCell();
+}
+
+void proceduresSection(Page& page, const Source& s, size_t file)
+{
+    const engine::ReportFile& f = s.report.files[file];
     section(page, u"procedures"_s, u"プロシージャ"_s);
     if (f.outline.procedures.empty()) {
         emptyNote(page, u"プロシージャ"_s);
     } else {
         Table table(page, {u"プロシージャ名"_s, u"種別"_s, u"スコープ"_s, u"開始行"_s, u"終了行"_s, u"行数"_s,
-                           u"イベント"_s, u"コメント"_s});
-        for (size_t p = 0; p < f.outline.procedures.size(); ++p) {
-            const engine::ProcedureOutline& proc = f.outline.procedures[p];
-            table.row(u"p-", qint64(p) + 1).cell(proc.name).cell(proc.kind).cell(proc.scope);
-            table.number(proc.firstLine).number(proc.lastLine).number(proc.lineCount());
-            using Event = engine::ProcedureOutline::Event;
-            Page& cell = table.openCell();
-            switch (proc.event) {
-            case Event::None:
-                break;
-            case Event::Control:
-                cell.raw(u"<a href=\"#c-").number(f.procedureControl[p] + 1).raw(u"\">");
-                cell.text(proc.eventObject).raw(proc.indexed ? u"()" : u"").raw(u"</a> ").text(proc.eventName);
-                if (!proc.knownEvent)
-                    cell.raw(u"（不明なイベント）");
-                break;
-            case Event::Self:
-                cell.text(proc.eventObject).raw(u" ").text(proc.eventName).raw(u"（このファイル自身）");
-                break;
-            case Event::WithEvents:
-                cell.text(proc.eventObject).raw(u" ").text(proc.eventName);
-                cell.raw(proc.knownEvent ? u"（WithEvents 変数）" : u"（WithEvents 変数、不明なイベント）");
-                break;
-            case Event::Orphan:
-                cell.raw(u"<span class=\"orphan\">コントロールなし: ").text(proc.eventObject).raw(u"</span> ");
-                cell.text(proc.eventName);
-                break;
-            }
-            table.closeCell();
-            table.openCell();
-            if (!proc.comments.empty()) {
-                cell.raw(u"<ul class=\"comments\">");
-                for (const engine::CommentLine& line : proc.comments) {
-                    cell.raw(u"<li>");
-                    if (line.level == 1)
-                        cell.raw(u"・");
-                    else if (line.level > 1)
-                        cell.raw(QString(line.level - 1, u'　'));
-                    cell.text(line.text).raw(u"</li>");
-                }
-                cell.raw(u"</ul>");
-            }
-            table.closeCell();
+                           u"イベント"_s, u"呼び出し元"_s, u"呼び出し先"_s, u"コメント"_s});
+        for (size_t p = 0; p < f.outline.procedures.size(); ++p)
+            procedureRow(table, s, file, p);
+        table.end();
+    }
+    page.raw(u"</section>\n"_s);
+}
+
+QString symbolKindLabel(code::SymbolKind kind)
+{
+    switch (kind) {
+    case code::SymbolKind::Variable:
+        return u"変数"_s;
+    case code::SymbolKind::Constant:
+        return u"定数"_s;
+    case code::SymbolKind::Type:
+        return u"ユーザ定義型"_s;
+    case code::SymbolKind::Enum:
+        return u"列挙型"_s;
+    case code::SymbolKind::EnumMember:
+        return u"列挙型のメンバー"_s;
+    default:
+        return code::symbolKindText(kind); // Declare, Event
+    }
+}
+
+// The file's module-level declarations (all of them, not only the public ones) with the number
+// of their uses anywhere in the project.
+void symbolsSection(Page& page, const Source& s, size_t file)
+{
+    const code::CodeFile& c = s.codeOf(file);
+    section(page, u"symbols"_s, u"モジュールレベルの宣言"_s);
+    if (c.code.symbols.empty()) {
+        emptyNote(page, u"モジュールレベルの宣言"_s);
+    } else {
+        Table table(page, {u"名前"_s, u"種類"_s, u"スコープ"_s, u"行"_s, u"使用数"_s});
+        for (size_t i = 0; i < c.code.symbols.size(); ++i) {
+            const code::ModuleSymbol& symbol = c.code.symbols[i];
+            table.row().cell(symbol.name).cell(symbolKindLabel(symbol.kind));
+            table.cell(symbol.isPublic ? u"Public"_s : u"Private"_s).number(symbol.line);
+            table.number(s.code.uses[size_t(s.code.symbolTargets[file][i])]);
         }
         table.end();
     }
     page.raw(u"</section>\n"_s);
+}
 
-    if (!f.isFormLike()) {
-        section(page, u"declarations"_s, u"共通の宣言"_s);
-        const int self = int(index);
-        bool any = false;
-        const std::pair<int, const char16_t*> lists[] = {
-            {engine::kInfoConstants, u"共通定数"},
-            {engine::kInfoVariables, u"共通変数"},
-            {engine::kInfoTypes, u"ユーザ定義型"},
-        };
-        for (const auto& [list, heading] : lists) {
-            if (!listHasRows(report, list, self))
-                continue;
-            any = true;
-            page.element(u"h3", QString::fromUtf16(heading)).raw(u"\n"_s);
-            publicList(page, report, list, self);
-        }
-        if (!any)
-            emptyNote(page, u"共通の宣言"_s);
-        page.raw(u"</section>\n"_s);
+// The public lists' rows of a module or class.
+void publicDeclarationsSection(Page& page, const engine::ProjectReport& report, size_t file)
+{
+    section(page, u"declarations"_s, u"共通の宣言"_s);
+    const int self = int(file);
+    bool any = false;
+    const std::pair<int, const char16_t*> lists[] = {
+        {engine::kInfoConstants, u"共通定数"},
+        {engine::kInfoVariables, u"共通変数"},
+        {engine::kInfoTypes, u"ユーザ定義型"},
+    };
+    for (const auto& [list, heading] : lists) {
+        if (!listHasRows(report, list, self))
+            continue;
+        any = true;
+        page.element(u"h3", QString::fromUtf16(heading)).raw(u"\n"_s);
+        publicList(page, report, list, self);
     }
+    if (!any)
+        emptyNote(page, u"共通の宣言"_s);
+    page.raw(u"</section>\n"_s);
+}
+
+QByteArray filePage(const Source& s, size_t index, const QString& date)
+{
+    const engine::ReportFile& f = s.report.files[index];
+    // Room for about the source's own size in characters, a page being mostly its text; capped
+    // so that several pages made at once stay small.
+    Page page(f.name + u" - "_s + s.report.title, u"../"_s, qsizetype(std::clamp<qint64>(f.size, 0, 8 << 20)));
+    fileHeader(page, s.report, f, date);
+    fileSection(page, f);
+    if (f.isFormLike())
+        controlsSection(page, f);
+    proceduresSection(page, s, index);
+    symbolsSection(page, s, index);
+    if (!f.isFormLike())
+        publicDeclarationsSection(page, s.report, index);
     page.raw(u"</main>\n"_s);
+    return page.finish();
+}
+
+// The link to a finding's place: the row of the procedure it stands in, or the file's page.
+QString findingLink(const Source& s, const code::Finding& finding)
+{
+    const engine::ReportFile& f = s.report.files[size_t(finding.file)];
+    const auto& procedures = f.outline.procedures;
+    const auto after = std::upper_bound(procedures.begin(), procedures.end(), finding.line,
+                                        [](int line, const engine::ProcedureOutline& p) { return line < p.firstLine; });
+    if (after != procedures.begin() && finding.line <= std::prev(after)->lastLine)
+        return f.page + u"#p-"_s + QString::number(after - procedures.begin());
+    return f.page;
+}
+
+// Every finding of the code analysis, in a table the script filters and sorts.
+QByteArray checksPage(const Source& s, const QString& date)
+{
+    const engine::ProjectReport& report = s.report;
+    Page page(u"コードの指摘 - "_s + report.title, QString(), qsizetype(s.code.findings.size()) * 200);
+    page.raw(u"<header><div class=\"inner\">\n<p class=\"crumb\">"_s)
+        .link(u"index.html"_s, report.title)
+        .raw(u"</p>\n"_s);
+    page.element(u"h1", u"コードの指摘"_s).raw(u"\n"_s);
+    page.element(u"p", report.name + u"　"_s + report.projectFile + u"　作成日 "_s + date, u"subtitle"_s);
+    page.raw(u"\n</div></header>\n<main>\n"_s);
+    section(page, u"checks"_s, u"指摘"_s);
+    if (s.code.findings.empty()) {
+        emptyNote(page, u"指摘"_s);
+    } else {
+        Table table(page, {u"ファイル"_s, u"行"_s, u"桁"_s, u"重さ"_s, u"規則"_s, u"名前"_s, u"メッセージ"_s});
+        for (const code::Finding& finding : s.code.findings) {
+            table.row().linkCell(findingLink(s, finding), report.files[size_t(finding.file)].shownPath(), u"word");
+            table.number(finding.line).number(finding.column).cellAs(code::severityText(finding.severity), u"word");
+            table.cellAs(finding.rule, u"word").cell(finding.symbol).cell(finding.message);
+        }
+        table.end();
+    }
+    page.raw(u"</section>\n</main>\n"_s);
     return page.finish();
 }
 
@@ -658,7 +866,7 @@ namespace {
 
 QStringList pagePaths(const engine::ProjectReport& report)
 {
-    QStringList paths{u"index.html"_s};
+    QStringList paths{u"index.html"_s, u"checks.html"_s};
     for (const engine::ReportFile& f : report.files)
         paths.append(f.page);
     return paths;
@@ -689,27 +897,33 @@ void removeEarlierPages(const QString& filesDir, const QStringList& written, QSt
     }
 }
 
-QByteArray pageBytes(const engine::ProjectReport& report, const QString& date, size_t page)
+// The pages in the order of pagePaths().
+QByteArray pageBytes(const Source& s, const QString& date, size_t page)
 {
-    return page == 0 ? indexPage(report, date) : filePage(report, page - 1, date);
+    if (page == 0)
+        return indexPage(s.report, s.code, date);
+    return page == 1 ? checksPage(s, date) : filePage(s, page - 2, date);
 }
 
 } // namespace
 
-std::vector<ReportPage> reportPages(const engine::ProjectReport& report, const QString& date)
+std::vector<ReportPage> reportPages(const engine::ProjectReport& report, const code::ProjectCode& code,
+                                    const QString& date)
 {
+    const Source source{report, code};
     const QStringList paths = pagePaths(report);
     std::vector<ReportPage> pages(size_t(paths.size()));
     // The pages do not depend on each other: made side by side.
     platform::forEachIndexInParallel(int(pages.size()), platform::workerThreads(), [&](int i) {
-        pages[size_t(i)] = {paths[i], pageBytes(report, date, size_t(i))};
+        pages[size_t(i)] = {paths[i], pageBytes(source, date, size_t(i))};
     });
     return pages;
 }
 
-ReportWrite writeReport(const engine::ProjectReport& report, const QString& date, const QString& dir,
-                        engine::ProgressSink* progress)
+ReportWrite writeReport(const engine::ProjectReport& report, const code::ProjectCode& code, const QString& date,
+                        const QString& dir, engine::ProgressSink* progress)
 {
+    const Source source{report, code};
     ReportWrite result;
     const QStringList paths = pagePaths(report);
     const QString root = QDir(dir).absolutePath() + u'/';
@@ -743,7 +957,7 @@ ReportWrite writeReport(const engine::ProjectReport& report, const QString& date
         [&](size_t at, QString& error) {
             const QString path = root + paths[int(at)];
             QString reason;
-            if (!platform::TextWriter::saveBytes(path, pageBytes(report, date, at), &reason))
+            if (!platform::TextWriter::saveBytes(path, pageBytes(source, date, at), &reason))
                 error = platform::fileErrorMessage(path, reason);
         },
         [&](size_t at, QString& error) {

@@ -158,8 +158,66 @@ void writeEvent(JsonOut& out, const engine::ProcedureOutline& p)
     out.endObject();
 }
 
-void writeFile(JsonOut& out, const engine::ReportFile& f)
+// The calls of a procedure one way: the other end's file and procedure (null: the file's
+// declarations) and the line of the call.
+void writeCalls(JsonOut& out, const engine::ProjectReport& report, const code::ProjectCode& code,
+                const std::vector<code::CallEnd>& ends)
 {
+    out.beginArray();
+    for (const code::CallEnd& end : ends) {
+        out.beginObject();
+        out.member("file", report.files[size_t(end.file)].shownPath());
+        out.memberNumber("line", end.line);
+        out.key("procedure");
+        if (end.procedure < 0)
+            out.null();
+        else
+            out.text(code.files[size_t(end.file)].code.procedures[size_t(end.procedure)].name);
+        out.endObject();
+    }
+    out.endArray();
+}
+
+// The module-level declarations of a file with the number of their uses.
+void writeDeclarations(JsonOut& out, const code::ProjectCode& code, const code::CodeFile& c, size_t file)
+{
+    out.beginArray();
+    for (size_t i = 0; i < c.code.symbols.size(); ++i) {
+        const code::ModuleSymbol& s = c.code.symbols[i];
+        out.beginObject();
+        out.member("kind", code::symbolKindText(s.kind));
+        out.memberNumber("line", s.line);
+        out.member("name", s.name);
+        out.key("public");
+        out.boolean(s.isPublic);
+        out.memberNumber("uses", code.uses[size_t(code.symbolTargets[file][i])]);
+        out.endObject();
+    }
+    out.endArray();
+}
+
+void writeFindings(JsonOut& out, const engine::ProjectReport& report, const code::ProjectCode& code)
+{
+    out.beginArray();
+    for (const code::Finding& f : code.findings) {
+        out.beginObject();
+        out.memberNumber("column", f.column);
+        out.member("file", report.files[size_t(f.file)].shownPath());
+        out.memberNumber("line", f.line);
+        out.member("message", f.message);
+        out.member("rule", f.rule);
+        out.member("severity", code::severityText(f.severity));
+        out.member("symbol", f.symbol);
+        out.endObject();
+    }
+    out.endArray();
+}
+
+void writeFile(JsonOut& out, const engine::ProjectReport& report, const code::ProjectCode& code, size_t index)
+{
+    const engine::ReportFile& f = report.files[index];
+    static const code::CodeFile kUnread;
+    const code::CodeFile& c = index < code.files.size() ? code.files[index] : kUnread;
     out.beginObject();
     out.member("baseName", f.baseName);
     out.member("caption", f.caption);
@@ -167,6 +225,8 @@ void writeFile(JsonOut& out, const engine::ReportFile& f)
     writeControls(out, f, f.topControls);
     out.key("date");
     out.textOrNull(f.date);
+    out.key("declarations");
+    writeDeclarations(out, code, c, index);
     out.member("directory", f.shownDir);
     out.key("kind");
     out.ascii(fileKind(f));
@@ -176,8 +236,16 @@ void writeFile(JsonOut& out, const engine::ReportFile& f)
     out.memberNumber("procedureCount", f.procs);
     out.key("procedures");
     out.beginArray();
-    for (const engine::ProcedureOutline& p : f.outline.procedures) {
+    for (size_t o = 0; o < f.outline.procedures.size(); ++o) {
+        const engine::ProcedureOutline& p = f.outline.procedures[o];
+        // A procedure the code reader did not find is not known to be dead: live.
+        const int procedure = o < c.ofOutline.size() ? c.ofOutline[o] : -1;
+        const int target = code.procedureTarget(int(index), procedure);
         out.beginObject();
+        out.key("calledBy");
+        writeCalls(out, report, code, code.callersOf(int(index), procedure));
+        out.key("calls");
+        writeCalls(out, report, code, code.calleesOf(int(index), procedure));
         out.key("comments");
         out.beginArray();
         for (const engine::CommentLine& line : p.comments) {
@@ -189,10 +257,14 @@ void writeFile(JsonOut& out, const engine::ReportFile& f)
         out.endArray();
         out.key("event");
         writeEvent(out, p);
+        out.key("exposed");
+        out.boolean(target >= 0 && code.exposed[size_t(target)]);
         out.memberNumber("firstLine", p.firstLine);
         out.member("kind", p.kind);
         out.memberNumber("lastLine", p.lastLine);
         out.memberNumber("lineCount", p.lineCount());
+        out.key("live");
+        out.boolean(target < 0 || code.live[size_t(target)]);
         out.member("name", p.name);
         out.member("scope", p.scope);
         out.key("static");
@@ -276,7 +348,8 @@ void writeTypes(JsonOut& out, const engine::ProjectReport& report)
 
 } // namespace
 
-bool writeProjectJson(const engine::ProjectReport& report, const platform::TextWriter::ByteSink& sink)
+bool writeProjectJson(const engine::ProjectReport& report, const code::ProjectCode& code,
+                      const platform::TextWriter::ByteSink& sink)
 {
     const engine::ProjectValues& v = report.values;
 
@@ -296,7 +369,9 @@ bool writeProjectJson(const engine::ProjectReport& report, const platform::TextW
     out.beginArray();
     const size_t filesAt = out.size();
     out.endArray();
-    out.memberNumber("formatVersion", 1);
+    out.key("findings");
+    writeFindings(out, report, code);
+    out.memberNumber("formatVersion", 2);
     out.member("generator", u"Kivra " KIVRA_VERSION_TEXT ""_s);
 
     out.key("project");
@@ -365,7 +440,7 @@ bool writeProjectJson(const engine::ProjectReport& report, const platform::TextW
         report.files.size(), platform::workerThreads(),
         [&](size_t i, std::unique_ptr<JsonOut>& file) {
             file = std::make_unique<JsonOut>();
-            writeFile(*file, report.files[i]);
+            writeFile(*file, report, code, i);
         },
         [&](size_t i, std::unique_ptr<JsonOut>& file) {
             sunk = (i == 0 || sink(",")) && sink(file->view());
@@ -374,10 +449,10 @@ bool writeProjectJson(const engine::ProjectReport& report, const platform::TextW
     return sunk && sink(out.view(filesAt)) && sink("\n");
 }
 
-QByteArray projectJson(const engine::ProjectReport& report)
+QByteArray projectJson(const engine::ProjectReport& report, const code::ProjectCode& code)
 {
     QByteArray whole;
-    writeProjectJson(report, [&](QByteArrayView bytes) {
+    writeProjectJson(report, code, [&](QByteArrayView bytes) {
         whole.append(bytes);
         return true;
     });

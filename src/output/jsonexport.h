@@ -1,5 +1,6 @@
 #pragma once
 
+#include "code/projectcode.h"
 #include "engine/projectreport.h"
 
 #include "platform/textwriter.h"
@@ -9,12 +10,15 @@
 namespace kivra::output {
 
 /// The whole model of a project as one JSON document (UTF-8, compact, one line, keys in a fixed order):
-/// project values, files with their controls and procedures, public declarations, custom
-/// controls and references. doc/kivra-project.schema.json describes it.
-QByteArray projectJson(const engine::ProjectReport& report);
+/// project values, files with their controls, procedures (live or not, their calls both ways)
+/// and module-level declarations (with their uses), public declarations, custom controls,
+/// references and the findings of the code analysis. doc/kivra-project.schema.json describes
+/// it. code: the project's code, read with the report (code::buildCodeReport).
+QByteArray projectJson(const engine::ProjectReport& report, const code::ProjectCode& code);
 /// The same document handed to sink piece after piece as it is made (the files' objects are the
 /// bulk of it, and it is never put together in memory). False when the sink failed; nothing more
 /// is made then.
-bool writeProjectJson(const engine::ProjectReport& report, const platform::TextWriter::ByteSink& sink);
+bool writeProjectJson(const engine::ProjectReport& report, const code::ProjectCode& code,
+                      const platform::TextWriter::ByteSink& sink);
 
 } // namespace kivra::output

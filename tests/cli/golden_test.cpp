@@ -64,7 +64,7 @@ QList<Project> projects()
          u"modMain.bas"_s,
          {u"--all-items"_s},
          {},
-         false,
+         true,
          true},
         {"code_dll",
          QStringLiteral(KIVRA_FIXTURES_DIR "/code/"),
@@ -178,14 +178,15 @@ TEST_P(Golden, EveryOutputOfKivradocIsTheKeptOne)
     const test::KivradocRun report = test::runKivradoc({u"report"_s, dir + p.vbp, u"-d"_s, site}, options);
     ASSERT_EQ(report.exitCode, 0) << report.err.toStdString();
     EXPECT_EQ(report.out, QFile::encodeName(site) + "index.html\n");
-    QStringList pages{u"index.html"_s};
-    for (const QString& page : QDir(site + u"files"_s).entryList(QDir::Files, QDir::Name))
-        pages.append(u"files/"_s + page);
+    const auto pagesIn = [](const QString& root) {
+        QStringList pages = QDir(root).entryList(QDir::Files, QDir::Name);
+        for (const QString& page : QDir(root + u"files"_s).entryList(QDir::Files, QDir::Name))
+            pages.append(u"files/"_s + page);
+        return pages;
+    };
+    const QStringList pages = pagesIn(site);
     if (!qEnvironmentVariableIsSet("KIVRA_UPDATE_GOLDEN")) {
-        QStringList kept{u"index.html"_s};
-        for (const QString& page : QDir(golden + u"report/files"_s).entryList(QDir::Files, QDir::Name))
-            kept.append(u"files/"_s + page);
-        EXPECT_EQ(pages, kept);
+        EXPECT_EQ(pages, pagesIn(golden + u"report/"_s));
     }
     for (const QString& page : pages)
         expectGolden(golden + u"report/"_s + page, test::readBytes(site + page));

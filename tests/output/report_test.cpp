@@ -2,6 +2,7 @@
 // that admits only the page's own style and script, reproducible bytes, and a folder that holds
 // files Kivra did not write.
 
+#include "code/codereader.h"
 #include "engine/projectreader.h"
 #include "engine/projectreport.h"
 #include "output/htmlreport.h"
@@ -26,11 +27,23 @@ namespace {
 
 const QString kFixtures = QStringLiteral(KIVRA_FIXTURES_DIR "/");
 
-engine::ProjectReport reportOf(const QString& vbp)
+// A project read as the report and the JSON export read it: with its code.
+struct Read
 {
     engine::ProjectReport report;
-    EXPECT_TRUE(engine::buildProjectReport(kFixtures + vbp, report));
-    return report;
+    code::ProjectCode code;
+};
+
+Read readProject(const QString& path)
+{
+    Read read;
+    EXPECT_TRUE(code::buildCodeReport(path, read.report, read.code));
+    return read;
+}
+
+Read reportOf(const QString& vbp)
+{
+    return readProject(kFixtures + vbp);
 }
 
 QString pageText(const std::vector<output::ReportPage>& pages, const QString& path)
@@ -85,9 +98,10 @@ TEST(HtmlEscape, EveryMarkupCharacterAndNoControlCharacter)
 TEST(HtmlReport, PagesLinkEachOtherAndAdmitOnlyTheirOwnStyleAndScript)
 {
     test::EnvGuard epoch("SOURCE_DATE_EPOCH", "874971000");
-    const engine::ProjectReport report = reportOf(u"vb6/Orders.vbp"_s);
-    const auto pages = output::reportPages(report, output::generationDate());
-    ASSERT_EQ(pages.size(), 9u);
+    const Read reportRead = reportOf(u"vb6/Orders.vbp"_s);
+    const engine::ProjectReport& report = reportRead.report;
+    const auto pages = output::reportPages(report, reportRead.code, output::generationDate());
+    ASSERT_EQ(pages.size(), 10u);
     const QString index = pageText(pages, u"index.html"_s);
     for (const engine::ReportFile& f : report.files)
         EXPECT_TRUE(index.contains(u"<a href=\""_s + f.page + u"\">"_s + f.name + u"</a>"_s)) << f.page.toStdString();
@@ -121,15 +135,17 @@ TEST(HtmlReport, PagesLinkEachOtherAndAdmitOnlyTheirOwnStyleAndScript)
     EXPECT_TRUE(pageText(pages, u"files/006-modMain.bas.html"_s).contains(u"<td>APP_NAME</td>"_s));
 
     // The same project gives the same bytes.
-    const auto again = output::reportPages(reportOf(u"vb6/Orders.vbp"_s), output::generationDate());
+    const Read again = reportOf(u"vb6/Orders.vbp"_s);
+    const auto pagesAgain = output::reportPages(again.report, again.code, output::generationDate());
     for (size_t i = 0; i < pages.size(); ++i)
-        EXPECT_EQ(pages[i].bytes, again[i].bytes) << pages[i].path.toStdString();
+        EXPECT_EQ(pages[i].bytes, pagesAgain[i].bytes) << pages[i].path.toStdString();
 }
 
 TEST(HtmlReport, AHostileProjectIsShownAsTextAndItsDeadEventProcedureIsMarked)
 {
-    const engine::ProjectReport report = reportOf(u"hostile/Hostile.vbp"_s);
-    const auto pages = output::reportPages(report, u"2000/01/01"_s);
+    const Read reportRead = reportOf(u"hostile/Hostile.vbp"_s);
+    const engine::ProjectReport& report = reportRead.report;
+    const auto pages = output::reportPages(report, reportRead.code, u"2000/01/01"_s);
     // Page names are Kivra's own: a "javascript:" in a file name cannot become a link's scheme.
     EXPECT_EQ(report.files[1].page, u"files/002-javascript_window.kivraPwned_1.bas.html"_s);
     for (const auto& page : pages) {
@@ -144,7 +160,8 @@ TEST(HtmlReport, AHostileProjectIsShownAsTextAndItsDeadEventProcedureIsMarked)
         static const QRegularExpression href(u"href=\"([^\"]*)\""_s);
         for (auto m = href.globalMatch(html); m.hasNext();) {
             const QString target = m.next().captured(1);
-            EXPECT_TRUE(target.startsWith(u'#') || target == u"../index.html"_s || target.startsWith(u"files/"_s) ||
+            EXPECT_TRUE(target.startsWith(u'#') || target == u"../index.html"_s || target == u"index.html"_s ||
+                        target == u"checks.html"_s || target.startsWith(u"files/"_s) ||
                         target.startsWith(u"../files/"_s))
                 << target.toStdString();
         }
@@ -159,11 +176,12 @@ TEST(HtmlReport, AHostileProjectIsShownAsTextAndItsDeadEventProcedureIsMarked)
 
 TEST(HtmlReport, WritesOnlyItsOwnFilesAndNeverOverAFileItDidNotWrite)
 {
-    const engine::ProjectReport report = reportOf(u"vb6/Orders.vbp"_s);
-    const auto pages = output::reportPages(report, u"2000/01/01"_s);
+    const Read reportRead = reportOf(u"vb6/Orders.vbp"_s);
+    const engine::ProjectReport& report = reportRead.report;
+    const auto pages = output::reportPages(report, reportRead.code, u"2000/01/01"_s);
     test::TempProject out;
     const QString dir = out.path(u"新しい/レポート"_s);
-    const output::ReportWrite first = output::writeReport(report, u"2000/01/01"_s, dir);
+    const output::ReportWrite first = output::writeReport(report, reportRead.code, u"2000/01/01"_s, dir);
     ASSERT_TRUE(first.ok) << first.errors.join(u'\n').toStdString();
     EXPECT_EQ(first.index, dir + u"/index.html"_s);
     EXPECT_EQ(QDir(dir + u"/files"_s).entryList(QDir::Files).size(), 8);
@@ -172,17 +190,18 @@ TEST(HtmlReport, WritesOnlyItsOwnFilesAndNeverOverAFileItDidNotWrite)
     // Its own pages are written again; a file of its own beside them stays; nothing temporary.
     const QString notes = out.writeBytes(u"新しい/レポート/notes.txt"_s, "keep");
     out.writeBytes(u"新しい/レポート/index.html"_s, "<meta name=\"generator\" content=\"Kivra 0.9\"> old");
-    ASSERT_TRUE(output::writeReport(report, u"2000/01/01"_s, dir).ok);
+    ASSERT_TRUE(output::writeReport(report, reportRead.code, u"2000/01/01"_s, dir).ok);
     EXPECT_EQ(test::readBytes(dir + u"/index.html"_s), pages[0].bytes);
     EXPECT_EQ(test::readBytes(notes), QByteArray("keep"));
-    EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name), (QStringList{u"index.html"_s, u"notes.txt"_s}));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name),
+              (QStringList{u"checks.html"_s, u"index.html"_s, u"notes.txt"_s}));
 
     // A page name that another program's file holds (or a folder): nothing at all is written.
     const QString foreign = out.writeBytes(u"新しい/レポート/files/003-deData.Dsr.html"_s, "<html>hand-written</html>");
     ASSERT_TRUE(QFile::remove(dir + u"/files/005-ppgGauge.pag.html"_s));
     ASSERT_TRUE(QDir().mkpath(dir + u"/files/005-ppgGauge.pag.html"_s));
     out.writeBytes(u"新しい/レポート/index.html"_s, "<meta name=\"generator\" content=\"Kivra 0.9\"> old");
-    const output::ReportWrite refused = output::writeReport(report, u"2000/01/01"_s, dir);
+    const output::ReportWrite refused = output::writeReport(report, reportRead.code, u"2000/01/01"_s, dir);
     EXPECT_FALSE(refused.ok);
     ASSERT_EQ(refused.errors.size(), 2);
     EXPECT_TRUE(refused.errors[0].contains(u"003-deData.Dsr.html"_s));
@@ -198,12 +217,14 @@ TEST(HtmlReport, AReusedFolderKeepsNoPageOfTheEarlierReport)
 {
     test::TempProject out;
     const QString dir = out.path(u"report"_s);
-    ASSERT_TRUE(output::writeReport(reportOf(u"vb6/Orders.vbp"_s), u"2000/01/01"_s, dir).ok);
+    const Read orders = reportOf(u"vb6/Orders.vbp"_s);
+    ASSERT_TRUE(output::writeReport(orders.report, orders.code, u"2000/01/01"_s, dir).ok);
     out.writeBytes(u"report/files/notes.html"_s, "<html>mine</html>");
     out.writeBytes(u"report/files/001-old.html"_s, "<html>also mine</html>");
-    const engine::ProjectReport small = reportOf(u"arrays/Arrays.vbp"_s);
+    const Read smallRead = reportOf(u"arrays/Arrays.vbp"_s);
+    const engine::ProjectReport& small = smallRead.report;
     ASSERT_LT(small.files.size(), 8u);
-    const output::ReportWrite written = output::writeReport(small, u"2000/01/01"_s, dir);
+    const output::ReportWrite written = output::writeReport(small, smallRead.code, u"2000/01/01"_s, dir);
     ASSERT_TRUE(written.ok) << written.errors.join(u'\n').toStdString();
     QStringList expected{u"001-old.html"_s, u"notes.html"_s};
     for (const engine::ReportFile& f : small.files)
@@ -215,7 +236,8 @@ TEST(HtmlReport, AReusedFolderKeepsNoPageOfTheEarlierReport)
 
 TEST(JsonExport, TheWholeModelWithEventLinksAndRelativePaths)
 {
-    const QJsonDocument doc = QJsonDocument::fromJson(output::projectJson(reportOf(u"vb6/Orders.vbp"_s)));
+    const Read read = reportOf(u"vb6/Orders.vbp"_s);
+    const QJsonDocument doc = QJsonDocument::fromJson(output::projectJson(read.report, read.code));
     ASSERT_TRUE(doc.isObject());
     const QJsonObject root = doc.object();
     EXPECT_EQ(root[u"project"_s][u"title"_s].toString(), u"受注管理"_s);
@@ -254,9 +276,9 @@ TEST(JsonExport, NamesWithBracketsAndAFileListedTwice)
     p.writeCp932(u"Util(1).bas"_s, u"Sub A()\nEnd Sub\n"_s);
     const QString vbp = p.writeCp932(
         u"P.vbp"_s, u"Name=\"Orders(v2)\"\nForm=F[2].frm\nModule=Util; Util(1).bas\nClass=Twice; Util(1).bas\n"_s);
-    engine::ProjectReport report;
-    ASSERT_TRUE(engine::buildProjectReport(vbp, report));
-    const QJsonObject root = QJsonDocument::fromJson(output::projectJson(report)).object();
+    const Read reportRead = readProject(vbp);
+    const engine::ProjectReport& report = reportRead.report;
+    const QJsonObject root = QJsonDocument::fromJson(output::projectJson(report, reportRead.code)).object();
     EXPECT_EQ(root[u"project"_s][u"name"_s].toString(), u"ORDERS(V2)"_s);
     EXPECT_EQ(root[u"project"_s][u"title"_s].toString(), u"Unknown"_s);
     const QJsonArray files = root[u"files"_s].toArray();
@@ -293,7 +315,7 @@ TEST(JsonExport, TextsOfEveryKindStayValidJson)
     report.files.push_back(f);
     report.files.push_back(f);
 
-    const QByteArray json = output::projectJson(report);
+    const QByteArray json = output::projectJson(report, code::ProjectCode());
     QStringDecoder utf8(QStringConverter::Utf8);
     const QString decoded = utf8(json);
     EXPECT_FALSE(utf8.hasError());
@@ -317,18 +339,19 @@ TEST(JsonExport, TextsOfEveryKindStayValidJson)
 // The document is handed on piece after piece; a sink that fails stops it at once.
 TEST(JsonExport, StopsAtTheFirstPieceItCannotWrite)
 {
-    const engine::ProjectReport report = reportOf(u"vb6/Orders.vbp"_s);
+    const Read reportRead = reportOf(u"vb6/Orders.vbp"_s);
+    const engine::ProjectReport& report = reportRead.report;
     for (int failAt : {1, 2, 5}) {
         int calls = 0;
         QByteArray taken;
-        EXPECT_FALSE(output::writeProjectJson(report, [&](QByteArrayView bytes) {
+        EXPECT_FALSE(output::writeProjectJson(report, reportRead.code, [&](QByteArrayView bytes) {
             if (++calls == failAt)
                 return false;
             taken.append(bytes);
             return true;
         }));
         EXPECT_EQ(calls, failAt);
-        EXPECT_TRUE(output::projectJson(report).startsWith(taken));
+        EXPECT_TRUE(output::projectJson(report, reportRead.code).startsWith(taken));
     }
 }
 
@@ -344,9 +367,9 @@ TEST(ProjectReport, WithEventsOfAProjectClassKnowTheClassesEvents)
                              u"Private Sub mDoc_Click()\r\nEnd Sub\r\n"
                              u"Private Sub lstItems_Frobnicate()\r\nEnd Sub\r\n"_s);
     const QString vbp = p.writeCp932(u"P.vbp"_s, u"Form=F.frm\r\nClass=Class1; Doc.cls\r\n"_s);
-    engine::ProjectReport report;
-    ASSERT_TRUE(engine::buildProjectReport(vbp, report));
-    const QJsonObject root = QJsonDocument::fromJson(output::projectJson(report)).object();
+    const Read reportRead = readProject(vbp);
+    const engine::ProjectReport& report = reportRead.report;
+    const QJsonObject root = QJsonDocument::fromJson(output::projectJson(report, reportRead.code)).object();
     const QJsonArray procedures = root[u"files"_s][0][u"procedures"_s].toArray();
     ASSERT_EQ(procedures.size(), 3);
     QStringList events;
@@ -357,7 +380,7 @@ TEST(ProjectReport, WithEventsOfAProjectClassKnowTheClassesEvents)
     }
     EXPECT_EQ(events, (QStringList{u"withEvents mDoc Saved known"_s, u"withEvents mDoc Click unknown"_s,
                                    u"control lstItems Frobnicate unknown"_s}));
-    const QString page = pageText(output::reportPages(report, u"2000/01/01"_s), report.files[0].page);
+    const QString page = pageText(output::reportPages(report, reportRead.code, u"2000/01/01"_s), report.files[0].page);
     EXPECT_TRUE(page.contains(u"Frobnicate（不明なイベント）"_s)) << page.toStdString();
     EXPECT_TRUE(page.contains(u"Click（WithEvents 変数、不明なイベント）"_s));
     EXPECT_TRUE(page.contains(u"Saved（WithEvents 変数）"_s));
@@ -380,8 +403,8 @@ TEST(ProjectReport, EachFileOnceWithTheControlsItHolds)
         project.writeBytes(u"U.ctl"_s, "Begin VB.UserControl U\r\n Begin VB.Label l\r\n End\r\nEnd\r\n"_ba);
         const QString path = project.writeCp932(u"P.vbp"_s, vbp);
 
-        engine::ProjectReport report;
-        ASSERT_TRUE(engine::buildProjectReport(path, report));
+        const Read reportRead = readProject(path);
+        const engine::ProjectReport& report = reportRead.report;
         ASSERT_EQ(report.files.size(), vbp.contains(u"U.ctl"_s) ? 2u : 1u);
         const engine::ReportFile& a = report.files[0];
         QStringList controls;
@@ -392,7 +415,7 @@ TEST(ProjectReport, EachFileOnceWithTheControlsItHolds)
         EXPECT_EQ(a.caption, u"cap"_s);
         ASSERT_EQ(a.outline.procedures.size(), 1u);
         EXPECT_EQ(a.procedureControl[0], 1); // cmd_Click is bound to the array
-        const QJsonObject root = QJsonDocument::fromJson(output::projectJson(report)).object();
+        const QJsonObject root = QJsonDocument::fromJson(output::projectJson(report, reportRead.code)).object();
         EXPECT_EQ(root[u"files"_s].toArray().size(), qsizetype(report.files.size()));
         EXPECT_EQ(root[u"files"_s][0][u"controls"_s][0][u"children"_s].toArray().size(), 2);
     }

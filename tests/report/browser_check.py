@@ -327,6 +327,8 @@ class Checker:
             self.check_sort('index.html', tables[0])
         self.check_console('index.html after filtering and sorting')
 
+        self.check_checks_page(root)
+
         if not self.check(first_file is not None, 'index.html: links to a page under files/'):
             return
         target = root / unquote(urlsplit(first_file).path)
@@ -340,12 +342,31 @@ class Checker:
         self.check_links(label, target)
         self.check_no_inline_handlers(label)
 
+    def check_checks_page(self, root):
+        """checks.html: the findings, linked to their files' pages, filtered and sorted."""
+        page = root / 'checks.html'
+        if not self.check(page.is_file(), 'report: checks.html exists'):
+            return
+        self.open(page)
+        self.check_console('checks.html')
+        self.check_csp_meta('checks.html')
+        self.check_enhanced('checks.html')
+        self.check_links('checks.html', page)
+        self.check_no_inline_handlers('checks.html')
+        tables = self.driver.find_elements(By.CSS_SELECTOR, 'table.list')
+        rows = self.driver.execute_script(
+            "return arguments[0].tBodies[0].rows.length;", tables[0]) if tables else 0
+        if self.check(rows >= 3, 'checks.html: lists the findings (%d rows)' % rows):
+            self.check_filter('checks.html', tables[0])
+            self.check_sort('checks.html', tables[0])
+        self.check_console('checks.html after filtering and sorting')
+
     def check_hostile(self, root):
         index = root / 'index.html'
         if not self.check(index.is_file(), 'hostile: %s exists' % index):
             return
         files = root / 'files'
-        pages = [index] + sorted(files.rglob('*.html') if files.is_dir() else [])
+        pages = [index, root / 'checks.html'] + sorted(files.rglob('*.html') if files.is_dir() else [])
         self.check(len(pages) > 1, 'hostile: report has pages under files/ (%d pages)' % (len(pages) - 1))
         shown_literally = []
         for page in pages:
