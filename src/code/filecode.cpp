@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra::platform;
@@ -191,6 +193,28 @@ bool isNameLike(QStringView v)
     return true;
 }
 
+// The texts of a file's names, each kept once: the same few names and types (i, s, Integer,
+// String) stand in procedure after procedure, and copies of one QString share its characters.
+class Texts
+{
+public:
+    QString operator()(QStringView text)
+    {
+        const std::u16string_view key(text.utf16(), size_t(text.size()));
+        const auto found = m_texts.find(key);
+        if (found != m_texts.end())
+            return found->second;
+        QString kept = text.toString();
+        // The key views the kept text's own characters, which never move while it is held here.
+        m_texts.emplace(std::u16string_view(reinterpret_cast<const char16_t*>(kept.utf16()), size_t(kept.size())),
+                        kept);
+        return kept;
+    }
+
+private:
+    std::unordered_map<std::u16string_view, QString> m_texts;
+};
+
 class Reader
 {
 public:
@@ -234,7 +258,7 @@ private:
         size_t k = b;
         QString scope;
         if (isScopeWord(first)) {
-            scope = first.text.toString();
+            scope = m_text(first.text);
             ++k;
         }
         bool isStatic = first.isWord(u"Static");
@@ -268,7 +292,7 @@ private:
         } else if (!scope.isEmpty() && !sameName(scope, u"Friend")) {
             declarators(k, e, false, isPublicScope(scope));
         } else if (word.isWord(u"Implements") && k + 1 < e) {
-            m_out.implements.append(m_t[e - 1].text.toString());
+            m_out.implements.append(m_text(m_t[e - 1].text));
             uses(k + 1, e);
         } else if (word.isWord(u"Option") || word.isWord(u"DefInt") || word.isWord(u"DefLng") ||
                    word.isWord(u"DefSng") || word.isWord(u"DefDbl") || word.isWord(u"DefCur") ||
@@ -324,7 +348,7 @@ private:
         }
         // "Attribute Item.VB_UserMemId = 0": Item is the default member.
         if (k + 2 < e && m_t[k + 1].isOp(u'.') && m_t[k + 2].isWord(u"VB_UserMemId"))
-            m_userMemIds.append(m_t[k].text.toString());
+            m_userMemIds.append(m_text(m_t[k].text));
     }
 
     // ---- declarations ----
@@ -354,7 +378,7 @@ private:
         ++k;
         if (k >= e || !isName(m_t[k]))
             return;
-        p.name = m_t[k].text.toString();
+        p.name = m_text(m_t[k].text);
         p.line = m_t[k].line;
         p.column = m_t[k].column;
         p.lastLine = p.line;
@@ -417,7 +441,7 @@ private:
                 procedure().locals.push_back(local(name, type, constants));
             } else {
                 addSymbol(name, constants ? SymbolKind::Constant : SymbolKind::Variable, isPublic);
-                m_out.symbols.back().type = type;
+                m_out.symbols.back().type = m_text(type);
                 m_out.symbols.back().withEvents = withEvents;
             }
             uses(n + 1, end);
@@ -442,7 +466,7 @@ private:
     void addSymbol(const Token& name, SymbolKind kind, bool isPublic)
     {
         ModuleSymbol s;
-        s.name = name.text.toString();
+        s.name = m_text(name.text);
         s.kind = kind;
         s.isPublic = isPublic;
         s.line = name.line;
@@ -450,11 +474,11 @@ private:
         m_out.symbols.push_back(std::move(s));
     }
 
-    static LocalName local(const Token& name, const QString& type, bool isConst)
+    LocalName local(const Token& name, const QString& type, bool isConst)
     {
         LocalName l;
-        l.name = name.text.toString();
-        l.type = type;
+        l.name = m_text(name.text);
+        l.type = m_text(type);
         l.line = name.line;
         l.column = name.column;
         l.isConst = isConst;
@@ -549,14 +573,14 @@ private:
         // "A.B.Name": B is the qualifier, A its own ("Project1.Module1.Proc").
         const bool chained = dot > b && isName(m_t[dot - 1]) && dot - 1 > b && isDot(dot - 2);
         if (chained && dot - 2 > b && isName(m_t[dot - 3]) && !(dot - 3 > b && isDot(dot - 4))) {
-            u.qualifier = m_t[dot - 1].text.toString();
-            u.outerQualifier = m_t[dot - 3].text.toString();
+            u.qualifier = m_text(m_t[dot - 1].text);
+            u.outerQualifier = m_text(m_t[dot - 3].text);
         } else if (dot > b && isName(m_t[dot - 1]) && !chained) {
             const Token& q = m_t[dot - 1];
             if (q.isWord(u"Me")) {
                 u.qualifier = u"Me"_s;
             } else {
-                u.qualifier = q.text.toString();
+                u.qualifier = m_text(q.text);
                 if (const LocalName* l = findLocal(q.text)) {
                     u.qualifierIsLocal = true;
                     u.qualifierType = l->type;
@@ -571,7 +595,7 @@ private:
     // u: the qualifier's part, filled by the caller.
     void addUse(const Token& t, How how, Use u = {})
     {
-        u.name = t.text.toString();
+        u.name = m_text(t.text);
         u.line = t.line;
         u.column = t.column;
         u.procedure = m_proc;
@@ -681,6 +705,7 @@ public:
 private:
     enum class Block { None, Type, Enum };
     FileCode& m_out;
+    Texts m_text;
     const std::vector<Token>& m_t;
     int m_proc = -1;
     int m_lastProc = -1; // the procedure that ended last
@@ -757,6 +782,10 @@ FileCode readFileCode(QStringView text, const FileContext& context)
     out.bindings.reserve(out.procedures.size());
     for (const Procedure& p : out.procedures)
         out.bindings.push_back(bind(p, out, context, objects));
+    // A project's files all stand in memory until it is resolved: no room kept for growth.
+    out.procedures.shrink_to_fit();
+    out.uses.shrink_to_fit();
+    out.symbols.shrink_to_fit();
     return out;
 }
 

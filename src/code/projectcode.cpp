@@ -2,6 +2,8 @@
 
 #include "platform/textrules.h"
 
+#include "platform/parallel.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -109,59 +111,104 @@ public:
 private:
     // ---- the names ----
 
-    int addTarget(Target t)
+    // What one file adds to the names, made on a worker: its targets (numbered from 0 within the
+    // file), its own names, those it adds to the project's and to the members', and those of its
+    // targets that some string of the project spells.
+    struct FileTargets
     {
-        m_p.targets.push_back(std::move(t));
-        return int(m_p.targets.size()) - 1;
+        std::vector<Target> targets;
+        std::vector<std::pair<QString, int>> project;
+        std::vector<std::pair<QString, int>> members;
+        std::vector<std::pair<QString, int>> byName;
+    };
+
+    void collectFileTargets(size_t f, FileTargets& out)
+    {
+        const CodeFile& file = m_p.files[f];
+        Names& own = m_fileNames[f];
+        out.targets.reserve(file.code.procedures.size() + file.code.symbols.size() +
+                            size_t(file.context.controls.size()));
+        const auto add = [&](Target t, const QString& key) {
+            out.targets.push_back(std::move(t));
+            const int local = int(out.targets.size()) - 1;
+            own.add(key, local);
+            return local;
+        };
+        // Calls by name reach procedures, and the Public variables of class-like files
+        // (CallByName reads them too).
+        const auto namedByString = [&](const QString& key, int local) {
+            if (m_strings.contains(key))
+                out.byName.emplace_back(key, local);
+        };
+        for (size_t i = 0; i < file.code.procedures.size(); ++i) {
+            const Procedure& proc = file.code.procedures[i];
+            const QString key = upperText(proc.name);
+            const int t = add({int(f), proc.kind, proc.name, int(i), -1, proc.line, proc.column}, key);
+            if (file.kind == FileKind::Module && !proc.isPrivate())
+                out.project.emplace_back(key, t);
+            if (isClassLike(file.kind))
+                out.members.emplace_back(key, t);
+            namedByString(key, t);
+        }
+        for (size_t i = 0; i < file.code.symbols.size(); ++i) {
+            const ModuleSymbol& sym = file.code.symbols[i];
+            const QString key = upperText(sym.name);
+            const int t = add({int(f), sym.kind, sym.name, -1, int(i), sym.line, sym.column}, key);
+            // Public enums and types are the project's wherever they stand.
+            const bool projectWide = file.kind == FileKind::Module || sym.kind == SymbolKind::Type ||
+                                     sym.kind == SymbolKind::Enum || sym.kind == SymbolKind::EnumMember;
+            if (sym.isPublic && projectWide)
+                out.project.emplace_back(key, t);
+            if (isClassLike(file.kind) && sym.kind == SymbolKind::Variable && sym.isPublic) {
+                out.members.emplace_back(key, t);
+                namedByString(key, t);
+            }
+        }
+        for (const QString& control : file.context.controls) {
+            const QString key = upperText(control);
+            bool known = false;
+            for (int t : own.value(key))
+                known = known || out.targets[size_t(t)].kind == SymbolKind::Control;
+            if (!known)
+                add({int(f), SymbolKind::Control, control, -1, -1, 0, 0}, key);
+        }
     }
 
     void collectTargets()
     {
         const size_t n = m_p.files.size();
-        size_t count = 0;
-        for (const CodeFile& file : m_p.files)
-            count += file.code.procedures.size() + file.code.symbols.size() + size_t(file.context.controls.size());
-        m_p.targets.reserve(count);
+        // The strings that could name something, with the files that hold them.
+        for (size_t f = 0; f < n; ++f)
+            for (auto it = m_p.files[f].code.names.cbegin(); it != m_p.files[f].code.names.cend(); ++it)
+                m_strings[it.key()].push_back(int(f));
         m_fileNames.resize(n);
+        std::vector<FileTargets> perFile(n);
+        forEachIndexInParallel(int(n), workerThreads(),
+                               [&](int f) { collectFileTargets(size_t(f), perFile[size_t(f)]); });
+
+        m_base.assign(n + 1, 0);
+        for (size_t f = 0; f < n; ++f)
+            m_base[f + 1] = m_base[f] + int(perFile[f].targets.size());
+        m_p.targets.reserve(size_t(m_base[n]));
         m_p.procedureTargets.assign(n, {});
         m_p.symbolTargets.assign(n, {});
         for (size_t f = 0; f < n; ++f) {
-            const CodeFile& file = m_p.files[f];
-            Names& own = m_fileNames[f];
-            for (size_t i = 0; i < file.code.procedures.size(); ++i) {
-                const Procedure& proc = file.code.procedures[i];
-                const int t = addTarget({int(f), proc.kind, proc.name, int(i), -1, proc.line, proc.column});
-                m_p.procedureTargets[f].push_back(t);
-                const QString key = upperText(proc.name);
-                own.add(key, t);
-                if (file.kind == FileKind::Module && !proc.isPrivate())
-                    m_project.add(key, t);
-                if (isClassLike(file.kind))
-                    m_members.add(key, t);
+            const int base = m_base[f];
+            FileTargets& file = perFile[f];
+            for (Target& t : file.targets) {
+                if (isProcedureKind(t.kind))
+                    m_p.procedureTargets[f].push_back(int(m_p.targets.size()));
+                else if (t.symbol >= 0)
+                    m_p.symbolTargets[f].push_back(int(m_p.targets.size()));
+                m_p.targets.push_back(std::move(t));
             }
-            for (size_t i = 0; i < file.code.symbols.size(); ++i) {
-                const ModuleSymbol& s = file.code.symbols[i];
-                const int t = addTarget({int(f), s.kind, s.name, -1, int(i), s.line, s.column});
-                m_p.symbolTargets[f].push_back(t);
-                const QString key = upperText(s.name);
-                own.add(key, t);
-                // Public enums and types are the project's wherever they stand.
-                const bool projectWide = file.kind == FileKind::Module || s.kind == SymbolKind::Type ||
-                                         s.kind == SymbolKind::Enum || s.kind == SymbolKind::EnumMember;
-                if (s.isPublic && projectWide)
-                    m_project.add(key, t);
-                if (isClassLike(file.kind) && s.kind == SymbolKind::Variable && s.isPublic)
-                    m_members.add(key, t);
-            }
-            for (const QString& control : file.context.controls) {
-                const QString key = upperText(control);
-                bool known = false;
-                for (int t : own.value(key))
-                    known = known || m_p.targets[size_t(t)].kind == SymbolKind::Control;
-                if (!known)
-                    own.add(key, addTarget({int(f), SymbolKind::Control, control, -1, -1, 0, 0}));
-            }
-            for (const QString& name : file.names)
+            for (const auto& [key, t] : file.project)
+                m_project.add(key, base + t);
+            for (const auto& [key, t] : file.members)
+                m_members.add(key, base + t);
+            for (const auto& [key, t] : file.byName)
+                m_namedTargets[key].push_back(base + t);
+            for (const QString& name : m_p.files[f].names)
                 if (!name.isEmpty() && !m_files.contains(upperText(name)))
                     m_files.insert(upperText(name), int(f));
         }
@@ -170,6 +217,15 @@ private:
         m_p.uses.assign(m_p.targets.size(), 0);
         m_edges.assign(m_p.targets.size(), {});
         m_fixedSignature.assign(m_p.targets.size(), 0);
+    }
+
+    // The targets a file declares under an upper-cased name.
+    std::vector<int> ownNames(int f, const QString& key) const
+    {
+        std::vector<int> out = m_fileNames[size_t(f)].value(key);
+        for (int& t : out)
+            t += m_base[size_t(f)];
+        return out;
     }
 
     // ---- uses ----
@@ -192,18 +248,18 @@ private:
         if (!u.outerQualifier.isEmpty() && !isProjectName(u.outerQualifier))
             return lateBound(f, u, name); // "a.b.Name": b's type is not known
         if (u.qualifier.isEmpty() || isProjectName(u.qualifier)) {
-            const std::vector<int> own = m_fileNames[size_t(f)].value(name);
+            const std::vector<int> own = ownNames(f, name);
             refer(f, u, own.empty() ? m_project.value(name) : own, u.how);
             return;
         }
         if (u.qualifier == u"Me"_s)
-            return refer(f, u, m_fileNames[size_t(f)].value(name), u.how);
+            return refer(f, u, ownNames(f, name), u.how);
         if (u.qualifier == u"?"_s)
             return lateBound(f, u, name);
         if (u.qualifierIsLocal)
             return ofType(f, u, name, u.qualifierType);
         const QString qualifier = upperText(u.qualifier);
-        std::vector<int> found = m_fileNames[size_t(f)].value(qualifier);
+        std::vector<int> found = ownNames(f, qualifier);
         if (found.empty())
             found = m_project.value(qualifier);
         if (!found.empty()) {
@@ -216,7 +272,7 @@ private:
         }
         const auto file = m_files.constFind(qualifier);
         if (file != m_files.cend())
-            return refer(f, u, m_fileNames[size_t(*file)].value(name), u.how);
+            return refer(f, u, ownNames(int(*file), name), u.how);
         lateBound(f, u, name);
     }
 
@@ -226,8 +282,8 @@ private:
         const QString base = upperText(QStringView(type).sliced(type.lastIndexOf(u'.') + 1));
         const auto file = base.isEmpty() ? m_files.cend() : m_files.constFind(base);
         if (file != m_files.cend())
-            return refer(f, u, m_fileNames[size_t(*file)].value(name), u.how);
-        std::vector<int> named = m_fileNames[size_t(f)].value(base);
+            return refer(f, u, ownNames(int(*file), name), u.how);
+        std::vector<int> named = ownNames(f, base);
         if (named.empty())
             named = m_project.value(base);
         for (int t : named)
@@ -239,7 +295,7 @@ private:
     void enumMember(int f, const Use& u, const QString& name, const Target& enumTarget)
     {
         std::vector<int> members;
-        for (int t : m_fileNames[size_t(enumTarget.file)].value(name)) {
+        for (int t : ownNames(enumTarget.file, name)) {
             const Target& m = m_p.targets[size_t(t)];
             if (m.kind == SymbolKind::EnumMember &&
                 m_p.files[size_t(m.file)].code.symbols[size_t(m.symbol)].enumIndex == enumTarget.symbol)
@@ -273,30 +329,17 @@ private:
     // Strings that name a procedure: calls by name ("CallByName obj, \"Save\"", timers, ...).
     void resolveNames()
     {
-        // Procedures, and the Public variables of class-like files (CallByName reads them too).
-        QHash<QString, std::vector<int>> procedures;
-        for (size_t t = 0; t < m_p.targets.size(); ++t) {
-            const Target& target = m_p.targets[t];
-            const bool property = target.kind == SymbolKind::Variable &&
-                                  isClassLike(m_p.files[size_t(target.file)].kind) &&
-                                  m_p.files[size_t(target.file)].code.symbols[size_t(target.symbol)].isPublic;
-            if (isProcedureKind(target.kind) || property)
-                procedures[upperText(target.name)].push_back(int(t));
-        }
-        for (size_t f = 0; f < m_p.files.size(); ++f) {
-            const auto& names = m_p.files[f].code.names;
-            for (auto it = names.cbegin(); it != names.cend(); ++it) {
-                const auto found = procedures.constFind(it.key());
-                if (found == procedures.cend())
-                    continue;
-                for (const FileCode::Place& at : it.value())
-                    for (int t : *found) {
-                        m_p.references.push_back({int(f), at.procedure, at.line, at.column, t, How::ByName});
+        for (auto it = m_namedTargets.cbegin(); it != m_namedTargets.cend(); ++it) {
+            std::vector<int> targets = it.value();
+            std::sort(targets.begin(), targets.end());
+            for (int f : m_strings.value(it.key()))
+                for (const FileCode::Place& at : m_p.files[size_t(f)].code.names.value(it.key()))
+                    for (int t : targets) {
+                        m_p.references.push_back({f, at.procedure, at.line, at.column, t, How::ByName});
                         ++m_p.uses[size_t(t)];
                         m_roots.push_back(t);
                         m_fixedSignature[size_t(t)] = 1;
                     }
-            }
         }
     }
 
@@ -496,11 +539,14 @@ private:
 
     ProjectCode& m_p;
     const ProjectKind& m_kind;
-    std::vector<Names> m_fileNames;        // per file: its own names
-    Names m_project;                       // the names every file sees
-    Names m_members;                       // members of class-like files, for late binding
-    QHash<QString, int> m_files;           // files by the names code calls them
-    std::vector<std::vector<int>> m_edges; // procedure -> what it uses
+    std::vector<Names> m_fileNames;                  // per file: its own names, its targets numbered from m_base
+    std::vector<int> m_base;                         // per file: the number of its first target
+    Names m_project;                                 // the names every file sees
+    Names m_members;                                 // members of class-like files, for late binding
+    QHash<QString, int> m_files;                     // files by the names code calls them
+    QHash<QString, std::vector<int>> m_strings;      // upper-cased strings that could name something: their files
+    QHash<QString, std::vector<int>> m_namedTargets; // the targets such a string names
+    std::vector<std::vector<int>> m_edges;           // procedure -> what it uses
     std::vector<int> m_roots;
     std::vector<char> m_fixedSignature; // per target: called by what its signature is made for
     QSet<QString> m_implemented;        // upper-cased names of the classes other classes implement
