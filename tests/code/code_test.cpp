@@ -293,3 +293,39 @@ TEST(ProjectCode, CodeThatLooksUnusedButIsNot)
         EXPECT_EQ(findingsOf(projectOf(c.sources, c.kind)), c.findings);
     }
 }
+
+// The report reads the code in its own reading of each file, with the controls it read itself:
+// the same uses and findings as the code's own reading, and every procedure of the report's
+// outline linked to the code's procedure of that name.
+TEST(ProjectCode, TheReportsReadingGivesTheSameCode)
+{
+    for (const QString& vbp : {u"code/Code.vbp"_s, u"code/CodeDll.vbp"_s, u"vb6/Orders.vbp"_s, u"hostile/Hostile.vbp"_s,
+                               u"arrays/Arrays.vbp"_s}) {
+        SCOPED_TRACE(vbp.toStdString());
+        engine::ProjectReport light, full;
+        code::ProjectCode alone, withReport;
+        ASSERT_TRUE(code::readProjectCode(kFixtures + vbp, light, alone));
+        ASSERT_TRUE(code::buildCodeReport(kFixtures + vbp, full, withReport));
+        const auto rows = [](const code::ProjectCode& p) {
+            QStringList out;
+            for (const code::Reference& r : p.references)
+                out.append(u"%1 %2:%3 %4 %5"_s.arg(r.file).arg(r.line).arg(r.column).arg(r.target).arg(int(r.how)));
+            for (const code::Finding& f : p.findings)
+                out.append(u"%1 %2:%3 %4"_s.arg(f.file).arg(f.line).arg(f.column).arg(f.message));
+            return out;
+        };
+        EXPECT_EQ(rows(withReport), rows(alone));
+        EXPECT_FALSE(rows(alone).isEmpty());
+        ASSERT_EQ(withReport.files.size(), full.files.size());
+        for (size_t f = 0; f < full.files.size(); ++f) {
+            const auto& outline = full.files[f].outline.procedures;
+            const code::CodeFile& c = withReport.files[f];
+            ASSERT_EQ(c.ofOutline.size(), outline.size());
+            for (size_t o = 0; o < outline.size(); ++o) {
+                ASSERT_GE(c.ofOutline[o], 0) << outline[o].name.toStdString();
+                EXPECT_EQ(c.code.procedures[size_t(c.ofOutline[o])].name, outline[o].name);
+                EXPECT_EQ(c.outline[size_t(c.ofOutline[o])], int(o));
+            }
+        }
+    }
+}

@@ -420,3 +420,83 @@ TEST(ProjectReport, EachFileOnceWithTheControlsItHolds)
         EXPECT_EQ(root[u"files"_s][0][u"controls"_s][0][u"children"_s].toArray().size(), 2);
     }
 }
+
+// The code in the report: each procedure row links its callers and callees (other files' through
+// their pages) and marks dead or exposed code; each page lists its module-level declarations
+// with their uses; checks.html lists the findings, each linked to its procedure's row, and the
+// index counts them per rule.
+TEST(HtmlReport, TheCodeItsCallsAndItsFindings)
+{
+    for (const bool dll : {false, true}) {
+        SCOPED_TRACE(dll ? "DLL" : "EXE");
+        const Read read = reportOf(dll ? u"code/CodeDll.vbp"_s : u"code/Code.vbp"_s);
+        const auto pages = output::reportPages(read.report, read.code, u"2000/01/01"_s);
+        const QString module = pageText(pages, u"files/002-modMain.bas.html"_s);
+        // Main calls ByNameTarget of the form by a string; DeadA and DeadB only call each other.
+        EXPECT_TRUE(module.contains(u"<a class=\"call\" href=\"../files/001-frmMain.frm.html#p-6\">"
+                                    u"ByNameTarget（frmMain.frm）</a>"_s))
+            << module.toStdString();
+        EXPECT_TRUE(module.contains(u"<tr id=\"p-4\"><td>DeadA <span class=\"badge dead\">未使用</span></td>"_s));
+        EXPECT_TRUE(module.contains(u"<a class=\"call\" href=\"#p-5\">DeadB</a>"_s));
+        // Sub Main starts the program; a DLL whose Startup names none never runs it.
+        EXPECT_EQ(module.contains(u"<tr id=\"p-1\"><td>Main</td>"_s), !dll);
+        EXPECT_TRUE(module.contains(u"<tr><td>MAX_ITEMS</td><td>定数</td><td>Public</td><td class=\"num\">6</td>"
+                                    u"<td class=\"num\">3</td>"_s));
+        const QString cls = pageText(pages, u"files/003-clsDoc.cls.html"_s);
+        // A Public member of a class: exposed by a DLL, dead in a program that never calls it.
+        EXPECT_EQ(cls.contains(u"NeverCalled <span class=\"badge exposed\">公開</span>"_s), dll);
+        EXPECT_EQ(cls.contains(u"NeverCalled <span class=\"badge dead\">未使用</span>"_s), !dll);
+
+        const QString checks = pageText(pages, u"checks.html"_s);
+        EXPECT_TRUE(checks.contains(u"<a href=\"files/002-modMain.bas.html#p-4\">modMain.bas</a>"_s));
+        EXPECT_EQ(checks.count(u"<tr><td class=\"word\"><a href="_s), qsizetype(read.code.findings.size()));
+        const QString index = pageText(pages, u"index.html"_s);
+        int unusedProcedures = 0;
+        for (const code::Finding& f : read.code.findings)
+            unusedProcedures += f.rule == u"unused-procedure"_s ? 1 : 0;
+        EXPECT_TRUE(index.contains(u"<td class=\"word\">unused-procedure</td><td class=\"word\">warning</td>"
+                                   u"<td>使われていないプロシージャ</td><td class=\"num\">"_s +
+                                   QString::number(unusedProcedures) + u"</td>"_s))
+            << index.toStdString();
+        EXPECT_TRUE(index.contains(u"<a href=\"checks.html\">すべての指摘（"_s +
+                                   QString::number(read.code.findings.size()) + u" 件）</a>"_s));
+    }
+}
+
+// In the JSON: each procedure's calls both ways, whether it is live or exposed, the files'
+// declarations with their uses and the findings, in a document of format 2.
+TEST(JsonExport, TheCodeItsCallsAndItsFindings)
+{
+    const Read read = reportOf(u"code/Code.vbp"_s);
+    const QJsonObject root = QJsonDocument::fromJson(output::projectJson(read.report, read.code)).object();
+    EXPECT_EQ(root[u"formatVersion"_s].toInt(), 2);
+    const QJsonArray procedures = root[u"files"_s][1][u"procedures"_s].toArray();
+    QStringList shown;
+    for (const auto& p : procedures) {
+        QStringList calls;
+        for (const auto& c : p[u"calls"_s].toArray())
+            calls.append(c[u"file"_s].toString() + u':' + c[u"procedure"_s].toString() + u'@' +
+                         QString::number(c[u"line"_s].toInt()));
+        shown.append(p[u"name"_s].toString() + (p[u"live"_s].toBool() ? u" live "_s : u" dead "_s) +
+                     QString::number(p[u"calledBy"_s].toArray().size()) + u" <- "_s + calls.join(u' '));
+    }
+    EXPECT_EQ(shown, (QStringList{
+                         u"Main live 0 <- modMain.bas:Helper@33 frmMain.frm:ByNameTarget@34 modMain.bas:TimerProc@35 "
+                         u"modMain.bas:UseLate@36"_s,
+                         u"Helper live 1 <- "_s,
+                         u"UseLate live 1 <- clsDoc.cls:LateTarget@46"_s,
+                         u"DeadA dead 1 <- modMain.bas:DeadB@51"_s,
+                         u"DeadB dead 1 <- modMain.bas:DeadA@55"_s,
+                         u"TimerProc live 1 <- "_s,
+                         u"Recursive dead 1 <- modMain.bas:Recursive@62"_s,
+                     }));
+    const QJsonObject maxItems = root[u"files"_s][1][u"declarations"_s][2].toObject();
+    EXPECT_EQ(maxItems[u"name"_s].toString(), u"MAX_ITEMS"_s);
+    EXPECT_EQ(maxItems[u"kind"_s].toString(), u"Constant"_s);
+    EXPECT_EQ(maxItems[u"uses"_s].toInt(), 3);
+    EXPECT_TRUE(maxItems[u"public"_s].toBool());
+    const QJsonArray findings = root[u"findings"_s].toArray();
+    ASSERT_EQ(findings.size(), qsizetype(read.code.findings.size()));
+    EXPECT_EQ(findings[0][u"rule"_s].toString(), u"orphan-event-handler"_s);
+    EXPECT_EQ(findings[0][u"file"_s].toString(), u"frmMain.frm"_s);
+}
