@@ -188,7 +188,7 @@ void ProjectReader::readProjectFile(const QString& text, QString& titleText, QSt
     }
 }
 
-bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
+void ProjectReader::resetForLoad(ProjectModel& model)
 {
     m_forms.clear();
     m_formLikes.clear();
@@ -201,8 +201,6 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     if (m_later)
         m_later->clear();
     ProjectValues& p = m_state.project;
-    QString titleText = u"Unknown"_s;
-    QString nameText;
     p.ver_major = p.ver_minor = p.ver_revision = 0;
     model.clear();
     if (m_progress)
@@ -211,17 +209,21 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     p.cstm_ctl[0].clear();
     p.cstm_ctl[1].clear();
     p.references.clear();
+}
 
+bool ProjectReader::readProjectValues(const QString& vbpPath, QString& titleText, QString& nameText)
+{
     QString error;
     const auto project = TextFile::read(vbpPath, &error);
     if (project)
         readProjectFile(project->text(), titleText, nameText);
     else
         m_warnings.append(fileErrorMessage(vbpPath, error));
+    return bool(project);
+}
 
-    model.caption = u"Orbane ["_s + nameText + u"  Ver"_s + p.versionText() + u']';
-    model.tree.addTopLevel(ProjectModel::kRootKey, titleText, kImageRoot);
-
+void ProjectReader::cutAndSortEntries()
+{
     if (!m_allItems) {
         for (std::vector<FileEntry>* entries : {&m_forms, &m_modules}) {
             if (entries->size() > size_t(kMaxFiles)) {
@@ -234,23 +236,24 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     sortByBaseName(m_formLikes);
     sortByBaseName(m_modules);
     sortByBaseName(m_classes);
+}
 
+ProjectReader::FormFiles ProjectReader::addFileNodes(ProjectModel& model)
+{
     // Forms and form-like items are read for their controls, in the order of their nodes.
-    std::vector<const FileEntry*> formFiles;
-    formFiles.reserve(m_forms.size() + m_formLikes.size());
+    FormFiles forms;
+    forms.entries.reserve(m_forms.size() + m_formLikes.size());
     for (const std::vector<FileEntry>* entries : {&m_forms, &m_formLikes})
         for (const FileEntry& entry : *entries)
-            formFiles.push_back(&entry);
+            forms.entries.push_back(&entry);
 
     const QString& readDir = m_state.read_dir;
-    std::vector<QString> formKeys;
-    std::vector<int> formNodes;
-    formKeys.reserve(formFiles.size());
-    formNodes.reserve(formFiles.size());
-    for (const FileEntry* form : formFiles) {
-        formKeys.push_back(resolveProjectPath(readDir, form->written));
-        formNodes.push_back(
-            model.tree.addChild(ProjectModel::kRootKey, formKeys.back(), form->base + u"[]"_s, formImage(*form)));
+    forms.keys.reserve(forms.entries.size());
+    forms.nodes.reserve(forms.entries.size());
+    for (const FileEntry* form : forms.entries) {
+        forms.keys.push_back(resolveProjectPath(readDir, form->written));
+        forms.nodes.push_back(
+            model.tree.addChild(ProjectModel::kRootKey, forms.keys.back(), form->base + u"[]"_s, formImage(*form)));
     }
     for (const std::vector<FileEntry>* entries : {&m_modules, &m_classes}) {
         for (const FileEntry& module : *entries) {
@@ -261,147 +264,35 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
             m_fileKinds.emplace_back(key, module.kind);
         }
     }
-    for (size_t i = 0; i < formFiles.size(); ++i)
-        m_fileKinds.emplace_back(formKeys[i], formFiles[i]->kind);
+    for (size_t i = 0; i < forms.entries.size(); ++i)
+        m_fileKinds.emplace_back(forms.keys[i], forms.entries[i]->kind);
+    return forms;
+}
+
+bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
+{
+    resetForLoad(model);
+    QString titleText = u"Unknown"_s;
+    QString nameText;
+    const bool readable = readProjectValues(vbpPath, titleText, nameText);
+    model.caption = u"Orbane ["_s + nameText + u"  Ver"_s + m_state.project.versionText() + u']';
+    model.tree.addTopLevel(ProjectModel::kRootKey, titleText, kImageRoot);
+    cutAndSortEntries();
+    const FormFiles forms = addFileNodes(model);
     model.tree.setText(ProjectModel::kRootKey, nameText + u'[' + titleText + u']');
 
     m_state.cancel_flg = false;
-    const bool readApart = m_readForms && formsReadApart(model.tree, formNodes);
+    const bool readApart = m_readForms && formsReadApart(model.tree, forms.nodes);
     // Where the rows of each form read apart start in the grid, with their order found apart.
     std::vector<Sheet::SortedRun> sortedRuns;
-    if (m_readForms) {
-        // Forms read apart are taken many a second: the progress window may show a name with
-        // the next ones, but shows the last one whenever the load waits for a form.
-        const auto tellProgress = [&](size_t i, bool inPassing) {
-            if (!m_progress)
-                return;
-            const FileEntry& form = *formFiles[i];
-            m_progress->setCount(int(i) + 1, int(formFiles.size()));
-            const QString name = form.kind == &ProjectModel::kKindForm ? form.base + u".frm"_s
-                                                                       : formKeys[i].sliced(fileNameStart(formKeys[i]));
-            if (inPassing)
-                m_progress->passFile(name);
-            else
-                m_progress->setFile(name);
-        };
-        const auto catchUp = [&] {
-            if (m_progress)
-                m_progress->catchUp();
-        };
-        // A form that keeps the load waiting longer than a frame of the screen has its name shown.
-        constexpr std::chrono::milliseconds kPatience{16};
-        bool cancelled = false;
-        if (readApart && m_rows) {
-            // The control grid's rows as bytes: each form's rows are made on any thread and added
-            // after the modules' rows in the project's order.
-            struct RowsRead
-            {
-                ControlRows rows;
-                QString formText;
-                QByteArray bytes; // kept for a branch read later
-                QStringList warnings;
-            };
+    if (m_readForms && !readForms(forms, readApart, model, sortedRuns)) {
+        model.tree.clear();
+        if (m_later)
+            m_later->clear();
+        // The rows gathered so far, as they were read.
+        if (m_rows && !readApart)
             m_rows->appendSheet(model.grid);
-            const auto read = [&](size_t i, RowsRead& r) {
-                const FileEntry& form = *formFiles[i];
-                QString dir, file;
-                splitDirFile(formKeys[i], dir, file);
-                r.rows.setKeepsTexts(m_rows->keepsTexts());
-                ControlRowBuilder builder(r.rows, form.base, file, dir);
-                QString error;
-                if (auto bytes = readFileBytes(formKeys[i], &error)) {
-                    scanForm(CodePage::decodeFile(bytes->constData(), bytes->size()), builder);
-                    if (m_later && r.rows.rowCount() > 0)
-                        r.bytes = std::move(*bytes);
-                } else {
-                    r.warnings.append(fileErrorMessage(formKeys[i], error));
-                }
-                r.formText = builder.formText();
-                const auto [name, caption] = nameAndCaption(r.formText);
-                ControlRows::Row row;
-                const auto cells = fileRowCells(dir, file, name, caption, *form.kind);
-                for (size_t c = 0; c < cells.size(); ++c)
-                    row[c] = r.rows.addText(cells[c]);
-                r.rows.appendRow(row);
-                // Put in order with the others' once all are read; a load stopped early keeps the
-                // rows as they were read.
-                r.rows.findOrder();
-            };
-            cancelled = !forEachInOrder<RowsRead>(
-                formFiles.size(), workerThreads(), read,
-                [&](size_t i, RowsRead& r) {
-                    if (m_state.cancel_flg)
-                        return false;
-                    tellProgress(i, true);
-                    m_rows->append(r.rows);
-                    m_warnings.append(r.warnings);
-                    // The form's node and file box entry, as a reading into the model gives them.
-                    model.tree.setTextOf(formNodes[i], r.formText);
-                    QString dir, file;
-                    splitDirFile(formKeys[i], dir, file);
-                    model.fileBox.append(upperText(trimmedView(file)));
-                    if (!r.bytes.isEmpty())
-                        m_later->add(formNodes[i],
-                                     {formKeys[i], formFiles[i]->base, formImage(*formFiles[i]), std::move(r.bytes)});
-                    return true;
-                },
-                kPatience, catchUp);
-        } else if (readApart) {
-            // Each form is read into a model of its own on any thread, and its nodes, rows and
-            // messages are added to the project's in the project's order.
-            struct FormRead
-            {
-                ProjectModel part;
-                std::vector<int> order;
-                QStringList warnings;
-            };
-            const auto read = [&](size_t i, FormRead& r) {
-                QString error;
-                auto source = TextFile::read(formKeys[i], &error);
-                // A form holds a control for every few hundred characters: room made once for
-                // about that many, rather than grown step by step.
-                if (source)
-                    r.part.tree.reserve(int(std::min<qsizetype>(source->text().size() / 256, 1 << 16)));
-                r.part.tree.addTopLevel(formKeys[i], formFiles[i]->base + u"[]"_s, formImage(*formFiles[i]));
-                readForm(formKeys[i], *formFiles[i], std::move(source), error, r.part, r.warnings);
-                // The order of its rows found here, side by side; the project's rows are put in
-                // order run by run once all are read (a cancelled load keeps them as read).
-                r.order = r.part.grid.sortedOrder(kGridOrder);
-            };
-            cancelled = !forEachInOrder<FormRead>(
-                formFiles.size(), workerThreads(), read,
-                [&](size_t i, FormRead& r) {
-                    if (m_state.cancel_flg)
-                        return false;
-                    tellProgress(i, true);
-                    graftFormBranch(model.tree, formNodes[i], std::move(r.part.tree));
-                    sortedRuns.push_back({model.grid.rowCount(), std::move(r.order)});
-                    model.grid.appendRows(std::move(r.part.grid));
-                    model.fileBox.append(r.part.fileBox);
-                    m_warnings.append(r.warnings);
-                    return true;
-                },
-                kPatience, catchUp);
-        } else {
-            // Forms whose keys meet (a form named twice, a path below another file's) are read
-            // into the one model in turn, the next ones read and decoded meanwhile.
-            TextFileReadAhead files(formKeys);
-            for (size_t i = 0; i < formFiles.size() && !(cancelled = m_state.cancel_flg); ++i) {
-                tellProgress(i, false);
-                QString error;
-                auto source = files.take(i, &error);
-                readForm(formKeys[i], *formFiles[i], std::move(source), error, model, m_warnings);
-            }
-        }
-        if (cancelled) {
-            model.tree.clear();
-            if (m_later)
-                m_later->clear();
-            // The rows gathered so far, as they were read.
-            if (m_rows && !readApart)
-                m_rows->appendSheet(model.grid);
-            return bool(project);
-        }
+        return readable;
     }
 
     model.tree.setText(ProjectModel::kRootKey, nameText + u'[' + titleText + u']');
@@ -412,7 +303,160 @@ bool ProjectReader::load(const QString& vbpPath, ProjectModel& model)
     } else {
         model.grid.sortRows(kGridOrder, sortedRuns);
     }
-    return bool(project);
+    return readable;
+}
+
+void ProjectReader::tellProgress(const FormFiles& forms, size_t i, bool inPassing) const
+{
+    // Forms read apart are taken many a second: the progress window may show a name with the
+    // next ones, but shows the last one whenever the load waits for a form.
+    if (!m_progress)
+        return;
+    const FileEntry& form = *forms.entries[i];
+    m_progress->setCount(int(i) + 1, int(forms.entries.size()));
+    const QString name = form.kind == &ProjectModel::kKindForm ? form.base + u".frm"_s
+                                                               : forms.keys[i].sliced(fileNameStart(forms.keys[i]));
+    if (inPassing)
+        m_progress->passFile(name);
+    else
+        m_progress->setFile(name);
+}
+
+namespace {
+
+// A form that keeps the load waiting longer than a frame of the screen has its name shown.
+constexpr std::chrono::milliseconds kPatience{16};
+
+} // namespace
+
+bool ProjectReader::readForms(const FormFiles& forms, bool readApart, ProjectModel& model,
+                              std::vector<Sheet::SortedRun>& sortedRuns)
+{
+    if (readApart && m_rows)
+        return readFormRowsApart(forms, model);
+    if (readApart)
+        return readFormModelsApart(forms, model, sortedRuns);
+    return readFormsInTurn(forms, model);
+}
+
+bool ProjectReader::readFormRowsApart(const FormFiles& forms, ProjectModel& model)
+{
+    // The control grid's rows as bytes: each form's rows are made on any thread and added after
+    // the modules' rows in the project's order.
+    struct RowsRead
+    {
+        ControlRows rows;
+        QString formText;
+        QByteArray bytes; // kept for a branch read later
+        QStringList warnings;
+    };
+    m_rows->appendSheet(model.grid);
+    const auto read = [&](size_t i, RowsRead& r) {
+        const FileEntry& form = *forms.entries[i];
+        QString dir, file;
+        splitDirFile(forms.keys[i], dir, file);
+        r.rows.setKeepsTexts(m_rows->keepsTexts());
+        ControlRowBuilder builder(r.rows, form.base, file, dir);
+        QString error;
+        if (auto bytes = readFileBytes(forms.keys[i], &error)) {
+            scanForm(CodePage::decodeFile(bytes->constData(), bytes->size()), builder);
+            if (m_later && r.rows.rowCount() > 0)
+                r.bytes = std::move(*bytes);
+        } else {
+            r.warnings.append(fileErrorMessage(forms.keys[i], error));
+        }
+        r.formText = builder.formText();
+        const auto [name, caption] = nameAndCaption(r.formText);
+        ControlRows::Row row;
+        const auto cells = fileRowCells(dir, file, name, caption, *form.kind);
+        for (size_t c = 0; c < cells.size(); ++c)
+            row[c] = r.rows.addText(cells[c]);
+        r.rows.appendRow(row);
+        // Put in order with the others' once all are read; a load stopped early keeps the rows as
+        // they were read.
+        r.rows.findOrder();
+    };
+    return forEachInOrder<RowsRead>(
+        forms.entries.size(), workerThreads(), read,
+        [&](size_t i, RowsRead& r) {
+            if (m_state.cancel_flg)
+                return false;
+            tellProgress(forms, i, true);
+            m_rows->append(r.rows);
+            m_warnings.append(r.warnings);
+            // The form's node and file box entry, as a reading into the model gives them.
+            model.tree.setTextOf(forms.nodes[i], r.formText);
+            QString dir, file;
+            splitDirFile(forms.keys[i], dir, file);
+            model.fileBox.append(upperText(trimmedView(file)));
+            if (!r.bytes.isEmpty())
+                m_later->add(forms.nodes[i],
+                             {forms.keys[i], forms.entries[i]->base, formImage(*forms.entries[i]), std::move(r.bytes)});
+            return true;
+        },
+        kPatience, [&] {
+            if (m_progress)
+                m_progress->catchUp();
+        });
+}
+
+bool ProjectReader::readFormModelsApart(const FormFiles& forms, ProjectModel& model,
+                                        std::vector<Sheet::SortedRun>& sortedRuns)
+{
+    // Each form is read into a model of its own on any thread, and its nodes, rows and messages
+    // are added to the project's in the project's order.
+    struct FormRead
+    {
+        ProjectModel part;
+        std::vector<int> order;
+        QStringList warnings;
+    };
+    const auto read = [&](size_t i, FormRead& r) {
+        QString error;
+        auto source = TextFile::read(forms.keys[i], &error);
+        // A form holds a control for every few hundred characters: room made once for about that
+        // many, rather than grown step by step.
+        if (source)
+            r.part.tree.reserve(int(std::min<qsizetype>(source->text().size() / 256, 1 << 16)));
+        r.part.tree.addTopLevel(forms.keys[i], forms.entries[i]->base + u"[]"_s, formImage(*forms.entries[i]));
+        readForm(forms.keys[i], *forms.entries[i], std::move(source), error, r.part, r.warnings);
+        // The order of its rows found here, side by side; the project's rows are put in order run
+        // by run once all are read (a cancelled load keeps them as read).
+        r.order = r.part.grid.sortedOrder(kGridOrder);
+    };
+    return forEachInOrder<FormRead>(
+        forms.entries.size(), workerThreads(), read,
+        [&](size_t i, FormRead& r) {
+            if (m_state.cancel_flg)
+                return false;
+            tellProgress(forms, i, true);
+            graftFormBranch(model.tree, forms.nodes[i], std::move(r.part.tree));
+            sortedRuns.push_back({model.grid.rowCount(), std::move(r.order)});
+            model.grid.appendRows(std::move(r.part.grid));
+            model.fileBox.append(r.part.fileBox);
+            m_warnings.append(r.warnings);
+            return true;
+        },
+        kPatience, [&] {
+            if (m_progress)
+                m_progress->catchUp();
+        });
+}
+
+bool ProjectReader::readFormsInTurn(const FormFiles& forms, ProjectModel& model)
+{
+    // Forms whose keys meet (a form named twice, a path below another file's) are read into the
+    // one model in turn, the next ones read and decoded meanwhile.
+    TextFileReadAhead files(forms.keys);
+    for (size_t i = 0; i < forms.entries.size(); ++i) {
+        if (m_state.cancel_flg)
+            return false;
+        tellProgress(forms, i, false);
+        QString error;
+        auto source = files.take(i, &error);
+        readForm(forms.keys[i], *forms.entries[i], std::move(source), error, model, m_warnings);
+    }
+    return true;
 }
 
 int ProjectReader::formImage(const FileEntry& form)

@@ -112,6 +112,31 @@ private:
                            const QString& kind);
     static void sortByBaseName(std::vector<FileEntry>& entries);
 
+    /// The forms and form-like items of a load, in the order of their nodes.
+    struct FormFiles
+    {
+        std::vector<const FileEntry*> entries;
+        std::vector<QString> keys; ///< their paths, as the tree's keys
+        std::vector<int> nodes;
+    };
+    void resetForLoad(ProjectModel& model);
+    /// Reads the project file's values; false (with its warning) when it cannot be read.
+    bool readProjectValues(const QString& vbpPath, QString& titleText, QString& nameText);
+    /// The first hundred forms and modules unless all items are read, each kind by base name.
+    void cutAndSortEntries();
+    /// The nodes of every file under the root, the modules' grid rows and the files' kinds.
+    FormFiles addFileNodes(ProjectModel& model);
+    /// Reads the forms' controls in one of three ways; false when the user stopped the load.
+    bool readForms(const FormFiles& forms, bool readApart, ProjectModel& model,
+                   std::vector<platform::Sheet::SortedRun>& sortedRuns);
+    bool readFormRowsApart(const FormFiles& forms, ProjectModel& model);
+    bool readFormModelsApart(const FormFiles& forms, ProjectModel& model,
+                             std::vector<platform::Sheet::SortedRun>& sortedRuns);
+    bool readFormsInTurn(const FormFiles& forms, ProjectModel& model);
+    /// Names form i in the progress window: in passing while others are read, or as the one
+    /// the load waits for.
+    void tellProgress(const FormFiles& forms, size_t i, bool inPassing) const;
+
     ProjectState& m_state;
     ProgressSink* m_progress;
     std::vector<FileEntry> m_forms;
