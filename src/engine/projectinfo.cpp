@@ -185,8 +185,10 @@ const QStringList& ProjectInfo::headers(int list)
     return kHeaders[list];
 }
 
-bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v, ProjectInfo& info,
-                                  ProgressSink* progress, QStringList* warnings, const SourceHook& hook)
+namespace {
+
+// Empty lists, and the first rows of the other information from the project's values.
+void startLists(const ProjectValues& v, ProjectInfo& info)
 {
     Sheet& files = info.lists[kInfoFiles];
     files.setRowCount(0);
@@ -209,75 +211,74 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
     }
     info.fileBox.clear();
     info.stepTotal = info.procTotal = 0;
+}
 
-    // The files' keys and pictures, taken now: the workers read them while this thread lets the
-    // windows' events run, and nothing of the tree is held meanwhile.
-    struct Source
-    {
-        QString key;
-        int image;
-    };
-    std::vector<Source> sources;
-    for (int child : ProjectModel::sourceFiles(tree))
-        sources.push_back({tree.node(child).key, tree.node(child).image});
-    if (sources.empty())
-        return false;
+// A file's key and picture, taken before the workers start: the workers read them while the
+// calling thread lets the windows' events run, and nothing of the tree is held meanwhile.
+struct Source
+{
+    QString key;
+    int image;
+};
 
-    // What one file gives, made on any thread and added to the lists in the project's order.
-    struct FileResult
-    {
-        QString dir;
-        QString name;
-        QString date;
-        QString size;
-        QString error;
-        long long steps = 0;
-        long long procs = 0;
-        ProjectInfo rows;
-    };
-    const auto classify = [&](size_t i, FileResult& result) {
-        const QString& key = sources[i].key;
-        splitDirFile(key, result.dir, result.name);
-        const auto source = TextFile::read(key, &result.error);
-        FileClassifier classifier(result.rows, result.dir, result.name);
-        if (source) {
-            const QFileInfo fileInfo(key);
-            result.date = fileInfo.lastModified().toString(u"yyyy/MM/dd HH:mm:ss"_s);
-            result.size = QString::number(fileInfo.size());
-            classifier.run(source->text(), isFormImage(sources[i].image));
-            if (hook)
-                hook(i, source->text());
-        }
-        result.steps = classifier.steps;
-        result.procs = classifier.procs;
-    };
+// What one file gives, made on any thread and added to the lists in the project's order.
+struct FileResult
+{
+    QString dir;
+    QString name;
+    QString date;
+    QString size;
+    QString error;
+    long long steps = 0;
+    long long procs = 0;
+    ProjectInfo rows;
+};
 
-    // A few files at a time: the progress window is told from this thread, file by file, and
-    // only a few files' texts stand in memory at once.
-    forEachInOrder<FileResult>(sources.size(), workerThreads(), classify, [&](size_t i, FileResult& result) {
-        info.fileBox.append(result.name);
-        if (progress) {
-            progress->setCount(int(i) + 1, int(sources.size()));
-            progress->setFile(result.dir);
-        }
-        const int row = i == 0 ? 0 : files.appendRow({});
-        files.setCell(row, kInfoColDir, result.dir);
-        files.setCell(row, kInfoColFile, result.name);
-        if (result.error.isEmpty()) {
-            files.setCell(row, kFileColDate, result.date);
-            files.setCell(row, kFileColSize, result.size);
-        } else if (warnings) {
-            warnings->append(fileErrorMessage(sources[i].key, result.error));
-        }
-        files.setCell(row, kFileColSteps, QString::number(result.steps));
-        files.setCell(row, kFileColProcs, QString::number(result.procs));
-        info.stepTotal += result.steps;
-        info.procTotal += result.procs;
-        for (int list = kInfoProcedures; list <= kInfoTypes; ++list)
-            info.lists[size_t(list)].appendRows(result.rows.lists[size_t(list)]);
-        return true;
-    });
+// Reads and classifies file i; hook, when given, sees its text too.
+void classifyFile(size_t i, const Source& source, FileResult& result, const ProjectInfoAnalyzer::SourceHook& hook)
+{
+    splitDirFile(source.key, result.dir, result.name);
+    const auto text = TextFile::read(source.key, &result.error);
+    FileClassifier classifier(result.rows, result.dir, result.name);
+    if (text) {
+        const QFileInfo fileInfo(source.key);
+        result.date = fileInfo.lastModified().toString(u"yyyy/MM/dd HH:mm:ss"_s);
+        result.size = QString::number(fileInfo.size());
+        classifier.run(text->text(), isFormImage(source.image));
+        if (hook)
+            hook(i, text->text());
+    }
+    result.steps = classifier.steps;
+    result.procs = classifier.procs;
+}
 
+// A file's row of the file list and its rows of the other lists, after the earlier files'.
+void addFileResult(size_t i, const FileResult& result, const Source& source, ProjectInfo& info, QStringList* warnings)
+{
+    Sheet& files = info.lists[kInfoFiles];
+    info.fileBox.append(result.name);
+    const int row = i == 0 ? 0 : files.appendRow({});
+    files.setCell(row, kInfoColDir, result.dir);
+    files.setCell(row, kInfoColFile, result.name);
+    if (result.error.isEmpty()) {
+        files.setCell(row, kFileColDate, result.date);
+        files.setCell(row, kFileColSize, result.size);
+    } else if (warnings) {
+        warnings->append(fileErrorMessage(source.key, result.error));
+    }
+    files.setCell(row, kFileColSteps, QString::number(result.steps));
+    files.setCell(row, kFileColProcs, QString::number(result.procs));
+    info.stepTotal += result.steps;
+    info.procTotal += result.procs;
+    for (int list = kInfoProcedures; list <= kInfoTypes; ++list)
+        info.lists[size_t(list)].appendRows(result.rows.lists[size_t(list)]);
+}
+
+// The totals at the end of the other information, and the lists in their order.
+void finishLists(ProjectInfo& info)
+{
+    Sheet& files = info.lists[kInfoFiles];
+    Sheet& other = info.lists[kInfoOther];
     const std::pair<QString, QString> totals[] = {
         {u"ファイル数"_s, QString::number(files.rowCount())},
         {u"ステップ数"_s, QString::number(info.stepTotal)},
@@ -288,11 +289,38 @@ bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v,
         other.setCell(12 + i, 0, totals[i].first);
         other.setCell(12 + i, 1, totals[i].second);
     }
-
     files.sortRows({kInfoColDir, kInfoColFile});
     info.lists[kInfoProcedures].sortRows({kInfoColFile, kProcColName});
     info.lists[kInfoConstants].sortRows({kInfoColFile, kDeclColName});
     info.lists[kInfoVariables].sortRows({kInfoColFile, kDeclColValue, kDeclColName});
+}
+
+} // namespace
+
+bool ProjectInfoAnalyzer::analyze(const KeyedTree& tree, const ProjectValues& v, ProjectInfo& info,
+                                  ProgressSink* progress, QStringList* warnings, const SourceHook& hook)
+{
+    startLists(v, info);
+    std::vector<Source> sources;
+    for (int child : ProjectModel::sourceFiles(tree))
+        sources.push_back({tree.node(child).key, tree.node(child).image});
+    if (sources.empty())
+        return false;
+
+    // A few files at a time: the progress window is told from this thread, file by file, and
+    // only a few files' texts stand in memory at once.
+    forEachInOrder<FileResult>(
+        sources.size(), workerThreads(),
+        [&](size_t i, FileResult& result) { classifyFile(i, sources[i], result, hook); },
+        [&](size_t i, FileResult& result) {
+            if (progress) {
+                progress->setCount(int(i) + 1, int(sources.size()));
+                progress->setFile(result.dir);
+            }
+            addFileResult(i, result, sources[i], info, warnings);
+            return true;
+        });
+    finishLists(info);
     return true;
 }
 

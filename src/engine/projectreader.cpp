@@ -394,7 +394,8 @@ bool ProjectReader::readFormRowsApart(const FormFiles& forms, ProjectModel& mode
                              {forms.keys[i], forms.entries[i]->base, formImage(*forms.entries[i]), std::move(r.bytes)});
             return true;
         },
-        kPatience, [&] {
+        kPatience,
+        [&] {
             if (m_progress)
                 m_progress->catchUp();
         });
@@ -437,7 +438,8 @@ bool ProjectReader::readFormModelsApart(const FormFiles& forms, ProjectModel& mo
             m_warnings.append(r.warnings);
             return true;
         },
-        kPatience, [&] {
+        kPatience,
+        [&] {
             if (m_progress)
                 m_progress->catchUp();
         });

@@ -411,10 +411,9 @@ void checksSection(Page& page, const code::ProjectCode& code)
         .raw(u"</p>\n</section>\n"_s);
 }
 
-QByteArray indexPage(const engine::ProjectReport& report, const code::ProjectCode& code, const QString& date)
+// The index's header, with links to its sections, and the files that could not be read.
+void indexHeader(Page& page, const engine::ProjectReport& report, const QString& date)
 {
-    const engine::ProjectValues& v = report.values;
-    Page page(report.title + u" - Kivra"_s, QString());
     page.raw(u"<header><div class=\"inner\">\n"_s).element(u"h1", report.title).raw(u"\n"_s);
     page.element(u"p", report.name + u"　"_s + report.projectFile + u"　作成日 "_s + date, u"subtitle"_s);
     page.raw(u"\n<nav>"_s);
@@ -435,7 +434,11 @@ QByteArray indexPage(const engine::ProjectReport& report, const code::ProjectCod
             page.element(u"li", w);
         page.raw(u"</ul></div>\n"_s);
     }
+}
 
+void projectSection(Page& page, const engine::ProjectReport& report)
+{
+    const engine::ProjectValues& v = report.values;
     section(page, u"project"_s, u"プロジェクト"_s);
     const int publicProcs = report.publicProcedureCount();
     propertyTable(page, {
@@ -455,7 +458,10 @@ QByteArray indexPage(const engine::ProjectReport& report, const code::ProjectCod
                             {u"共通ＰＲＯＣ数"_s, QString::number(publicProcs)},
                         });
     page.raw(u"</section>\n"_s);
+}
 
+void filesSection(Page& page, const engine::ProjectReport& report)
+{
     section(page, u"files"_s, u"ファイル"_s);
     {
         Table table(page,
@@ -471,7 +477,12 @@ QByteArray indexPage(const engine::ProjectReport& report, const code::ProjectCod
         table.end();
     }
     page.raw(u"</section>\n"_s);
+}
 
+// The custom controls and the references of the project file.
+void customAndReferencesSections(Page& page, const engine::ProjectReport& report)
+{
+    const engine::ProjectValues& v = report.values;
     section(page, u"custom"_s, u"カスタムコントロール"_s);
     if (v.cstm_last < 0) {
         emptyNote(page, u"カスタムコントロール"_s);
@@ -493,7 +504,10 @@ QByteArray indexPage(const engine::ProjectReport& report, const code::ProjectCod
         table.end();
     }
     page.raw(u"</section>\n"_s);
+}
 
+void publicListSections(Page& page, const engine::ProjectReport& report)
+{
     const std::pair<int, std::pair<const char16_t*, const char16_t*>> lists[] = {
         {engine::kInfoProcedures, {u"procedures", u"共通プロシージャ"}},
         {engine::kInfoConstants, {u"constants", u"共通定数"}},
@@ -508,6 +522,16 @@ QByteArray indexPage(const engine::ProjectReport& report, const code::ProjectCod
             emptyNote(page, QString::fromUtf16(names.second));
         page.raw(u"</section>\n"_s);
     }
+}
+
+QByteArray indexPage(const engine::ProjectReport& report, const code::ProjectCode& code, const QString& date)
+{
+    Page page(report.title + u" - Kivra"_s, QString());
+    indexHeader(page, report, date);
+    projectSection(page, report);
+    filesSection(page, report);
+    customAndReferencesSections(page, report);
+    publicListSections(page, report);
     checksSection(page, code);
     page.raw(u"</main>\n"_s);
     return page.finish();
