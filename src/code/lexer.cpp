@@ -147,12 +147,12 @@ public:
 private:
     void push(TokenKind kind, qsizetype at, qsizetype length)
     {
-        Token t;
+        // Made where it stays: a token copied in just after it was made waits for its own stores.
+        Token& t = m_out.emplace_back();
         t.kind = kind;
         t.text = m_line.sliced(at, length);
         t.line = m_lineNo;
         t.column = int(at) + 1;
-        m_out.push_back(t);
     }
 
     bool atStatementStart() const { return m_out.empty() || m_out.back().kind == TokenKind::End; }

@@ -52,12 +52,31 @@ int ProjectCode::procedureTarget(int file, int procedure) const
 
 namespace {
 
-// Targets by upper-cased name, in the order they were added: one node per name, the targets of
-// a name chained in one vector (tens of thousands of names would each cost a vector otherwise).
+// A name as the analysis compares names: a 64-bit hash of its upper-cased text, made without a
+// copy of the text. Two different names of a project share a key by a chance of about one in
+// ten billion, and then a use of either counts for both: more code live, never less.
+using Key = quint64;
+
+Key nameKey(QStringView name)
+{
+    Key h = 14695981039346656037ULL; // FNV-1a over the upper-cased units
+    for (const QChar c : name) {
+        h ^= upperChar(c.unicode());
+        h *= 1099511628211ULL;
+    }
+    // The last units' bits spread over the whole key.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+}
+
+// Targets by name key, in the order they were added: one node per name, the targets of a name
+// chained in one vector (tens of thousands of names would each cost a vector otherwise).
 class Names
 {
 public:
-    void add(const QString& key, int target)
+    void add(Key key, int target)
     {
         const int entry = int(m_entries.size());
         m_entries.push_back({target, -1});
@@ -69,7 +88,7 @@ public:
             it->second = entry;
         }
     }
-    std::vector<int> value(const QString& key) const
+    std::vector<int> value(Key key) const
     {
         std::vector<int> out;
         const auto it = m_ends.constFind(key);
@@ -79,7 +98,7 @@ public:
     }
 
 private:
-    QHash<QString, std::pair<int, int>> m_ends; // first and last entry of a name
+    QHash<Key, std::pair<int, int>> m_ends;     // first and last entry of a name
     std::vector<std::pair<int, int>> m_entries; // target, next entry of the same name
 };
 
@@ -103,9 +122,6 @@ public:
         std::stable_sort(m_p.references.begin(), m_p.references.end(), [](const Reference& a, const Reference& b) {
             return std::tie(a.file, a.line, a.column) < std::tie(b.file, b.line, b.column);
         });
-        std::stable_sort(m_p.findings.begin(), m_p.findings.end(), [](const Finding& a, const Finding& b) {
-            return std::tie(a.file, a.line, a.column) < std::tie(b.file, b.line, b.column);
-        });
     }
 
 private:
@@ -117,9 +133,9 @@ private:
     struct FileTargets
     {
         std::vector<Target> targets;
-        std::vector<std::pair<QString, int>> project;
-        std::vector<std::pair<QString, int>> members;
-        std::vector<std::pair<QString, int>> byName;
+        std::vector<std::pair<Key, int>> project;
+        std::vector<std::pair<Key, int>> members;
+        std::vector<std::pair<Key, int>> byName;
     };
 
     void collectFileTargets(size_t f, FileTargets& out)
@@ -128,7 +144,7 @@ private:
         Names& own = m_fileNames[f];
         out.targets.reserve(file.code.procedures.size() + file.code.symbols.size() +
                             size_t(file.context.controls.size()));
-        const auto add = [&](Target t, const QString& key) {
+        const auto add = [&](Target t, Key key) {
             out.targets.push_back(std::move(t));
             const int local = int(out.targets.size()) - 1;
             own.add(key, local);
@@ -136,13 +152,13 @@ private:
         };
         // Calls by name reach procedures, and the Public variables of class-like files
         // (CallByName reads them too).
-        const auto namedByString = [&](const QString& key, int local) {
+        const auto namedByString = [&](Key key, int local) {
             if (m_strings.contains(key))
                 out.byName.emplace_back(key, local);
         };
         for (size_t i = 0; i < file.code.procedures.size(); ++i) {
             const Procedure& proc = file.code.procedures[i];
-            const QString key = upperText(proc.name);
+            const Key key = nameKey(proc.name);
             const int t = add({int(f), proc.kind, proc.name, int(i), -1, proc.line, proc.column}, key);
             if (file.kind == FileKind::Module && !proc.isPrivate())
                 out.project.emplace_back(key, t);
@@ -152,7 +168,7 @@ private:
         }
         for (size_t i = 0; i < file.code.symbols.size(); ++i) {
             const ModuleSymbol& sym = file.code.symbols[i];
-            const QString key = upperText(sym.name);
+            const Key key = nameKey(sym.name);
             const int t = add({int(f), sym.kind, sym.name, -1, int(i), sym.line, sym.column}, key);
             // Public enums and types are the project's wherever they stand.
             const bool projectWide = file.kind == FileKind::Module || sym.kind == SymbolKind::Type ||
@@ -165,7 +181,7 @@ private:
             }
         }
         for (const QString& control : file.context.controls) {
-            const QString key = upperText(control);
+            const Key key = nameKey(control);
             bool known = false;
             for (int t : own.value(key))
                 known = known || out.targets[size_t(t)].kind == SymbolKind::Control;
@@ -179,8 +195,11 @@ private:
         const size_t n = m_p.files.size();
         // The strings that could name something, with the files that hold them.
         for (size_t f = 0; f < n; ++f)
-            for (auto it = m_p.files[f].code.names.cbegin(); it != m_p.files[f].code.names.cend(); ++it)
-                m_strings[it.key()].push_back(int(f));
+            for (auto it = m_p.files[f].code.names.cbegin(); it != m_p.files[f].code.names.cend(); ++it) {
+                Strings& strings = m_strings[nameKey(it.key())];
+                strings.text = it.key();
+                strings.files.push_back(int(f));
+            }
         m_fileNames.resize(n);
         std::vector<FileTargets> perFile(n);
         forEachIndexInParallel(int(n), workerThreads(),
@@ -209,8 +228,8 @@ private:
             for (const auto& [key, t] : file.byName)
                 m_namedTargets[key].push_back(base + t);
             for (const QString& name : m_p.files[f].names)
-                if (!name.isEmpty() && !m_files.contains(upperText(name)))
-                    m_files.insert(upperText(name), int(f));
+                if (!name.isEmpty() && !m_files.contains(nameKey(name)))
+                    m_files.insert(nameKey(name), int(f));
         }
         m_p.live.assign(m_p.targets.size(), 0);
         m_p.exposed.assign(m_p.targets.size(), 0);
@@ -220,7 +239,7 @@ private:
     }
 
     // The targets a file declares under an upper-cased name.
-    std::vector<int> ownNames(int f, const QString& key) const
+    std::vector<int> ownNames(int f, Key key) const
     {
         std::vector<int> out = m_fileNames[size_t(f)].value(key);
         for (int& t : out)
@@ -244,7 +263,7 @@ private:
 
     void resolve(int f, const Use& u)
     {
-        const QString name = upperText(u.name);
+        const Key name = nameKey(u.name);
         if (!u.outerQualifier.isEmpty() && !isProjectName(u.outerQualifier))
             return lateBound(f, u, name); // "a.b.Name": b's type is not known
         if (u.qualifier.isEmpty() || isProjectName(u.qualifier)) {
@@ -258,7 +277,7 @@ private:
             return lateBound(f, u, name);
         if (u.qualifierIsLocal)
             return ofType(f, u, name, u.qualifierType);
-        const QString qualifier = upperText(u.qualifier);
+        const Key qualifier = nameKey(u.qualifier);
         std::vector<int> found = ownNames(f, qualifier);
         if (found.empty())
             found = m_project.value(qualifier);
@@ -277,10 +296,11 @@ private:
     }
 
     // A member of a variable of type `type` ("Class1", "Project1.Class1", "", "Object").
-    void ofType(int f, const Use& u, const QString& name, const QString& type)
+    void ofType(int f, const Use& u, Key name, const QString& type)
     {
-        const QString base = upperText(QStringView(type).sliced(type.lastIndexOf(u'.') + 1));
-        const auto file = base.isEmpty() ? m_files.cend() : m_files.constFind(base);
+        const QStringView baseName = QStringView(type).sliced(type.lastIndexOf(u'.') + 1);
+        const Key base = nameKey(baseName);
+        const auto file = baseName.isEmpty() ? m_files.cend() : m_files.constFind(base);
         if (file != m_files.cend())
             return refer(f, u, ownNames(int(*file), name), u.how);
         std::vector<int> named = ownNames(f, base);
@@ -292,7 +312,7 @@ private:
         lateBound(f, u, name);
     }
 
-    void enumMember(int f, const Use& u, const QString& name, const Target& enumTarget)
+    void enumMember(int f, const Use& u, Key name, const Target& enumTarget)
     {
         std::vector<int> members;
         for (int t : ownNames(enumTarget.file, name)) {
@@ -306,7 +326,7 @@ private:
 
     // The object's type is not known: every member of that name in a class-like file may be the
     // one called.
-    void lateBound(int f, const Use& u, const QString& name)
+    void lateBound(int f, const Use& u, Key name)
     {
         refer(f, u, m_members.value(name), u.how == How::AddressOf ? How::AddressOf : How::LateBound);
     }
@@ -332,8 +352,9 @@ private:
         for (auto it = m_namedTargets.cbegin(); it != m_namedTargets.cend(); ++it) {
             std::vector<int> targets = it.value();
             std::sort(targets.begin(), targets.end());
-            for (int f : m_strings.value(it.key()))
-                for (const FileCode::Place& at : m_p.files[size_t(f)].code.names.value(it.key()))
+            const Strings& strings = *m_strings.constFind(it.key());
+            for (int f : strings.files)
+                for (const FileCode::Place& at : m_p.files[size_t(f)].code.names.value(strings.text))
                     for (int t : targets) {
                         m_p.references.push_back({f, at.procedure, at.line, at.column, t, How::ByName});
                         ++m_p.uses[size_t(t)];
@@ -365,14 +386,14 @@ private:
             m_dynamicNames = m_dynamicNames || file.code.dynamicNames;
         for (const CodeFile& file : m_p.files)
             for (const QString& iface : file.code.implements)
-                m_implemented.insert(upperText(QStringView(iface).sliced(iface.lastIndexOf(u'.') + 1)));
+                m_implemented.insert(nameKey(QStringView(iface).sliced(iface.lastIndexOf(u'.') + 1)));
         for (size_t f = 0; f < m_p.files.size(); ++f) {
             const CodeFile& file = m_p.files[f];
             const bool exposedFile =
                 (exposes() && (file.kind == FileKind::Class || file.userControl)) || file.code.exposed;
             // An interface other classes implement: its members are called through it.
             const bool implemented = std::any_of(file.names.begin(), file.names.end(), [&](const QString& name) {
-                return m_implemented.contains(upperText(name));
+                return m_implemented.contains(nameKey(name));
             });
             for (size_t i = 0; i < file.code.procedures.size(); ++i) {
                 const Procedure& p = file.code.procedures[i];
@@ -425,25 +446,43 @@ private:
     void add(int file, int line, int column, Severity severity, const QString& rule, const QString& symbol,
              const QString& message)
     {
-        m_p.findings.push_back({file, line, column, severity, rule, symbol, message});
+        m_found[size_t(file)].push_back({file, line, column, severity, rule, symbol, message});
     }
 
+    // Each file's findings made on a worker, in the order of their lines, then put one after the
+    // other.
     void findUnused()
     {
-        for (size_t f = 0; f < m_p.files.size(); ++f) {
-            const CodeFile& file = m_p.files[f];
-            for (size_t i = 0; i < file.code.procedures.size(); ++i)
-                procedureFindings(int(f), int(i));
-            std::vector<char> enumUsed(file.code.symbols.size(), 0);
-            for (size_t i = 0; i < file.code.symbols.size(); ++i) {
-                const ModuleSymbol& s = file.code.symbols[i];
-                const int t = m_p.symbolTargets[f][i];
-                if (s.kind == SymbolKind::EnumMember && s.enumIndex >= 0 && m_p.uses[size_t(t)] > 0)
-                    enumUsed[size_t(s.enumIndex)] = 1;
-            }
-            for (size_t i = 0; i < file.code.symbols.size(); ++i)
-                symbolFindings(int(f), int(i), enumUsed[i] != 0);
+        m_found.assign(m_p.files.size(), {});
+        forEachIndexInParallel(int(m_p.files.size()), workerThreads(), [&](int f) {
+            fileFindings(size_t(f));
+            std::stable_sort(m_found[size_t(f)].begin(), m_found[size_t(f)].end(),
+                             [](const Finding& a, const Finding& b) {
+                                 return std::tie(a.line, a.column) < std::tie(b.line, b.column);
+                             });
+        });
+        size_t count = 0;
+        for (const std::vector<Finding>& found : m_found)
+            count += found.size();
+        m_p.findings.reserve(count);
+        for (std::vector<Finding>& found : m_found)
+            std::move(found.begin(), found.end(), std::back_inserter(m_p.findings));
+    }
+
+    void fileFindings(size_t f)
+    {
+        const CodeFile& file = m_p.files[f];
+        for (size_t i = 0; i < file.code.procedures.size(); ++i)
+            procedureFindings(int(f), int(i));
+        std::vector<char> enumUsed(file.code.symbols.size(), 0);
+        for (size_t i = 0; i < file.code.symbols.size(); ++i) {
+            const ModuleSymbol& s = file.code.symbols[i];
+            const int t = m_p.symbolTargets[f][i];
+            if (s.kind == SymbolKind::EnumMember && s.enumIndex >= 0 && m_p.uses[size_t(t)] > 0)
+                enumUsed[size_t(s.enumIndex)] = 1;
         }
+        for (size_t i = 0; i < file.code.symbols.size(); ++i)
+            symbolFindings(int(f), int(i), enumUsed[i] != 0);
     }
 
     void procedureFindings(int f, int i)
@@ -539,17 +578,24 @@ private:
 
     ProjectCode& m_p;
     const ProjectKind& m_kind;
-    std::vector<Names> m_fileNames;                  // per file: its own names, its targets numbered from m_base
-    std::vector<int> m_base;                         // per file: the number of its first target
-    Names m_project;                                 // the names every file sees
-    Names m_members;                                 // members of class-like files, for late binding
-    QHash<QString, int> m_files;                     // files by the names code calls them
-    QHash<QString, std::vector<int>> m_strings;      // upper-cased strings that could name something: their files
-    QHash<QString, std::vector<int>> m_namedTargets; // the targets such a string names
-    std::vector<std::vector<int>> m_edges;           // procedure -> what it uses
+    std::vector<Names> m_fileNames; // per file: its own names, its targets numbered from m_base
+    std::vector<int> m_base;        // per file: the number of its first target
+    Names m_project;                // the names every file sees
+    Names m_members;                // members of class-like files, for late binding
+    QHash<Key, int> m_files;        // files by the names code calls them
+    // A string that could name something, and the files that hold it.
+    struct Strings
+    {
+        QString text; // upper-cased, as FileCode::names holds it
+        std::vector<int> files;
+    };
+    QHash<Key, Strings> m_strings;
+    QHash<Key, std::vector<int>> m_namedTargets; // the targets such a string names
+    std::vector<std::vector<int>> m_edges;       // procedure -> what it uses
+    std::vector<std::vector<Finding>> m_found;   // per file: its findings
     std::vector<int> m_roots;
     std::vector<char> m_fixedSignature; // per target: called by what its signature is made for
-    QSet<QString> m_implemented;        // upper-cased names of the classes other classes implement
+    QSet<Key> m_implemented;            // the names of the classes other classes implement
     bool m_dynamicNames = false;        // some CallByName names its member at run time
 };
 
