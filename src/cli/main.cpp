@@ -1,5 +1,6 @@
 // kivradoc: writes the files of the desktop program from the same engine, for scripts and CI.
 
+#include "code/checksettings.h"
 #include "code/codereader.h"
 #include "engine/commentextractor.h"
 #include "engine/controlrows.h"
@@ -14,6 +15,7 @@
 #include "output/projectinfoexport.h"
 #include "platform/allocator.h"
 #include "platform/fileerror.h"
+#include "platform/inifile.h"
 #include "platform/parallel.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -53,22 +55,29 @@ const char kUsageText[] =
     "                                  書き込み、index.html のパスを表示します (VB5/6 の項目も読みます)\n"
     "  json PROJECT.vbp [-o FILE]      プロジェクト全体の JSON (UTF-8、VB5/6 の項目も読みます)\n"
     "  xref PROJECT.vbp [-o FILE]      プロシージャ・変数・定数などの参照箇所の一覧 (UTF-8、TAB 区切り)\n"
-    "  check PROJECT.vbp [--format text|tsv] [--fail-on error|warning|note] [-o FILE]\n"
-    "                                  使われていないコードなどの指摘 (UTF-8)\n"
+    "  check PROJECT.vbp [--format text|tsv|sarif] [--fail-on error|warning|note]\n"
+    "        [--config FILE] [--disable RULE]... [-o FILE]\n"
+    "                                  使われていないコードや危ない書き方の指摘 (UTF-8)\n"
+    "  metrics PROJECT.vbp [-o FILE]   プロシージャごとの行数・文の数・複雑度・入れ子の深さ\n"
+    "                                  (UTF-8、TAB 区切り)\n"
     "\n"
     "オプション:\n"
     "  -o FILE      出力先のファイル (省略時は標準出力)\n"
     "  -d DIR       コメントファイルの出力先フォルダ (なければ作成します)\n"
-    "  --format F   check の出力形式: text (既定、1 行に 1 件) または tsv (TAB 区切り)\n"
+    "  --format F   check の出力形式: text (既定、1 行に 1 件)、tsv (TAB 区切り)、\n"
+    "               sarif (SARIF 2.1.0)\n"
     "  --fail-on S  check で、この重さ (error、warning、note) 以上の指摘があれば終了コード 3\n"
+    "  --config F   check で、ini ファイル F の [CHECKS] (Disabled=、ComplexityLimit=、\n"
+    "               StatementLimit=、NestingLimit=) を使います\n"
+    "  --disable R  check で、規則 R を使いません (繰り返し指定できます)\n"
     "  --all-items  VB5/6 の項目 (クラス、ユーザーコントロール、プロパティページ、\n"
     "               ユーザードキュメント、デザイナ) も読み、100 ファイルの上限なしに読み込みます\n"
     "  --help       この説明を表示します\n"
     "  --version    バージョンを表示します\n"
     "\n"
     "環境変数 SOURCE_DATE_EPOCH があれば、コメントファイルとレポートの作成日はその時刻 (UTC) になります。\n"
-    "--all-items は tree、controls、custom、info、comments に効きます (report、json、xref、check "
-    "は常に全項目を読みます)。\n"
+    "--all-items は tree、controls、custom、info、comments に効きます (report、json、xref、check、"
+    "metrics は常に全項目を読みます)。\n"
     "\n"
     "終了コード: 0 成功、1 入力を読めない・出力を書けない、2 使い方の誤り、\n"
     "            3 check の --fail-on に当たる指摘がある\n";
@@ -140,8 +149,10 @@ struct Arguments
     std::optional<QString> output;
     std::optional<QString> directory;
     bool allItems = false;
-    std::optional<QString> format; // check: text or tsv
+    std::optional<QString> format; // check: text, tsv or sarif
     std::optional<QString> failOn; // check: error, warning or note
+    std::optional<QString> config; // check: an ini file whose [CHECKS] to read
+    QStringList disable;           // check: rules not to run
 };
 
 struct LoadedProject
@@ -400,11 +411,32 @@ int commandJson(const Arguments& args)
     });
 }
 
+/// The checks' settings: the defaults, or the [CHECKS] section of --config, less --disable's
+/// rules; nothing when the --config file cannot be read (message printed).
+std::optional<code::CheckSettings> checkSettings(const Arguments& args)
+{
+    code::CheckSettings settings;
+    if (args.config) {
+        platform::IniFile ini(*args.config);
+        QString error;
+        if (!QFileInfo(*args.config).isFile() || !ini.load(&error)) {
+            printErr(u"kivradoc: 設定ファイルを読めません: "_s +
+                     platform::fileErrorMessage(*args.config, error.isEmpty() ? u"ファイルがありません"_s : error));
+            return std::nullopt;
+        }
+        settings = code::checkSettingsFrom(ini);
+    }
+    for (const QString& rule : args.disable)
+        if (!settings.disabled.contains(rule))
+            settings.disabled.append(rule);
+    return settings;
+}
+
 /// The project's code, read and resolved; nothing on failure (message printed).
-std::optional<int> readCode(const Arguments& args, code::ProjectCode& code)
+std::optional<int> readCode(const Arguments& args, code::ProjectCode& code, const code::CheckSettings& settings = {})
 {
     engine::ProjectReport& report = theReport();
-    if (!code::readProjectCode(QFileInfo(args.input).absoluteFilePath(), report, code)) {
+    if (!code::readProjectCode(QFileInfo(args.input).absoluteFilePath(), report, code, settings)) {
         printErr(u"kivradoc: プロジェクトファイルを読めません: "_s + report.warnings.value(0));
         return kFailed;
     }
@@ -421,13 +453,27 @@ int commandXref(const Arguments& args)
     return writeOutput(args.output, output::xrefFile(project));
 }
 
-int commandCheck(const Arguments& args)
+int commandMetrics(const Arguments& args)
 {
     code::ProjectCode& project = theCode();
     if (auto failed = readCode(args, project))
         return *failed;
-    const auto format = args.format == u"tsv"_s ? output::CheckFormat::Tsv : output::CheckFormat::Text;
-    if (const int written = writeOutput(args.output, output::checkFile(project, format)); written != kOk)
+    return writeOutput(args.output, output::metricsFile(project));
+}
+
+int commandCheck(const Arguments& args)
+{
+    const auto settings = checkSettings(args);
+    if (!settings)
+        return kFailed;
+    code::ProjectCode& project = theCode();
+    if (auto failed = readCode(args, project, *settings))
+        return *failed;
+    const auto format = args.format == u"tsv"_s     ? output::CheckFormat::Tsv
+                        : args.format == u"sarif"_s ? output::CheckFormat::Sarif
+                                                    : output::CheckFormat::Text;
+    const QByteArray findings = output::checkFile(project, format, theReport().projectDir);
+    if (const int written = writeOutput(args.output, findings); written != kOk)
         return written;
     if (!args.failOn)
         return kOk;
@@ -475,11 +521,17 @@ int main(int argc, char** argv)
             args.directory = argList.takeFirst();
         } else if (a == u"--all-items"_s) {
             args.allItems = true;
-        } else if (a == u"--format"_s || a == u"--fail-on"_s) {
-            std::optional<QString>& value = a == u"--format"_s ? args.format : args.failOn;
+        } else if (a == u"--format"_s || a == u"--fail-on"_s || a == u"--config"_s) {
+            std::optional<QString>& value = a == u"--format"_s    ? args.format
+                                            : a == u"--fail-on"_s ? args.failOn
+                                                                  : args.config;
             if (argList.isEmpty() || value)
                 return usageError(a + u" の後に値を 1 つ指定してください"_s);
             value = argList.takeFirst();
+        } else if (a == u"--disable"_s) {
+            if (argList.isEmpty())
+                return usageError(u"--disable の後に規則の名前を指定してください"_s);
+            args.disable.append(argList.takeFirst().toLower());
         } else if (a.startsWith(u'-') && a.size() > 1) {
             return usageError(u"不明なオプションです: "_s + a);
         } else if (args.input.isEmpty()) {
@@ -503,6 +555,7 @@ int main(int argc, char** argv)
         {u"comment", commandComment, true, false}, {u"comments", commandComments, false, true},
         {u"report", commandReport, false, true},   {u"json", commandJson, true, false},
         {u"xref", commandXref, true, false},       {u"check", commandCheck, true, false},
+        {u"metrics", commandMetrics, true, false},
     };
     for (const Command& command : commands) {
         if (args.command != QStringView(command.name))
@@ -515,10 +568,13 @@ int main(int argc, char** argv)
             return usageError(args.command + u" に -d は指定できません"_s);
         if (!args.directory && command.needsDirectory)
             return usageError(args.command + u" には -d DIR を指定してください"_s);
-        if ((args.format || args.failOn) && args.command != u"check"_s)
-            return usageError(args.command + u" に --format と --fail-on は指定できません"_s);
-        if (args.format && *args.format != u"text"_s && *args.format != u"tsv"_s)
-            return usageError(u"--format に指定できるのは text か tsv です: "_s + *args.format);
+        if ((args.format || args.failOn || args.config || !args.disable.isEmpty()) && args.command != u"check"_s)
+            return usageError(args.command + u" に --format、--fail-on、--config、--disable は指定できません"_s);
+        if (args.format && *args.format != u"text"_s && *args.format != u"tsv"_s && *args.format != u"sarif"_s)
+            return usageError(u"--format に指定できるのは text、tsv、sarif のどれかです: "_s + *args.format);
+        for (const QString& rule : args.disable)
+            if (!code::isRuleName(rule))
+                return usageError(u"--disable に指定した規則がありません: "_s + rule);
         if (args.failOn && *args.failOn != u"error"_s && *args.failOn != u"warning"_s && *args.failOn != u"note"_s)
             return usageError(u"--fail-on に指定できるのは error、warning、note のどれかです: "_s + *args.failOn);
         return command.run(args);

@@ -115,7 +115,7 @@ void linkOutline(CodeFile& c, const engine::SourceOutline& outline)
 } // namespace
 
 bool buildCodeReport(const QString& vbpPath, engine::ProjectReport& report, ProjectCode& code,
-                     engine::ProgressSink* progress, engine::ProjectModel* model)
+                     engine::ProgressSink* progress, engine::ProjectModel* model, const CheckSettings& settings)
 {
     code.files.clear();
     std::once_flag sized;
@@ -138,11 +138,12 @@ bool buildCodeReport(const QString& vbpPath, engine::ProjectReport& report, Proj
     for (size_t i = 0; i < report.files.size(); ++i)
         if (!report.files[i].readable)
             code.files[i] = codeFileOf(report.files[i]);
-    analyzeProject(code, projectKind(report));
+    analyzeProject(code, projectKind(report), settings);
     return true;
 }
 
-bool readProjectCode(const QString& vbpPath, engine::ProjectReport& report, ProjectCode& code)
+bool readProjectCode(const QString& vbpPath, engine::ProjectReport& report, ProjectCode& code,
+                     const CheckSettings& settings, engine::ProgressSink* progress)
 {
     if (!engine::listProjectFiles(vbpPath, report))
         return false;
@@ -150,22 +151,32 @@ bool readProjectCode(const QString& vbpPath, engine::ProjectReport& report, Proj
     for (const engine::ReportFile& f : report.files)
         code.files.push_back(codeFileOf(f));
     std::vector<QString> errors(report.files.size());
-    // Each file is read once, on a worker: its controls, then its code.
-    platform::forEachIndexInParallel(int(report.files.size()), platform::workerThreads(), [&](int i) {
-        CodeFile& c = code.files[size_t(i)];
-        const auto source = platform::TextFile::read(report.files[size_t(i)].path, &errors[size_t(i)]);
-        if (!source)
-            return;
-        const QString& text = source->text();
-        if (c.kind == FileKind::FormLike) {
-            ControlNames controls;
-            engine::scanForm(text, controls);
-            c.context.controls = std::move(controls.names);
-        }
-        readCode(c, text);
-    });
+    // Each file is read once, on a worker: its controls, then its code. The progress window,
+    // when there is one, is told from this thread, file by file.
+    platform::forEachInOrder<char>(
+        report.files.size(), platform::workerThreads(),
+        [&](size_t i, char&) {
+            CodeFile& c = code.files[i];
+            const auto source = platform::TextFile::read(report.files[i].path, &errors[i]);
+            if (!source)
+                return;
+            const QString& text = source->text();
+            if (c.kind == FileKind::FormLike) {
+                ControlNames controls;
+                engine::scanForm(text, controls);
+                c.context.controls = std::move(controls.names);
+            }
+            readCode(c, text);
+        },
+        [&](size_t i, char&) {
+            if (progress) {
+                progress->setCount(int(i) + 1, int(report.files.size()));
+                progress->setFile(report.files[i].path);
+            }
+            return true;
+        });
     reportReadErrors(errors, report);
-    analyzeProject(code, projectKind(report));
+    analyzeProject(code, projectKind(report), settings);
     return true;
 }
 

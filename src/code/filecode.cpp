@@ -215,6 +215,25 @@ private:
     std::unordered_map<std::u16string_view, QString> m_texts;
 };
 
+// "C:\dir", "c:\", "\\server\share": a path that names one machine's disk or share.
+bool isAbsolutePath(QStringView v)
+{
+    const auto letter = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    if (v.size() >= 3 && letter(v[0]) && v[1] == u':' && v[2] == u'\\')
+        return true;
+    // A UNC path names a server and then a share. A currency format such as "\\#,##0" (a
+    // backslash is the yen sign in code page 932) starts the same way and is no path.
+    if (v.size() < 5 || v[0] != u'\\' || v[1] != u'\\')
+        return false;
+    const auto serverChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.' || c == u'$';
+    };
+    qsizetype i = 2;
+    while (i < v.size() && serverChar(v[i]))
+        ++i;
+    return i > 2 && i + 1 < v.size() && v[i] == u'\\' && serverChar(v[i + 1]);
+}
+
 class Reader
 {
 public:
@@ -225,8 +244,10 @@ public:
     /// After the last statement: a procedure never ended ends with the file.
     void finish(int lastLine)
     {
-        if (m_proc >= 0)
+        if (m_proc >= 0) {
             m_out.procedures[size_t(m_proc)].lastLine = lastLine;
+            endProcedure();
+        }
     }
 
 private:
@@ -240,9 +261,17 @@ private:
             return;
         const Token& first = m_t[b];
         if (first.isWord(u"Attribute")) {
+            // What stands before the attributes is a class's header, not its code.
+            m_out.firstCodeLine = 0;
             attribute(b + 1, e);
             return;
         }
+        if (first.isWord(u"Option")) {
+            m_out.optionExplicit = m_out.optionExplicit || (b + 1 < e && m_t[b + 1].isWord(u"Explicit"));
+        } else if (m_out.firstCodeLine == 0) {
+            m_out.firstCodeLine = first.line;
+        }
+        m_statementLine = first.line;
         if (first.isWord(u"End") && b + 1 < e && endOfBlock(m_t[b + 1]))
             return;
         if (m_block == Block::Type) {
@@ -253,8 +282,10 @@ private:
             enumMember(b, e);
             return;
         }
-        if (m_proc >= 0)
+        if (m_proc >= 0) {
             ++procedure().statements;
+            flow(b, e);
+        }
         size_t k = b;
         QString scope;
         if (isScopeWord(first)) {
@@ -294,11 +325,13 @@ private:
         } else if (word.isWord(u"Implements") && k + 1 < e) {
             m_out.implements.append(m_text(m_t[e - 1].text));
             uses(k + 1, e);
-        } else if (word.isWord(u"Option") || word.isWord(u"DefInt") || word.isWord(u"DefLng") ||
-                   word.isWord(u"DefSng") || word.isWord(u"DefDbl") || word.isWord(u"DefCur") ||
-                   word.isWord(u"DefStr") || word.isWord(u"DefBool") || word.isWord(u"DefByte") ||
-                   word.isWord(u"DefDate") || word.isWord(u"DefObj") || word.isWord(u"DefVar") ||
-                   word.isWord(u"DefDec")) {
+        } else if (word.isWord(u"Option")) {
+            return;
+        } else if (word.isWord(u"DefInt") || word.isWord(u"DefLng") || word.isWord(u"DefSng") ||
+                   word.isWord(u"DefDbl") || word.isWord(u"DefCur") || word.isWord(u"DefStr") ||
+                   word.isWord(u"DefBool") || word.isWord(u"DefByte") || word.isWord(u"DefDate") ||
+                   word.isWord(u"DefObj") || word.isWord(u"DefVar") || word.isWord(u"DefDec")) {
+            defLetters(k + 1, e);
             return;
         } else if (m_proc < 0 && m_lastProc >= 0) {
             // Code after a procedure's End, as in two branches of a #If that each end it: the
@@ -323,11 +356,100 @@ private:
         }
         if ((what.isWord(u"Sub") || what.isWord(u"Function") || what.isWord(u"Property")) && m_proc >= 0) {
             procedure().lastLine = what.line;
+            endProcedure();
             m_lastProc = m_proc;
             m_proc = -1;
             return true;
         }
         return false;
+    }
+
+    // What a procedure leaves when it ends: its "On Error Resume Next" that nothing undid.
+    void endProcedure()
+    {
+        for (Mark& m : m_resumeNext)
+            m_out.marks.push_back(std::move(m));
+        m_resumeNext.clear();
+        m_depth = 0;
+    }
+
+    // ---- flow: the metrics and the statements checks look for ----
+
+    void flow(size_t b, size_t e)
+    {
+        const Token& first = m_t[b];
+        Metrics& m = procedure().metrics;
+        if (first.isWord(u"If")) {
+            ++m.complexity;
+            if (m_t[e - 1].isWord(u"Then")) // a block If: nothing after Then
+                open();
+        } else if (first.isWord(u"ElseIf")) {
+            ++m.complexity;
+        } else if (first.isWord(u"Case")) {
+            if (!(b + 1 < e && m_t[b + 1].isWord(u"Else")))
+                ++m.complexity;
+        } else if (first.isWord(u"For") || first.isWord(u"Do") || first.isWord(u"While")) {
+            ++m.complexity;
+            open();
+        } else if (first.isWord(u"Select") || first.isWord(u"With")) {
+            open();
+        } else if (first.isWord(u"End") && b + 1 < e &&
+                   (m_t[b + 1].isWord(u"If") || m_t[b + 1].isWord(u"Select") || m_t[b + 1].isWord(u"With"))) {
+            close(1);
+        } else if (first.isWord(u"Loop") || first.isWord(u"Wend")) {
+            close(1);
+        } else if (first.isWord(u"Next")) {
+            // "Next i, j" ends two loops.
+            int loops = 1;
+            for (size_t k = b + 1; k < e; ++k)
+                loops += m_t[k].isOp(u',') ? 1 : 0;
+            close(loops);
+        }
+        for (size_t k = b; k < e; ++k) {
+            const Token& t = m_t[k];
+            if (k > b && (m_t[k - 1].isOp(u'.') || m_t[k - 1].isOp(u'!')))
+                continue; // a member of that name
+            // Where a statement starts, also after Then and Else of a one-line If.
+            const bool starts = k == b || m_t[k - 1].isWord(u"Then") || m_t[k - 1].isWord(u"Else");
+            const bool onError = k >= 2 && m_t[k - 1].isWord(u"Error") && m_t[k - 2].isWord(u"On");
+            if ((t.isWord(u"GoTo") || t.isWord(u"GoSub")) && !onError) {
+                mark(MarkKind::GoTo, t);
+            } else if (t.isWord(u"GoTo") && onError) {
+                m_resumeNext.clear(); // the errors are handled again from here
+            } else if (starts && t.isWord(u"Stop") && (k + 1 == e || m_t[k + 1].isWord(u"Else"))) {
+                mark(MarkKind::Stop, t);
+            } else if (starts && t.isWord(u"On") && k + 3 < e && m_t[k + 1].isWord(u"Error") &&
+                       m_t[k + 2].isWord(u"Resume") && m_t[k + 3].isWord(u"Next")) {
+                m_resumeNext.push_back({MarkKind::ResumeNext, t.line, t.column, m_proc, QString()});
+            }
+        }
+    }
+
+    void open()
+    {
+        Metrics& m = procedure().metrics;
+        m.nesting = std::max(m.nesting, ++m_depth);
+    }
+    void close(int blocks) { m_depth = std::max(0, m_depth - blocks); }
+
+    void mark(MarkKind kind, const Token& t, const QString& text = {})
+    {
+        m_out.marks.push_back({kind, t.line, t.column, m_proc, text});
+    }
+
+    // "DefInt A-Z", "DefLng I-N, X": the letters whose names get that type.
+    void defLetters(size_t k, size_t e)
+    {
+        const auto letter = [](const Token& t) {
+            const char16_t c = t.text.isEmpty() ? 0 : upperChar(t.text[0].unicode());
+            return t.text.size() == 1 && c >= u'A' && c <= u'Z' ? int(c - u'A') : -1;
+        };
+        for (const auto& [b, end] : commaParts(k, e)) {
+            const int from = b < end ? letter(m_t[b]) : -1;
+            const int to = b + 2 < end && m_t[b + 1].isOp(u'-') ? letter(m_t[b + 2]) : from;
+            for (int c = from; c >= 0 && c <= to; ++c)
+                m_out.defTyped[size_t(c)] = true;
+        }
     }
 
     void attribute(size_t k, size_t e)
@@ -382,8 +504,15 @@ private:
         p.line = m_t[k].line;
         p.column = m_t[k].column;
         p.lastLine = p.line;
-        if (m_proc >= 0) // a header before the last one ended (two branches of a #If)
+        p.metrics.firstLine = m_statementLine;
+        if (p.kind == SymbolKind::Function || p.kind == SymbolKind::PropertyGet) {
+            const size_t close = k + 1 < e && m_t[k + 1].isOp(u'(') ? matching(k + 1, e) : k;
+            p.typed = m_t[k].typeChar != 0 || (close + 1 < e && m_t[close + 1].isWord(u"As"));
+        }
+        if (m_proc >= 0) { // a header before the last one ended (two branches of a #If)
             procedure().lastLine = m_t[k].line - 1;
+            endProcedure();
+        }
         m_out.procedures.push_back(std::move(p));
         m_proc = int(m_out.procedures.size()) - 1;
         parameters(k + 1, e, true);
@@ -396,13 +525,18 @@ private:
             const size_t close = matching(k, e);
             for (const auto& [b, end] : commaParts(k + 1, close)) {
                 size_t n = b;
+                bool paramArray = false;
                 while (n < end && (m_t[n].isWord(u"Optional") || m_t[n].isWord(u"ByVal") || m_t[n].isWord(u"ByRef") ||
-                                   m_t[n].isWord(u"ParamArray")))
+                                   m_t[n].isWord(u"ParamArray"))) {
+                    paramArray = paramArray || m_t[n].isWord(u"ParamArray");
                     ++n;
+                }
                 if (n >= end || !isName(m_t[n]))
                     continue;
-                if (asLocals)
+                if (asLocals) {
                     procedure().params.push_back(local(m_t[n], typeAfter(n + 1, end), false));
+                    procedure().params.back().typed = procedure().params.back().typed || paramArray;
+                }
                 uses(n + 1, end);
             }
             k = close + 1;
@@ -443,6 +577,7 @@ private:
                 addSymbol(name, constants ? SymbolKind::Constant : SymbolKind::Variable, isPublic);
                 m_out.symbols.back().type = m_text(type);
                 m_out.symbols.back().withEvents = withEvents;
+                m_out.symbols.back().typed = constants || !type.isEmpty() || name.typeChar != 0;
             }
             uses(n + 1, end);
         }
@@ -479,6 +614,7 @@ private:
         LocalName l;
         l.name = m_text(name.text);
         l.type = m_text(type);
+        l.typed = isConst || !type.isEmpty() || name.typeChar != 0;
         l.line = name.line;
         l.column = name.column;
         l.isConst = isConst;
@@ -554,6 +690,8 @@ private:
         QStringView v = t.text.sliced(1); // a quote starts every string
         if (v.endsWith(u'"'))
             v.chop(1);
+        if (isAbsolutePath(v))
+            mark(MarkKind::Path, t, v.toString());
         if (!isNameLike(v)) // a doubled quote inside is no name either
             return;
         m_upper.resize(v.size());
@@ -708,8 +846,11 @@ private:
     Texts m_text;
     const std::vector<Token>& m_t;
     int m_proc = -1;
-    int m_lastProc = -1; // the procedure that ended last
-    QString m_upper;     // stringName's buffer
+    int m_lastProc = -1;            // the procedure that ended last
+    int m_statementLine = 0;        // the first line of the statement being read
+    int m_depth = 0;                // the blocks open in the procedure
+    std::vector<Mark> m_resumeNext; // "On Error Resume Next" of the procedure, not undone yet
+    QString m_upper;                // stringName's buffer
     Block m_block = Block::None;
     int m_enum = -1;
     bool m_enumPublic = true;
@@ -754,6 +895,45 @@ Binding bind(const Procedure& p, const FileCode& file, const FileContext& contex
     return known ? Binding::Orphan : Binding::None;
 }
 
+// The rules a "kivra-ignore" comment names: "RULE, RULE" after the word.
+QStringList ruleList(QStringView rest)
+{
+    QStringList rules;
+    for (QStringView part : rest.split(u',')) {
+        part = part.trimmed();
+        // A rule name ends at a blank: what follows is the reason.
+        const qsizetype blank = part.indexOf(u' ');
+        if (blank >= 0)
+            part = part.first(blank);
+        if (!part.isEmpty())
+            rules.append(part.toString().toLower());
+    }
+    return rules;
+}
+
+// The comments' part: the whole-line comments inside each procedure, and the rules that
+// "kivra-ignore" comments silence.
+void readComments(const std::vector<Comment>& comments, FileCode& out)
+{
+    std::vector<int> wholeLines;
+    for (const Comment& c : comments) {
+        if (c.wholeLine)
+            wholeLines.push_back(c.line);
+        const QStringView t = c.text.trimmed();
+        if (!t.startsWith(u"kivra-ignore", Qt::CaseInsensitive))
+            continue;
+        if (t.startsWith(u"kivra-ignore-file", Qt::CaseInsensitive))
+            out.ignoredInFile.append(ruleList(t.sliced(17)));
+        else if (t.size() == 12 || t[12].isSpace())
+            out.ignored[c.line].append(ruleList(t.sliced(12)));
+    }
+    for (Procedure& p : out.procedures) {
+        const auto from = std::upper_bound(wholeLines.begin(), wholeLines.end(), p.metrics.firstLine);
+        const auto to = std::lower_bound(from, wholeLines.end(), p.lastLine);
+        p.metrics.commentLines = int(to - from);
+    }
+}
+
 } // namespace
 
 FileCode readFileCode(QStringView text, const FileContext& context)
@@ -764,11 +944,14 @@ FileCode readFileCode(QStringView text, const FileContext& context)
         design = engine::formDesignPart(text);
     out.mdiForm = design.mdiForm;
     Lexer lexer(text.sliced(design.end), int(design.lines) + 1);
+    std::vector<Comment> comments;
+    lexer.keepComments(&comments);
     std::vector<Token> statement;
     Reader reader(out, statement);
     while (lexer.next(statement))
         reader.read();
     reader.finish(lexer.lastLine());
+    readComments(comments, out);
     for (const QString& name : reader.m_userMemIds)
         for (Procedure& p : out.procedures)
             if (sameName(p.name, name))

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +48,18 @@ struct LocalName
     int column = 0;
     int uses = 0;
     bool isConst = false;
+    /// Given a type: "As ...", a type character, or ParamArray (always Variant); constants count
+    /// as typed.
+    bool typed = true;
+};
+
+/// How big and tangled a procedure is.
+struct Metrics
+{
+    int firstLine = 0;    ///< of the statement that begins it
+    int complexity = 1;   ///< 1 + each If, ElseIf, Case (not Case Else), For, Do and While
+    int nesting = 0;      ///< the deepest nesting of block If, Select Case, For, Do, While and With
+    int commentLines = 0; ///< whole-line comments inside the body
 };
 
 struct Procedure
@@ -63,6 +76,9 @@ struct Procedure
     std::vector<LocalName> locals;
     /// "Attribute Name.VB_UserMemId": the object's default member or enumerator, used unnamed.
     bool userMemId = false;
+    /// A Function or Property Get given the type of its value ("As ..." or a type character).
+    bool typed = true;
+    Metrics metrics;
 
     bool isPrivate() const { return scope.compare(u"Private", Qt::CaseInsensitive) == 0; }
 };
@@ -78,6 +94,24 @@ struct ModuleSymbol
     int column = 0;
     int enumIndex = -1; ///< an enum member: the index of its Enum among the symbols
     bool withEvents = false;
+    bool typed = true; ///< a variable given a type ("As ..." or a type character)
+};
+
+/// A statement or literal of the code that a check reports.
+enum class MarkKind : std::uint8_t {
+    ResumeNext, ///< "On Error Resume Next" with no later "On Error GoTo" in its procedure
+    GoTo,       ///< GoTo or GoSub, but in "On Error"
+    Stop,
+    Path, ///< a string that is an absolute Windows or UNC path
+};
+
+struct Mark
+{
+    MarkKind kind = MarkKind::Stop;
+    int line = 0;
+    int column = 0;
+    int procedure = -1; ///< -1 in the declarations
+    QString text;       ///< a path's text
 };
 
 enum class How : std::uint8_t { Use, AddressOf, ByName, LateBound };
@@ -137,6 +171,15 @@ struct FileCode
         int procedure = -1;
     };
     QHash<QString, std::vector<Place>> names;
+
+    std::vector<Mark> marks; ///< in the order of the code
+    bool optionExplicit = false;
+    int firstCodeLine = 0; ///< of its first statement other than Attribute and Option; 0: no code
+    /// Per letter A-Z: a DefInt-style statement gives the names it begins a type.
+    std::array<bool, 26> defTyped{};
+    /// "' kivra-ignore RULE, RULE": the rules silenced on a line and the next one, by line.
+    QHash<int, QStringList> ignored;
+    QStringList ignoredInFile; ///< "' kivra-ignore-file RULE, RULE"
 };
 
 /// Reads one source file's code (text: the whole file).

@@ -72,11 +72,18 @@ class LineLexer
 public:
     LineLexer(std::vector<Token>& out) : m_out(out) {}
 
+    std::vector<Comment>* comments = nullptr;
+
     /// Reads one physical line; true when it goes on in the next line.
     bool read(QStringView line, int lineNo, bool lineStart)
     {
         m_line = line;
         m_lineNo = lineNo;
+        const size_t before = m_out.size();
+        const auto comment = [&](qsizetype at) {
+            if (comments)
+                comments->push_back({line.sliced(at), lineNo, lineStart && m_out.size() == before});
+        };
         qsizetype i = 0;
         bool first = lineStart; // the first token of a physical line that begins a statement
         while (i < line.size()) {
@@ -85,8 +92,10 @@ public:
                 ++i;
                 continue;
             }
-            if (c == u'\'')
+            if (c == u'\'') {
+                comment(i + 1);
                 return false;
+            }
             if (c == u'_' && restIsBlank(i + 1) && (i == 0 || isBlank(line[i - 1].unicode())))
                 return true;
             if (c == u'#' && atStatementStart() && isDirective(i + 1))
@@ -103,6 +112,7 @@ public:
                 const Token& t = m_out.back();
                 if (statementStart && t.isWord(u"Rem")) {
                     m_out.pop_back();
+                    comment(end);
                     return false;
                 }
                 if (wasFirst && isLabelColon(end)) {
@@ -330,6 +340,11 @@ Lexer::Lexer(QStringView code, int firstLine) : m_state(new State(code)), m_line
 Lexer::~Lexer()
 {
     delete m_state;
+}
+
+void Lexer::keepComments(std::vector<Comment>* comments)
+{
+    m_state->lexer.comments = comments;
 }
 
 bool Lexer::next(std::vector<Token>& statement)

@@ -39,6 +39,15 @@ struct Token
     bool isOp(char16_t op) const { return kind == TokenKind::Operator && text.size() == 1 && text[0] == op; }
 };
 
+/// A comment: "' text" or "Rem text".
+struct Comment
+{
+    QStringView text; ///< after the apostrophe or Rem
+    int line = 0;
+    /// Nothing but blanks before it on its line (and the line goes on no statement).
+    bool wholeLine = false;
+};
+
 /// Reads code statement by statement, so that only one statement's tokens stand at a time.
 class Lexer
 {
@@ -53,6 +62,8 @@ public:
     bool next(std::vector<Token>& statement);
     /// The number of the last line read.
     int lastLine() const { return m_lineNo; }
+    /// Where the comments of the lines read from now on go, in their order (none: nowhere).
+    void keepComments(std::vector<Comment>* comments);
 
 private:
     struct State;

@@ -30,16 +30,71 @@ QString severityText(Severity severity)
 const std::vector<Rule>& rules()
 {
     static const std::vector<Rule> kRules = {
-        {u"unused-procedure"_s, Severity::Warning, u"使われていないプロシージャ"_s},
-        {u"unused-variable"_s, Severity::Warning, u"どこからも参照されない変数"_s},
-        {u"unused-parameter"_s, Severity::Note, u"本体で使われない引数"_s},
-        {u"unused-constant"_s, Severity::Warning, u"どこからも参照されない定数"_s},
-        {u"unused-type"_s, Severity::Warning, u"どこからも参照されないユーザー定義型"_s},
-        {u"unused-enum"_s, Severity::Warning, u"名前もメンバーも参照されない列挙型"_s},
-        {u"unused-declare"_s, Severity::Warning, u"呼ばれない Declare 文"_s},
-        {u"orphan-event-handler"_s, Severity::Warning, u"コントロールを削除した後に残ったイベントプロシージャ"_s},
+        {u"unused-procedure"_s, Severity::Warning, u"使われていないプロシージャ"_s,
+         u"どのイベント、Sub Main、AddressOf、名前による呼び出し、公開されたメンバーからもたどれないプロシージャです。"
+         u"自分自身や使われていないプロシージャだけから呼ばれるものも含みます。"_s},
+        {u"unused-variable"_s, Severity::Warning, u"どこからも参照されない変数"_s,
+         u"宣言の外で一度も参照されない、モジュールレベルまたはローカルの変数です。"_s},
+        {u"unused-parameter"_s, Severity::Note, u"本体で使われない引数"_s,
+         u"プロシージャの本体で使われない引数です（イベント、Implements のメンバー、本体が空のもの、"
+         u"AddressOf や名前で呼ばれるもの、公開されたもの、Property Let/Set の値は除きます）。"_s},
+        {u"unused-constant"_s, Severity::Warning, u"どこからも参照されない定数"_s,
+         u"宣言の外で一度も参照されない定数です（ほかの宣言の中での使用も参照です）。"_s},
+        {u"unused-type"_s, Severity::Warning, u"どこからも参照されないユーザー定義型"_s,
+         u"宣言の外で一度も参照されないユーザー定義型です。"_s},
+        {u"unused-enum"_s, Severity::Warning, u"名前もメンバーも参照されない列挙型"_s,
+         u"名前もメンバーも宣言の外で一度も参照されない列挙型です。"_s},
+        {u"unused-declare"_s, Severity::Warning, u"呼ばれない Declare 文"_s, u"一度も呼ばれない Declare 文です。"_s},
+        {u"orphan-event-handler"_s, Severity::Warning, u"コントロールを削除した後に残ったイベントプロシージャ"_s,
+         u"オブジェクトがファイルにない「オブジェクト名_イベント名」のプロシージャで、どこからも呼ばれないものです。"_s},
+        {u"option-explicit"_s, Severity::Warning, u"Option Explicit のないファイル"_s,
+         u"コードがあるのに Option Explicit のないファイルです。変数名の打ち間違いが新しい変数になります。"_s},
+        {u"implicit-variant"_s, Severity::Note, u"型の宣言がない変数・引数・関数"_s,
+         u"As も型文字もなく、DefInt などの対象でもない変数、引数、関数の戻り値です。Variant になります。"_s},
+        {u"on-error-resume-next"_s, Severity::Warning, u"元に戻さない On Error Resume Next"_s,
+         u"同じプロシージャの後ろに On Error GoTo 0 や On Error GoTo ラベルのない On Error Resume Next です。"
+         u"以後のエラーがすべて無視されます。"_s},
+        {u"goto"_s, Severity::Note, u"GoTo と GoSub"_s, u"On Error のものを除く GoTo 文と GoSub 文です。"_s},
+        {u"stop"_s, Severity::Warning, u"Stop 文"_s, u"Stop 文です。実行ファイルでは実行が終わります。"_s},
+        {u"empty-procedure"_s, Severity::Note, u"中身のないプロシージャ"_s,
+         u"本体に文のないプロシージャです（すべてのプロシージャが空のクラス、つまりインターフェイスは除きます）。"_s},
+        {u"hardcoded-path"_s, Severity::Note, u"絶対パスの文字列"_s,
+         u"ドライブ名から始まる絶対パス（X:\\…）や UNC パス（\\\\サーバー\\…）の文字列です。"_s},
+        {u"complexity"_s, Severity::Warning, u"複雑度が上限を超えるプロシージャ"_s,
+         u"循環的複雑度（1 に If、ElseIf、Case Else 以外の Case、For、Do、While の数を足したもの）が上限"
+         u"（既定 15）を超えるプロシージャです。"_s},
+        {u"long-procedure"_s, Severity::Note, u"文が上限より多いプロシージャ"_s,
+         u"本体の文の数が上限（既定 100）を超えるプロシージャです。"_s},
+        {u"deep-nesting"_s, Severity::Note, u"入れ子が上限より深いプロシージャ"_s,
+         u"If ブロック、Select Case、For、Do、While、With の入れ子が上限（既定 5）を超えるプロシージャです。"_s},
     };
     return kRules;
+}
+
+void MetricTotals::add(const Procedure& p)
+{
+    ++procedures;
+    statements += p.statements;
+    complexity += p.metrics.complexity;
+    commentLines += p.metrics.commentLines;
+    maxComplexity = std::max(maxComplexity, p.metrics.complexity);
+}
+
+MetricTotals metricTotals(const CodeFile& file)
+{
+    MetricTotals totals;
+    for (const Procedure& p : file.code.procedures)
+        totals.add(p);
+    return totals;
+}
+
+MetricTotals metricTotals(const ProjectCode& project)
+{
+    MetricTotals totals;
+    for (const CodeFile& file : project.files)
+        for (const Procedure& p : file.code.procedures)
+            totals.add(p);
+    return totals;
 }
 
 int ProjectCode::procedureTarget(int file, int procedure) const
@@ -110,7 +165,10 @@ bool isClassLike(FileKind kind)
 class Analysis
 {
 public:
-    Analysis(ProjectCode& p, const ProjectKind& kind) : m_p(p), m_kind(kind) {}
+    Analysis(ProjectCode& p, const ProjectKind& kind, const CheckSettings& settings)
+        : m_p(p), m_kind(kind), m_settings(settings)
+    {
+    }
 
     void run()
     {
@@ -456,6 +514,8 @@ private:
         m_found.assign(m_p.files.size(), {});
         forEachIndexInParallel(int(m_p.files.size()), workerThreads(), [&](int f) {
             fileFindings(size_t(f));
+            fileChecks(size_t(f));
+            keepReported(size_t(f));
             std::stable_sort(m_found[size_t(f)].begin(), m_found[size_t(f)].end(),
                              [](const Finding& a, const Finding& b) {
                                  return std::tie(a.line, a.column) < std::tie(b.line, b.column);
@@ -483,6 +543,111 @@ private:
         }
         for (size_t i = 0; i < file.code.symbols.size(); ++i)
             symbolFindings(int(f), int(i), enumUsed[i] != 0);
+    }
+
+    // The checks of how the code is written: the file's, its procedures', its marks'.
+    void fileChecks(size_t f)
+    {
+        const CodeFile& file = m_p.files[f];
+        const FileCode& code = file.code;
+        const int fi = int(f);
+        if (code.firstCodeLine > 0 && !code.optionExplicit)
+            add(fi, code.firstCodeLine, 1, Severity::Warning, u"option-explicit"_s, QString(),
+                u"Option Explicit がありません"_s);
+        // A class whose procedures are all empty is an interface: empty is what it is meant to be.
+        const bool anInterface =
+            file.kind == FileKind::Class && std::all_of(code.procedures.begin(), code.procedures.end(),
+                                                        [](const Procedure& p) { return p.statements == 0; });
+        for (const Procedure& p : code.procedures) {
+            procedureChecks(fi, p, anInterface);
+            for (const LocalName& l : p.params)
+                implicitVariant(fi, code, l.name, l.line, l.column, l.typed, u"引数"_s);
+            for (const LocalName& l : p.locals)
+                implicitVariant(fi, code, l.name, l.line, l.column, l.typed, u"変数"_s);
+        }
+        for (const ModuleSymbol& sym : code.symbols)
+            if (sym.kind == SymbolKind::Variable)
+                implicitVariant(fi, code, sym.name, sym.line, sym.column, sym.typed, u"変数"_s);
+        for (const Mark& m : code.marks)
+            markFinding(fi, m);
+    }
+
+    void procedureChecks(int f, const Procedure& p, bool anInterface)
+    {
+        if (p.statements == 0 && !anInterface)
+            add(f, p.line, p.column, Severity::Note, u"empty-procedure"_s, p.name,
+                u"プロシージャ %1 の中身がありません"_s.arg(p.name));
+        if (p.kind == SymbolKind::Function || p.kind == SymbolKind::PropertyGet)
+            implicitVariant(f, m_p.files[size_t(f)].code, p.name, p.line, p.column, p.typed, u"関数"_s);
+        const Metrics& m = p.metrics;
+        if (m.complexity > m_settings.complexityLimit)
+            add(f, p.line, p.column, Severity::Warning, u"complexity"_s, p.name,
+                u"プロシージャ %1 の複雑度が %2 です（上限 %3）"_s.arg(p.name)
+                    .arg(m.complexity)
+                    .arg(m_settings.complexityLimit));
+        if (p.statements > m_settings.statementLimit)
+            add(f, p.line, p.column, Severity::Note, u"long-procedure"_s, p.name,
+                u"プロシージャ %1 の文が %2 あります（上限 %3）"_s.arg(p.name)
+                    .arg(p.statements)
+                    .arg(m_settings.statementLimit));
+        if (m.nesting > m_settings.nestingLimit)
+            add(f, p.line, p.column, Severity::Note, u"deep-nesting"_s, p.name,
+                u"プロシージャ %1 の入れ子が %2 段です（上限 %3）"_s.arg(p.name).arg(m.nesting).arg(
+                    m_settings.nestingLimit));
+    }
+
+    // A name given no type, unless a DefInt-style statement types its first letter.
+    void implicitVariant(int f, const FileCode& code, const QString& name, int line, int column, bool typed,
+                         const QString& what)
+    {
+        if (typed || name.isEmpty())
+            return;
+        const char16_t first = upperChar(name[0].unicode());
+        if (first >= u'A' && first <= u'Z' && code.defTyped[size_t(first - u'A')])
+            return;
+        const QString message = what == u"関数"_s
+                                    ? u"関数 %1 の戻り値に型がありません（Variant になります）"_s.arg(name)
+                                    : u"%1 %2 に型がありません（Variant になります）"_s.arg(what, name);
+        add(f, line, column, Severity::Note, u"implicit-variant"_s, name, message);
+    }
+
+    void markFinding(int f, const Mark& m)
+    {
+        const FileCode& code = m_p.files[size_t(f)].code;
+        const QString procedure = m.procedure < 0 ? QString() : code.procedures[size_t(m.procedure)].name;
+        switch (m.kind) {
+        case MarkKind::ResumeNext:
+            add(f, m.line, m.column, Severity::Warning, u"on-error-resume-next"_s, procedure,
+                u"%1 の On Error Resume Next を元に戻す On Error GoTo がありません"_s.arg(procedure));
+            break;
+        case MarkKind::GoTo:
+            add(f, m.line, m.column, Severity::Note, u"goto"_s, procedure,
+                u"%1 の中で GoTo または GoSub を使っています"_s.arg(procedure));
+            break;
+        case MarkKind::Stop:
+            add(f, m.line, m.column, Severity::Warning, u"stop"_s, procedure,
+                u"%1 の中に Stop 文があります"_s.arg(procedure));
+            break;
+        case MarkKind::Path:
+            add(f, m.line, m.column, Severity::Note, u"hardcoded-path"_s, procedure,
+                u"絶対パス %1 が書かれています"_s.arg(m.text));
+            break;
+        }
+    }
+
+    // The findings the settings and the file's "kivra-ignore" comments leave.
+    void keepReported(size_t f)
+    {
+        const FileCode& code = m_p.files[f].code;
+        const auto silenced = [&](const Finding& x) {
+            const auto on = [&](int line) {
+                const auto it = code.ignored.constFind(line);
+                return it != code.ignored.cend() && it->contains(x.rule);
+            };
+            return !m_settings.enabled(x.rule) || code.ignoredInFile.contains(x.rule) || on(x.line) || on(x.line - 1);
+        };
+        std::vector<Finding>& found = m_found[f];
+        found.erase(std::remove_if(found.begin(), found.end(), silenced), found.end());
     }
 
     void procedureFindings(int f, int i)
@@ -578,6 +743,7 @@ private:
 
     ProjectCode& m_p;
     const ProjectKind& m_kind;
+    const CheckSettings& m_settings;
     std::vector<Names> m_fileNames; // per file: its own names, its targets numbered from m_base
     std::vector<int> m_base;        // per file: the number of its first target
     Names m_project;                // the names every file sees
@@ -643,12 +809,12 @@ void ProjectCode::indexReferences()
     index(m_callsTo, [](const Reference& r) { return r.target; });
 }
 
-void analyzeProject(ProjectCode& project, const ProjectKind& kind)
+void analyzeProject(ProjectCode& project, const ProjectKind& kind, const CheckSettings& settings)
 {
     project.targets.clear();
     project.references.clear();
     project.findings.clear();
-    Analysis(project, kind).run();
+    Analysis(project, kind, settings).run();
     project.indexReferences();
 }
 

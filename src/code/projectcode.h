@@ -53,12 +53,14 @@ struct Reference
 enum class Severity { Error, Warning, Note };
 QString severityText(Severity severity);
 
-/// A rule of the analysis: its name, the severity of its findings and what it finds (Japanese).
+/// A rule of the analysis: its name, the severity of its findings and what it finds (Japanese,
+/// in a few words and in full).
 struct Rule
 {
     QString id;
     Severity severity = Severity::Warning;
     QString description;
+    QString fullDescription;
 };
 /// Every rule, in the order the report and the help list them.
 const std::vector<Rule>& rules();
@@ -72,6 +74,17 @@ struct Finding
     QString rule;
     QString symbol;
     QString message;
+};
+
+/// Which checks run and where their limits stand (Kivra.ini's [CHECKS], kivradoc's options).
+struct CheckSettings
+{
+    QStringList disabled; ///< rule names, lower case
+    int complexityLimit = 15;
+    int statementLimit = 100;
+    int nestingLimit = 5;
+
+    bool enabled(const QString& rule) const { return !disabled.contains(rule); }
 };
 
 /// What the project file says about its code: its type (Exe, OleDll, OleExe, Control) and
@@ -146,8 +159,24 @@ private:
     Index m_callsTo;
 };
 
+/// The metrics of many procedures together: a file's or the project's.
+struct MetricTotals
+{
+    int procedures = 0;
+    long long statements = 0;
+    long long complexity = 0;
+    long long commentLines = 0;
+    int maxComplexity = 0;
+
+    void add(const Procedure& p);
+    /// The mean complexity of a procedure (0 without any).
+    double meanComplexity() const { return procedures == 0 ? 0.0 : double(complexity) / procedures; }
+};
+MetricTotals metricTotals(const CodeFile& file);
+MetricTotals metricTotals(const ProjectCode& project);
+
 /// Resolves the uses of every file against the files and the project, finds the live code and
 /// the findings. files must be filled; the rest is made here.
-void analyzeProject(ProjectCode& project, const ProjectKind& kind);
+void analyzeProject(ProjectCode& project, const ProjectKind& kind, const CheckSettings& settings = {});
 
 } // namespace kivra::code

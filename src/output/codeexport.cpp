@@ -1,5 +1,10 @@
 #include "codeexport.h"
 
+#include <QUrl>
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace kivra::output {
@@ -23,7 +28,146 @@ template <typename First, typename... Rest> void row(QByteArray& out, const Firs
     out += '\n';
 }
 
+// A SARIF 2.1.0 log of one run: the tool with every rule, and each finding with its place
+// relative to the project's folder.
+class Sarif
+{
+public:
+    QByteArray make(const code::ProjectCode& project, const QString& projectDir)
+    {
+        m_out.StartObject();
+        key("$schema");
+        text(u"https://json.schemastore.org/sarif-2.1.0.json"_s);
+        key("version");
+        text(u"2.1.0"_s);
+        key("runs");
+        m_out.StartArray();
+        m_out.StartObject();
+        tool();
+        key("originalUriBaseIds");
+        m_out.StartObject();
+        key("PROJECTROOT");
+        m_out.StartObject();
+        key("uri");
+        text(QUrl::fromLocalFile(projectDir.isEmpty() ? u"./"_s : projectDir).toString(QUrl::FullyEncoded));
+        m_out.EndObject();
+        m_out.EndObject();
+        key("columnKind");
+        text(u"utf16CodeUnits"_s);
+        key("results");
+        m_out.StartArray();
+        for (const code::Finding& f : project.findings)
+            result(project, f);
+        m_out.EndArray();
+        m_out.EndObject();
+        m_out.EndArray();
+        m_out.EndObject();
+        return QByteArray(m_buffer.GetString(), qsizetype(m_buffer.GetSize())) + '\n';
+    }
+
+private:
+    void key(const char* k) { m_out.Key(k); }
+    void text(const QString& t)
+    {
+        const QByteArray utf8 = t.toUtf8();
+        m_out.String(utf8.constData(), rapidjson::SizeType(utf8.size()));
+    }
+    void message(const char* k, const QString& t)
+    {
+        key(k);
+        m_out.StartObject();
+        key("text");
+        text(t);
+        m_out.EndObject();
+    }
+
+    void tool()
+    {
+        key("tool");
+        m_out.StartObject();
+        key("driver");
+        m_out.StartObject();
+        key("name");
+        text(u"Kivra"_s);
+        key("version");
+        text(u"" KIVRA_VERSION_TEXT ""_s);
+        key("rules");
+        m_out.StartArray();
+        for (const code::Rule& rule : code::rules()) {
+            m_out.StartObject();
+            key("id");
+            text(rule.id);
+            message("shortDescription", rule.description);
+            message("fullDescription", rule.fullDescription);
+            key("defaultConfiguration");
+            m_out.StartObject();
+            key("level");
+            text(code::severityText(rule.severity));
+            m_out.EndObject();
+            m_out.EndObject();
+        }
+        m_out.EndArray();
+        m_out.EndObject();
+        m_out.EndObject();
+    }
+
+    void result(const code::ProjectCode& project, const code::Finding& f)
+    {
+        m_out.StartObject();
+        key("ruleId");
+        text(f.rule);
+        const auto& rules = code::rules();
+        for (size_t r = 0; r < rules.size(); ++r)
+            if (rules[r].id == f.rule) {
+                key("ruleIndex");
+                m_out.Int(int(r));
+            }
+        key("level");
+        text(code::severityText(f.severity));
+        message("message", f.message);
+        key("locations");
+        m_out.StartArray();
+        m_out.StartObject();
+        key("physicalLocation");
+        m_out.StartObject();
+        key("artifactLocation");
+        m_out.StartObject();
+        key("uri");
+        // A relative reference: each part of the path percent-encoded, "/" kept.
+        text(QString::fromLatin1(QUrl::toPercentEncoding(project.files[size_t(f.file)].path, "/")));
+        key("uriBaseId");
+        text(u"PROJECTROOT"_s);
+        m_out.EndObject();
+        key("region");
+        m_out.StartObject();
+        key("startLine");
+        m_out.Int(std::max(1, f.line));
+        key("startColumn");
+        m_out.Int(std::max(1, f.column));
+        m_out.EndObject();
+        m_out.EndObject();
+        m_out.EndObject();
+        m_out.EndArray();
+        m_out.EndObject();
+    }
+
+    rapidjson::StringBuffer m_buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> m_out{m_buffer};
+};
+
 } // namespace
+
+QByteArray metricsFile(const code::ProjectCode& project)
+{
+    QByteArray out = "file\tprocedure\tkind\tfirst_line\tlast_line\tlines\tstatements\tcomplexity\tnesting\t"
+                     "parameters\tcomment_lines\n";
+    for (const code::CodeFile& file : project.files)
+        for (const code::Procedure& p : file.code.procedures)
+            row(out, file.path, p.name, code::symbolKindText(p.kind), p.metrics.firstLine, p.lastLine,
+                p.lastLine - p.metrics.firstLine + 1, p.statements, p.metrics.complexity, p.metrics.nesting,
+                int(p.params.size()), p.metrics.commentLines);
+    return out;
+}
 
 QByteArray xrefFile(const code::ProjectCode& project)
 {
@@ -38,8 +182,10 @@ QByteArray xrefFile(const code::ProjectCode& project)
     return out;
 }
 
-QByteArray checkFile(const code::ProjectCode& project, CheckFormat format)
+QByteArray checkFile(const code::ProjectCode& project, CheckFormat format, const QString& projectDir)
 {
+    if (format == CheckFormat::Sarif)
+        return Sarif().make(project, projectDir);
     QByteArray out;
     if (format == CheckFormat::Tsv)
         out = "file\tline\tcolumn\tseverity\trule\tsymbol\tmessage\n";

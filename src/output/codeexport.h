@@ -11,11 +11,15 @@ namespace kivra::output {
 /// control: UTF-8, TAB-separated, LF, a header line, in file order, then line and column.
 QByteArray xrefFile(const code::ProjectCode& project);
 
-enum class CheckFormat { Text, Tsv };
+enum class CheckFormat { Text, Tsv, Sarif };
 
 /// The findings, one a line: "path:line:column: warning: message [rule]" as compilers print
-/// them, or TAB-separated with a header line. UTF-8, LF.
-QByteArray checkFile(const code::ProjectCode& project, CheckFormat format);
+/// them, or TAB-separated with a header line (UTF-8, LF); or a SARIF 2.1.0 log whose locations
+/// are relative to projectDir (the project file's folder, with its separator).
+QByteArray checkFile(const code::ProjectCode& project, CheckFormat format, const QString& projectDir = {});
+
+/// Each procedure's metrics, one a line: UTF-8, TAB-separated, LF, a header line, in file order.
+QByteArray metricsFile(const code::ProjectCode& project);
 
 /// The most severe finding, or nothing when there is none.
 std::optional<code::Severity> mostSevere(const code::ProjectCode& project);

@@ -400,8 +400,11 @@ void checksSection(Page& page, const code::ProjectCode& code)
         Table table(page, {u"規則"_s, u"重さ"_s, u"指摘するもの"_s, u"件数"_s});
         for (size_t r = 0; r < code::rules().size(); ++r) {
             const code::Rule& rule = code::rules()[r];
-            table.row().cellAs(rule.id, u"word").cellAs(code::severityText(rule.severity), u"word");
-            table.cell(rule.description);
+            if (counts[r] > 0)
+                table.row().linkCell(u"checks.html#rule-"_s + rule.id, rule.id, u"word");
+            else
+                table.row().cellAs(rule.id, u"word");
+            table.cellAs(code::severityText(rule.severity), u"word").cell(rule.description);
             table.number(counts[r]);
         }
         table.end();
@@ -436,8 +439,21 @@ void indexHeader(Page& page, const engine::ProjectReport& report, const QString&
     }
 }
 
-void projectSection(Page& page, const engine::ProjectReport& report)
+QString meanText(const code::MetricTotals& totals)
 {
+    return QString::number(totals.meanComplexity(), 'f', 1);
+}
+
+// Statements, the sum, the largest and the mean of the complexity.
+void metricCells(Table& table, const code::MetricTotals& totals)
+{
+    table.number(totals.statements).number(totals.complexity).number(totals.maxComplexity);
+    table.cellAs(meanText(totals), u"num"_s);
+}
+
+void projectSection(Page& page, const engine::ProjectReport& report, const code::ProjectCode& code)
+{
+    const code::MetricTotals totals = code::metricTotals(code);
     const engine::ProjectValues& v = report.values;
     section(page, u"project"_s, u"プロジェクト"_s);
     const int publicProcs = report.publicProcedureCount();
@@ -456,23 +472,29 @@ void projectSection(Page& page, const engine::ProjectReport& report)
                             {u"ステップ数"_s, QString::number(report.info.stepTotal)},
                             {u"全ＰＲＯＣ数"_s, QString::number(report.info.procTotal)},
                             {u"共通ＰＲＯＣ数"_s, QString::number(publicProcs)},
+                            {u"文数"_s, QString::number(totals.statements)},
+                            {u"複雑度の合計"_s, QString::number(totals.complexity)},
+                            {u"最大の複雑度"_s, QString::number(totals.maxComplexity)},
+                            {u"平均の複雑度"_s, meanText(totals)},
                         });
     page.raw(u"</section>\n"_s);
 }
 
-void filesSection(Page& page, const engine::ProjectReport& report)
+void filesSection(Page& page, const engine::ProjectReport& report, const code::ProjectCode& code)
 {
     section(page, u"files"_s, u"ファイル"_s);
     {
-        Table table(page,
-                    {u"種類"_s, u"ファイル名"_s, u"パス"_s, u"日付"_s, u"サイズ"_s, u"ステップ数"_s, u"PROC数"_s});
-        for (const engine::ReportFile& f : report.files) {
+        Table table(page, {u"種類"_s, u"ファイル名"_s, u"パス"_s, u"日付"_s, u"サイズ"_s, u"ステップ数"_s, u"PROC数"_s,
+                           u"文数"_s, u"複雑度の合計"_s, u"最大の複雑度"_s, u"平均の複雑度"_s});
+        for (size_t i = 0; i < report.files.size(); ++i) {
+            const engine::ReportFile& f = report.files[i];
             table.row().cell(f.kindText).linkCell(f.page, f.name).cell(f.shownDir).cell(f.date);
             if (f.size >= 0)
                 table.number(f.size);
             else
                 table.cellAs(QString(), u"num"_s);
             table.number(f.steps).number(f.procs);
+            metricCells(table, i < code.files.size() ? code::metricTotals(code.files[i]) : code::MetricTotals());
         }
         table.end();
     }
@@ -528,8 +550,8 @@ QByteArray indexPage(const engine::ProjectReport& report, const code::ProjectCod
 {
     Page page(report.title + u" - Kivra"_s, QString());
     indexHeader(page, report, date);
-    projectSection(page, report);
-    filesSection(page, report);
+    projectSection(page, report, code);
+    filesSection(page, report, code);
     customAndReferencesSections(page, report);
     publicListSections(page, report);
     checksSection(page, code);
@@ -722,6 +744,14 @@ void procedureRow(Table& table, const Source& s, size_t file, size_t p)
         cell.raw(u" <span class=\"badge dead\">未使用</span>");
     table.closeCell().cell(proc.kind).cell(proc.scope);
     table.number(proc.firstLine).number(proc.lastLine).number(proc.lineCount());
+    if (procedure >= 0) {
+        const code::Procedure& cp = c.code.procedures[size_t(procedure)];
+        table.number(cp.statements).number(cp.metrics.complexity).number(cp.metrics.nesting);
+        table.number(qint64(cp.params.size())).number(cp.metrics.commentLines);
+    } else {
+        for (int i = 0; i < 5; ++i)
+            table.cellAs(QString(), u"num"_s);
+    }
     eventCell(table.openCell(), f, p);
     table.closeCell();
     callsCell(table.openCell(), s, file, s.code.callersOf(int(file), procedure));
@@ -740,7 +770,8 @@ void proceduresSection(Page& page, const Source& s, size_t file)
         emptyNote(page, u"プロシージャ"_s);
     } else {
         Table table(page, {u"プロシージャ名"_s, u"種別"_s, u"スコープ"_s, u"開始行"_s, u"終了行"_s, u"行数"_s,
-                           u"イベント"_s, u"呼び出し元"_s, u"呼び出し先"_s, u"コメント"_s});
+                           u"文数"_s, u"複雑度"_s, u"入れ子"_s, u"引数"_s, u"コメント行"_s, u"イベント"_s,
+                           u"呼び出し元"_s, u"呼び出し先"_s, u"コメント"_s});
         for (size_t p = 0; p < f.outline.procedures.size(); ++p)
             procedureRow(table, s, file, p);
         table.end();
@@ -851,19 +882,33 @@ QByteArray checksPage(const Source& s, const QString& date)
     page.element(u"h1", u"コードの指摘"_s).raw(u"\n"_s);
     page.element(u"p", report.name + u"　"_s + report.projectFile + u"　作成日 "_s + date, u"subtitle"_s);
     page.raw(u"\n</div></header>\n<main>\n"_s);
-    section(page, u"checks"_s, u"指摘"_s);
+    // A section per rule that found anything, in the rules' order.
+    const std::vector<code::Rule>& rules = code::rules();
+    std::vector<std::vector<const code::Finding*>> byRule(rules.size());
+    for (const code::Finding& finding : s.code.findings)
+        for (size_t r = 0; r < rules.size(); ++r)
+            if (rules[r].id == finding.rule)
+                byRule[r].push_back(&finding);
     if (s.code.findings.empty()) {
+        section(page, u"checks"_s, u"指摘"_s);
         emptyNote(page, u"指摘"_s);
-    } else {
-        Table table(page, {u"ファイル"_s, u"行"_s, u"桁"_s, u"重さ"_s, u"規則"_s, u"名前"_s, u"メッセージ"_s});
-        for (const code::Finding& finding : s.code.findings) {
-            table.row().linkCell(findingLink(s, finding), report.files[size_t(finding.file)].shownPath(), u"word");
-            table.number(finding.line).number(finding.column).cellAs(code::severityText(finding.severity), u"word");
-            table.cellAs(finding.rule, u"word").cell(finding.symbol).cell(finding.message);
+        page.raw(u"</section>\n"_s);
+    }
+    for (size_t r = 0; r < rules.size(); ++r) {
+        if (byRule[r].empty())
+            continue;
+        section(page, u"rule-"_s + rules[r].id, rules[r].id + u"（"_s + QString::number(byRule[r].size()) + u" 件）"_s);
+        page.element(u"p", rules[r].fullDescription, u"rule"_s).raw(u"\n"_s);
+        Table table(page, {u"ファイル"_s, u"行"_s, u"桁"_s, u"重さ"_s, u"名前"_s, u"メッセージ"_s});
+        for (const code::Finding* finding : byRule[r]) {
+            table.row().linkCell(findingLink(s, *finding), report.files[size_t(finding->file)].shownPath(), u"word");
+            table.number(finding->line).number(finding->column).cellAs(code::severityText(finding->severity), u"word");
+            table.cell(finding->symbol).cell(finding->message);
         }
         table.end();
+        page.raw(u"</section>\n"_s);
     }
-    page.raw(u"</section>\n</main>\n"_s);
+    page.raw(u"</main>\n"_s);
     return page.finish();
 }
 

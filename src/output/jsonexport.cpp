@@ -10,6 +10,7 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string_view>
 
@@ -48,6 +49,8 @@ public:
             text(s);
     }
     void number(long long n) { m_writer.Int64(n); }
+    /// Two decimals at most, as a spreadsheet shows a mean.
+    void decimal(double d) { m_writer.Double(std::round(d * 100.0) / 100.0); }
     void boolean(bool b) { m_writer.Bool(b); }
     void null() { m_writer.Null(); }
     void beginObject() { m_writer.StartObject(); }
@@ -196,6 +199,19 @@ void writeDeclarations(JsonOut& out, const code::ProjectCode& code, const code::
     out.endArray();
 }
 
+void writeTotals(JsonOut& out, const code::MetricTotals& totals)
+{
+    out.beginObject();
+    out.memberNumber("commentLines", totals.commentLines);
+    out.memberNumber("complexity", totals.complexity);
+    out.memberNumber("maxComplexity", totals.maxComplexity);
+    out.key("meanComplexity");
+    out.decimal(totals.meanComplexity());
+    out.memberNumber("procedures", totals.procedures);
+    out.memberNumber("statements", totals.statements);
+    out.endObject();
+}
+
 void writeFindings(JsonOut& out, const engine::ProjectReport& report, const code::ProjectCode& code)
 {
     out.beginArray();
@@ -231,6 +247,8 @@ void writeFile(JsonOut& out, const engine::ProjectReport& report, const code::Pr
     out.key("kind");
     out.ascii(fileKind(f));
     out.member("kindText", f.kindText);
+    out.key("metrics");
+    writeTotals(out, code::metricTotals(c));
     out.member("name", f.name);
     out.member("path", f.shownPath());
     out.memberNumber("procedureCount", f.procs);
@@ -265,6 +283,19 @@ void writeFile(JsonOut& out, const engine::ProjectReport& report, const code::Pr
         out.memberNumber("lineCount", p.lineCount());
         out.key("live");
         out.boolean(target < 0 || code.live[size_t(target)]);
+        out.key("metrics");
+        if (procedure < 0) {
+            out.null();
+        } else {
+            const code::Procedure& cp = c.code.procedures[size_t(procedure)];
+            out.beginObject();
+            out.memberNumber("commentLines", cp.metrics.commentLines);
+            out.memberNumber("complexity", cp.metrics.complexity);
+            out.memberNumber("nesting", cp.metrics.nesting);
+            out.memberNumber("parameters", qsizetype(cp.params.size()));
+            out.memberNumber("statements", cp.statements);
+            out.endObject();
+        }
         out.member("name", p.name);
         out.member("scope", p.scope);
         out.key("static");
@@ -373,6 +404,8 @@ bool writeProjectJson(const engine::ProjectReport& report, const code::ProjectCo
     writeFindings(out, report, code);
     out.memberNumber("formatVersion", 2);
     out.member("generator", u"Kivra " KIVRA_VERSION_TEXT ""_s);
+    out.key("metrics");
+    writeTotals(out, code::metricTotals(code));
 
     out.key("project");
     out.beginObject();

@@ -33,9 +33,10 @@ struct Project
     QString vbp;       // its project file
     QString oneSource; // the source of the single comment file, relative to the folder
     QStringList options = {};
-    QString note = {};   // what a command that loads the project says on standard error
-    bool report = false; // also the HTML report and the JSON (they always read all items)
-    bool code = false;   // also the cross-references and the findings
+    QString note = {};        // what a command that loads the project says on standard error
+    bool report = false;      // also the HTML report and the JSON (they always read all items)
+    bool code = false;        // also the cross-references, the findings and the metrics
+    QString checkConfig = {}; // an ini file of the folder whose [CHECKS] check reads
 };
 
 QList<Project> projects()
@@ -74,6 +75,16 @@ QList<Project> projects()
          {},
          false,
          true},
+        // One case of each check and each way of silencing one, with low limits.
+        {"checks",
+         QStringLiteral(KIVRA_FIXTURES_DIR "/checks/"),
+         u"Checks.vbp"_s,
+         u"modChecks.bas"_s,
+         {u"--all-items"_s},
+         {},
+         false,
+         true,
+         u"checks.ini"_s},
     };
 }
 
@@ -152,14 +163,18 @@ TEST_P(Golden, EveryOutputOfKivradocIsTheKeptOne)
     for (const QString& name : written)
         expectGolden(golden + u"comments/"_s + name, test::readBytes(out + name));
     if (p.code) {
+        QStringList config;
+        if (!p.checkConfig.isEmpty())
+            config << u"--config"_s << dir + p.checkConfig;
         const struct
         {
             QStringList args;
             QString file;
         } codeRuns[] = {
             {{u"xref"_s, dir + p.vbp}, u"xref.txt"_s},
-            {{u"check"_s, dir + p.vbp}, u"check.txt"_s},
-            {{u"check"_s, dir + p.vbp, u"--format"_s, u"tsv"_s}, u"check.tsv"_s},
+            {QStringList{u"check"_s, dir + p.vbp} + config, u"check.txt"_s},
+            {QStringList{u"check"_s, dir + p.vbp, u"--format"_s, u"tsv"_s} + config, u"check.tsv"_s},
+            {{u"metrics"_s, dir + p.vbp}, u"metrics.tsv"_s},
         };
         for (const auto& run : codeRuns) {
             SCOPED_TRACE(run.args.join(u' ').toStdString());

@@ -169,6 +169,13 @@ TEST(Kivradoc, ExitCodes)
         {{u"controls"_s, vbp, u"-x"_s}, 2, u"使い方"_s},
         {{u"controls"_s, vbp, vbp}, 2, u"使い方"_s},
         {{u"tree"_s, vbp, u"-o"_s, project.path(u"t.txt"_s)}, 2, u"使い方"_s},
+        {{u"check"_s, vbp, u"--disable"_s, u"no-such-rule"_s}, 2, u"no-such-rule"_s},
+        {{u"check"_s, vbp, u"--format"_s, u"xml"_s}, 2, u"使い方"_s},
+        {{u"metrics"_s, vbp, u"--disable"_s, u"goto"_s}, 2, u"使い方"_s},
+        {{u"check"_s, vbp, u"--config"_s, missing}, 1, missing},
+        {{u"check"_s, vbp, u"--config"_s, project.dir()}, 1, project.dir()},
+        {{u"metrics"_s, vbp}, 0, QString()},
+        {{u"check"_s, vbp, u"--format"_s, u"sarif"_s, u"--disable"_s, u"GOTO"_s}, 0, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(describe(c.args));

@@ -2,6 +2,7 @@
 // on a fixture project with one case of each root and each finding, what is live, exposed and
 // reported, as a program and as an ActiveX DLL.
 
+#include "code/checksettings.h"
 #include "code/codereader.h"
 #include "code/filecode.h"
 #include "code/lexer.h"
@@ -219,11 +220,14 @@ code::ProjectCode projectOf(const std::vector<Source>& sources, const code::Proj
     return project;
 }
 
+// The dead-code findings only: the cases below are small snippets that the style checks
+// (Option Explicit, empty procedures) would otherwise all flag.
 QStringList findingsOf(const code::ProjectCode& project)
 {
     QStringList out;
     for (const code::Finding& f : project.findings)
-        out.append(f.rule + u' ' + f.symbol);
+        if (f.rule.startsWith(u"unused-") || f.rule == u"orphan-event-handler")
+            out.append(f.rule + u' ' + f.symbol);
     return out;
 }
 
@@ -300,7 +304,7 @@ TEST(ProjectCode, CodeThatLooksUnusedButIsNot)
 TEST(ProjectCode, TheReportsReadingGivesTheSameCode)
 {
     for (const QString& vbp : {u"code/Code.vbp"_s, u"code/CodeDll.vbp"_s, u"vb6/Orders.vbp"_s, u"hostile/Hostile.vbp"_s,
-                               u"arrays/Arrays.vbp"_s}) {
+                               u"arrays/Arrays.vbp"_s, u"checks/Checks.vbp"_s}) {
         SCOPED_TRACE(vbp.toStdString());
         engine::ProjectReport light, full;
         code::ProjectCode alone, withReport;
@@ -323,9 +327,104 @@ TEST(ProjectCode, TheReportsReadingGivesTheSameCode)
             ASSERT_EQ(c.ofOutline.size(), outline.size());
             for (size_t o = 0; o < outline.size(); ++o) {
                 ASSERT_GE(c.ofOutline[o], 0) << outline[o].name.toStdString();
-                EXPECT_EQ(c.code.procedures[size_t(c.ofOutline[o])].name, outline[o].name);
+                const code::Procedure& p = c.code.procedures[size_t(c.ofOutline[o])];
+                EXPECT_EQ(p.name, outline[o].name);
                 EXPECT_EQ(c.outline[size_t(c.ofOutline[o])], int(o));
+                // The metrics' lines are the report's.
+                EXPECT_EQ(p.metrics.firstLine, outline[o].firstLine) << p.name.toStdString();
+                EXPECT_EQ(p.lastLine, outline[o].lastLine) << p.name.toStdString();
             }
         }
     }
+}
+
+// A procedure's metrics: logical statements (continuations joined, ":" split, labels, comments
+// and blank lines not counted), complexity, nesting of blocks and whole-line comments.
+TEST(FileCode, MetricsOfAProcedure)
+{
+    const struct
+    {
+        const char16_t* body;
+        int statements, complexity, nesting, comments;
+    } cases[] = {
+        {u"", 0, 1, 0, 0},
+        {u"    a = 1: b = 2\n    ' note\n\n    c = 3 ' after code\n", 3, 1, 0, 1},
+        {u"    If a Then b = 1 Else b = 2\n", 1, 2, 0, 0}, // a one-line If is no block
+        {u"    If a Then\n        b = 1\n    ElseIf c Then\n    Else\n    End If\n", 5, 3, 1, 0},
+        {u"    Select Case a\n    Case 1, 2\n    Case Else\n    End Select\n", 4, 2, 1, 0},
+        {u"    For i = 1 To 2\n        For j = 1 To 2\n    Next j, i\n    Do\n    Loop\n", 5, 4, 2, 0},
+        {u"    While a\n        With b\n            .c = 1\n        End With\n    Wend\n", 5, 2, 2, 0},
+        {u"    x = a And b Or c\n    GoTo L\nL:\n", 2, 1, 0, 0}, // And, Or and GoTo add nothing
+        {u"    b = 1 _\n        + 2\n", 1, 1, 0, 0},
+        {u"    If a Then\n        If b Then\n            Do\n            Loop Until c\n        End If\n    End If\n", 6,
+         4, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.body).toStdString());
+        const code::FileCode file =
+            code::readFileCode(u"Sub P(ByVal n As Long)\n"_s + QString::fromUtf16(c.body) + u"End Sub\n"_s, {});
+        ASSERT_EQ(file.procedures.size(), 1u);
+        const code::Procedure& p = file.procedures[0];
+        EXPECT_EQ(p.statements, c.statements);
+        EXPECT_EQ(p.metrics.complexity, c.complexity);
+        EXPECT_EQ(p.metrics.nesting, c.nesting);
+        EXPECT_EQ(p.metrics.commentLines, c.comments);
+        EXPECT_EQ(p.metrics.firstLine, 1);
+    }
+}
+
+// Each check on the fixture that holds one case of each, with its limits lowered, and the cases
+// that must stay silent: On Error Resume Next undone by On Error GoTo 0, "Dim z%", a DefLng
+// letter, a path in a comment, an interface's empty members, every kivra-ignore form.
+TEST(ProjectCode, ChecksFindWhatTheyAreForAndNothingElse)
+{
+    engine::ProjectReport report;
+    code::ProjectCode project;
+    code::CheckSettings settings;
+    settings.complexityLimit = 3;
+    settings.statementLimit = 5;
+    settings.nestingLimit = 2;
+    ASSERT_TRUE(code::readProjectCode(kFixtures + u"checks/Checks.vbp"_s, report, project, settings));
+    QStringList found;
+    for (const code::Finding& f : project.findings)
+        found.append(u"%1:%2 %3 %4"_s.arg(project.files[size_t(f.file)].path).arg(f.line).arg(f.rule, f.symbol));
+    EXPECT_EQ(found, (QStringList{
+                         u"modChecks.bas:4 option-explicit "_s,
+                         u"modChecks.bas:5 implicit-variant gUntyped"_s,
+                         u"modChecks.bas:10 implicit-variant NoType"_s,
+                         u"modChecks.bas:10 implicit-variant a"_s,
+                         u"modChecks.bas:11 implicit-variant x"_s,
+                         u"modChecks.bas:17 on-error-resume-next ResumeForever"_s,
+                         u"modChecks.bas:29 goto Jumps"_s,
+                         u"modChecks.bas:31 goto Jumps"_s,
+                         u"modChecks.bas:39 stop Halts"_s,
+                         u"modChecks.bas:42 empty-procedure Idle"_s,
+                         u"modChecks.bas:46 hardcoded-path Paths"_s,
+                         u"modChecks.bas:47 hardcoded-path Paths"_s,
+                         u"modChecks.bas:51 complexity Tangled"_s,
+                         u"modChecks.bas:51 long-procedure Tangled"_s,
+                         u"modChecks.bas:51 deep-nesting Tangled"_s,
+                         u"clsWorker.cls:18 empty-procedure Rest"_s,
+                     }));
+    // The limits as the fixture's ini file gives them.
+    platform::IniFile ini(kFixtures + u"checks/checks.ini"_s);
+    ASSERT_TRUE(ini.load());
+    const code::CheckSettings read = code::checkSettingsFrom(ini);
+    EXPECT_EQ(read.complexityLimit, 3);
+    EXPECT_EQ(read.statementLimit, 5);
+    EXPECT_EQ(read.nestingLimit, 2);
+    // Rules switched off as a user writes them; a limit that is no positive number keeps its default.
+    platform::IniFile edited(u"/nonexistent/Kivra.ini"_s);
+    edited.setValue(code::kChecksSection, "Disabled", " Goto ,implicit-variant,, goto");
+    edited.setValue(code::kChecksSection, "ComplexityLimit", "0");
+    settings = code::checkSettingsFrom(edited);
+    EXPECT_EQ(settings.disabled, (QStringList{u"goto"_s, u"implicit-variant"_s}));
+    EXPECT_EQ(settings.complexityLimit, 15);
+    ASSERT_TRUE(code::readProjectCode(kFixtures + u"checks/Checks.vbp"_s, report, project, settings));
+    QStringList rulesLeft;
+    for (const code::Finding& f : project.findings)
+        if (!rulesLeft.contains(f.rule))
+            rulesLeft.append(f.rule);
+    EXPECT_EQ(rulesLeft, (QStringList{u"option-explicit"_s, u"on-error-resume-next"_s, u"stop"_s, u"empty-procedure"_s,
+                                      u"hardcoded-path"_s, u"deep-nesting"_s}));
 }

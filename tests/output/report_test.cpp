@@ -9,6 +9,8 @@
 #include "output/jsonexport.h"
 #include "support/fixtures.h"
 
+#include <algorithm>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -161,7 +163,7 @@ TEST(HtmlReport, AHostileProjectIsShownAsTextAndItsDeadEventProcedureIsMarked)
         for (auto m = href.globalMatch(html); m.hasNext();) {
             const QString target = m.next().captured(1);
             EXPECT_TRUE(target.startsWith(u'#') || target == u"../index.html"_s || target == u"index.html"_s ||
-                        target == u"checks.html"_s || target.startsWith(u"files/"_s) ||
+                        target.startsWith(u"checks.html"_s) || target.startsWith(u"files/"_s) ||
                         target.startsWith(u"../files/"_s))
                 << target.toStdString();
         }
@@ -454,7 +456,8 @@ TEST(HtmlReport, TheCodeItsCallsAndItsFindings)
         int unusedProcedures = 0;
         for (const code::Finding& f : read.code.findings)
             unusedProcedures += f.rule == u"unused-procedure"_s ? 1 : 0;
-        EXPECT_TRUE(index.contains(u"<td class=\"word\">unused-procedure</td><td class=\"word\">warning</td>"
+        EXPECT_TRUE(index.contains(u"<td class=\"word\"><a href=\"checks.html#rule-unused-procedure\">"
+                                   u"unused-procedure</a></td><td class=\"word\">warning</td>"
                                    u"<td>使われていないプロシージャ</td><td class=\"num\">"_s +
                                    QString::number(unusedProcedures) + u"</td>"_s))
             << index.toStdString();
@@ -497,6 +500,9 @@ TEST(JsonExport, TheCodeItsCallsAndItsFindings)
     EXPECT_TRUE(maxItems[u"public"_s].toBool());
     const QJsonArray findings = root[u"findings"_s].toArray();
     ASSERT_EQ(findings.size(), qsizetype(read.code.findings.size()));
-    EXPECT_EQ(findings[0][u"rule"_s].toString(), u"orphan-event-handler"_s);
-    EXPECT_EQ(findings[0][u"file"_s].toString(), u"frmMain.frm"_s);
+    const auto orphan = std::find_if(findings.begin(), findings.end(), [](const QJsonValue& f) {
+        return f[u"rule"_s].toString() == u"orphan-event-handler"_s;
+    });
+    ASSERT_NE(orphan, findings.end());
+    EXPECT_EQ((*orphan)[u"file"_s].toString(), u"frmMain.frm"_s);
 }

@@ -353,12 +353,14 @@ class Checker:
         self.check_enhanced('checks.html')
         self.check_links('checks.html', page)
         self.check_no_inline_handlers('checks.html')
+        # A table per rule: the filter and the sort are tried on the longest.
         tables = self.driver.find_elements(By.CSS_SELECTOR, 'table.list')
-        rows = self.driver.execute_script(
-            "return arguments[0].tBodies[0].rows.length;", tables[0]) if tables else 0
-        if self.check(rows >= 3, 'checks.html: lists the findings (%d rows)' % rows):
-            self.check_filter('checks.html', tables[0])
-            self.check_sort('checks.html', tables[0])
+        sizes = [self.driver.execute_script("return arguments[0].tBodies[0].rows.length;", t) for t in tables]
+        longest = tables[sizes.index(max(sizes))] if tables else None
+        rows = max(sizes) if sizes else 0
+        if self.check(rows >= 3, 'checks.html: lists the findings (%d rows in its longest table)' % rows):
+            self.check_filter('checks.html', longest)
+            self.check_sort('checks.html', longest)
         self.check_console('checks.html after filtering and sorting')
 
     def check_hostile(self, root):
