@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts kivra under a virtual display on the sample project and saves a PNG of the main window
-# in each view mode: OUT_DIR/main-mode0.png ... main-mode3.png (default OUT_DIR: screenshots/).
+# in each view mode: OUT_DIR/main-mode0.png ... main-mode3.png (default OUT_DIR: screenshots/),
+# and of the コード診断 window on the checks fixture (code-check.png).
 # Then, on the generated benchmark project (../shared/bench/gen_vbproject.py): the control grid
 # with its fitted columns (main-grid.png), the open dialog (open-dialog.png) and the progress
 # window of a bulk generation of comment files (progress.png).
@@ -28,6 +29,19 @@ for mode in 0 1 2 3; do
         kill \$pid" 2>/dev/null
     echo "$out/main-mode$mode.png"
 done
+
+# The コード診断 window (Ctrl+F8) on the fixture that holds one case of each check.
+printf '[QTM_FORM]\r\nTerrMode=0\r\n' > "$config/Kivra.ini"
+XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
+    build/src/kivra tests/fixtures/checks/Checks.vbp & pid=\$!
+    sleep 3
+    w=\$(xdotool search --name Orbane | head -1)
+    xdotool windowfocus --sync \$w key ctrl+F8; sleep 2
+    d=\$(xdotool search --name 'コード診断' | head -1)
+    xdotool windowmove \$d 0 0 windowsize \$d 1100 520; sleep 1
+    import -window root -crop 1100x520+0+0 +repage '$out/code-check.png'
+    kill \$pid" 2>/dev/null
+echo "$out/code-check.png"
 
 gen="${KIVRA_GEN:-../shared/bench/gen_vbproject.py}"
 [ -f "$gen" ] || { echo "no project generator at $gen: the larger pictures are left out" >&2; exit 0; }

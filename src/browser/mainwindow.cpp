@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 
+#include "code/checksettings.h"
 #include "code/codereader.h"
 #include "controlgridmodel.h"
 #include "controltreeview.h"
@@ -27,6 +28,7 @@
 #include "widgets/treeicons.h"
 #include "widgets/treemodel.h"
 #include "widgets/twips.h"
+#include "windows/codecheckwindow.h"
 #include "windows/commentwindow.h"
 #include "windows/customlistwindow.h"
 #include "windows/exportfile.h"
@@ -77,7 +79,8 @@ const QString kRegister = u"ｱﾌﾟﾘｹｰｼｮﾝ登録(&A)"_s;
 const QString kAllItems = u"VB5/6の項目も表示(&V)"_s;
 const QString kViewEntries[4] = {u"ﾘｽﾄ表示(&L)"_s, u"ﾃｷｽﾄのみ(&T)"_s, u"ﾃｷｽﾄと線(&L)"_s, u"ﾃｷｽﾄと線と ｱｲｺﾝ(&I)"_s};
 const QString kViewButtons[4] = {u"ﾘｽﾄ表示"_s, u"ﾃｷｽﾄのみ"_s, u"ﾃｷｽﾄと線"_s, u"ｱｲｺﾝ"_s};
-const QString kToolButtons[3] = {u"ｺﾒﾝﾄ"_s, u"Proj情報"_s, u"ｶｽﾀﾑCtl"_s};
+const QString kToolButtons[4] = {u"ｺﾒﾝﾄ"_s, u"Proj情報"_s, u"ｶｽﾀﾑCtl"_s, u"ｺｰﾄﾞ診断"_s};
+const QString kCodeCheck = u"コード診断(&D)..."_s;
 const QStringList kGridHeaders = {u"ファイル名"_s,   u"親"_s,   u"コントロール名"_s,
                                   u"キャプション"_s, u"種類"_s, u"Path"_s};
 const QString kNoEventProcedure = u" にはイベントプロシージャは有りません"_s;
@@ -95,7 +98,7 @@ const QString kNoticeHidden =
 } // namespace text
 
 // Button positions of the toolbar's first row, in twips.
-constexpr int kButtonLeft[7] = {0, 960, 1920, 2880, 3960, 4920, 5880};
+constexpr int kButtonLeft[8] = {0, 960, 1920, 2880, 3960, 4920, 5880, 6840};
 constexpr int kButtonWidth = 975;
 constexpr int kButtonHeight = 255;
 constexpr int kStripGrid = 615;
@@ -188,7 +191,7 @@ void MainWindow::buildToolbar()
         place(m_cmd01[size_t(i)], i);
         connect(m_cmd01[size_t(i)], &QPushButton::clicked, this, [this, i] { setViewMode(i); });
     }
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 4; ++i) {
         m_cmd02[size_t(i)] = new QPushButton(text::kToolButtons[i], m_picture0);
         m_cmd02[size_t(i)]->setObjectName(u"cmd02_%1"_s.arg(i));
         place(m_cmd02[size_t(i)], 4 + i);
@@ -251,6 +254,7 @@ void MainWindow::buildMenus()
     add(view, u"menu_view_comment"_s, text::kComment, QKeySequence(u"Ctrl+F5"_s), [this] { menu_view_comment(); });
     add(view, u"menu_view_modu"_s, text::kProjectInfo, QKeySequence(u"Ctrl+F6"_s), [this] { menu_view_modu(); });
     add(view, u"menu_view_custom"_s, text::kCustom, QKeySequence(u"Ctrl+F7"_s), [this] { menu_view_custom(); });
+    add(view, u"menu_view_check"_s, text::kCodeCheck, QKeySequence(u"Ctrl+F8"_s), [this] { menu_view_check(); });
     view->addSeparator();
     QMenu* options = view->addMenu(text::kViewOptions);
     options->setObjectName(u"menu_view_opt"_s);
@@ -262,6 +266,7 @@ void MainWindow::buildMenus()
     connect(m_cmd02[0], &QPushButton::clicked, this, &MainWindow::menu_view_comment);
     connect(m_cmd02[1], &QPushButton::clicked, this, &MainWindow::menu_view_modu);
     connect(m_cmd02[2], &QPushButton::clicked, this, &MainWindow::menu_view_custom);
+    connect(m_cmd02[3], &QPushButton::clicked, this, &MainWindow::menu_view_check);
 
     QMenu* opt = add.menu(text::kMenuOptions, u"menu_opt"_s);
     add(opt, u"menu_opt_spd"_s, text::kRegister, {}, [this] { menu_opt_spd(); });
@@ -332,6 +337,10 @@ void MainWindow::setAllItems(bool on)
 
 void MainWindow::loadProject(const QString& vbpPath)
 {
+    // The code check window holds what it read of the project before: its rows would open
+    // the comment window on the new project's files.
+    if (m_codeCheck)
+        m_codeCheck->close();
     m_projectPath = vbpPath;
     QDir::setCurrent(m_state.read_dir);
     widgets::BusyGuard busy(this);
@@ -505,6 +514,29 @@ void MainWindow::menu_view_custom()
     widgets::bringToFront(m_customList);
 }
 
+windows::CodeCheckWindow* MainWindow::codeCheckWindow() const
+{
+    return m_codeCheck;
+}
+
+void MainWindow::menu_view_check()
+{
+    if (m_model.tree.isEmpty() || m_projectPath.isEmpty())
+        return;
+    if (!m_codeCheck) {
+        m_codeCheck =
+            new windows::CodeCheckWindow(output::Services{m_state, m_settings, m_interaction, m_launcher},
+                                         m_projectPath, m_model.rootText() + u" Ver"_s + m_state.project.versionText(),
+                                         this, [this](const QString& path, const QString& procedure) {
+                                             showCommentsOf(path);
+                                             if (!procedure.isEmpty())
+                                                 commentWindow()->showProcedure(procedure);
+                                         });
+        m_codeCheck->load();
+    }
+    widgets::bringToFront(m_codeCheck);
+}
+
 void MainWindow::showCommentsOf(const QString& filePath)
 {
     windows::CommentWindow* comments = commentWindow();
@@ -649,7 +681,9 @@ void MainWindow::menu_file_report()
         progress.setCancelEnabled(false);
         engine::ProjectReport report;
         code::ProjectCode code;
-        if (code::buildCodeReport(m_projectPath, report, code, &progress))
+        // The report's findings as the code check window shows them, under the same settings.
+        if (code::buildCodeReport(m_projectPath, report, code, &progress, nullptr,
+                                  code::storedCheckSettings(m_settings.filePath(u"Kivra.ini"_s))))
             written = output::writeReport(report, code, output::generationDate(), dir, &progress);
         else
             written.errors = report.warnings;

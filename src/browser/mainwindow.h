@@ -34,6 +34,7 @@ class SettingsStore;
 namespace kivra::windows {
 class CommentWindow;
 class CustomListWindow;
+class CodeCheckWindow;
 class ProjectInfoWindow;
 } // namespace kivra::windows
 
@@ -86,6 +87,9 @@ public:
     void menu_view_modu();
     /// The custom-control list; nothing when the project has no custom control.
     void menu_view_custom();
+    /// "コード診断": the checks' findings and the procedures' metrics; nothing while no project
+    /// is loaded.
+    void menu_view_check();
 
     /// The comment view of the file selected in the tree or the grid, moved to the selected
     /// control's event procedures.
@@ -113,6 +117,7 @@ public:
     /// The project information and custom-control windows while they are open.
     windows::ProjectInfoWindow* projectInfoWindow() const;
     windows::CustomListWindow* customListWindow() const;
+    windows::CodeCheckWindow* codeCheckWindow() const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -154,7 +159,7 @@ private:
     QTableView* m_vaSpread1 = nullptr;
     QComboBox* m_cmb01 = nullptr;
     std::array<QPushButton*, 4> m_cmd01{};
-    std::array<QPushButton*, 3> m_cmd02{};
+    std::array<QPushButton*, 4> m_cmd02{};
     std::array<QAction*, 4> m_viewActions{};
     int m_viewMode = 3;
     /// The program is ending: long operations stop at their next look.
@@ -168,6 +173,7 @@ private:
     std::unique_ptr<windows::CommentWindow> m_commentWindow;
     QPointer<windows::ProjectInfoWindow> m_projectInfo;
     QPointer<windows::CustomListWindow> m_customList;
+    QPointer<windows::CodeCheckWindow> m_codeCheck;
 };
 
 } // namespace kivra::browser

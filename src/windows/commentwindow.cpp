@@ -275,6 +275,13 @@ bool CommentWindow::showProcedureOf(const QString& controlName)
         [&](const QString& procedure) { return platform::upperText(procedure).contains(controlName); });
 }
 
+bool CommentWindow::showProcedure(const QString& name)
+{
+    const QString wanted = platform::upperText(name);
+    return widgets::showFirstRow(m_vaSpread1, m_list.rows, engine::kCmtProc, engine::kCmtText1,
+                                 [&](const QString& procedure) { return platform::upperText(procedure) == wanted; });
+}
+
 bool CommentWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // Tab in the list goes back to the main window.

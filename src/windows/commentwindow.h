@@ -45,6 +45,9 @@ public:
     /// Scrolls to the first row whose procedure name contains name (upper-cased on both
     /// sides) and makes its first text cell current. False when no row matches.
     bool showProcedureOf(const QString& controlName);
+    /// Scrolls to the first row of the procedure of that name (in any letter case). False when
+    /// the list has none.
+    bool showProcedure(const QString& name);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
