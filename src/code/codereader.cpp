@@ -7,8 +7,6 @@
 #include "platform/textfile.h"
 #include "platform/textrules.h"
 
-#include <QSet>
-
 #include <mutex>
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,18 +16,30 @@ namespace kivra::code {
 namespace {
 
 // The names of a form's controls, each once: an array's elements share their name.
+bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (platform::upperChar(a[i].unicode()) != platform::upperChar(b[i].unicode()))
+            return false;
+    return true;
+}
+
 struct ControlNames
 {
     QStringList names;
-    QSet<QString> seen;
+    std::unordered_map<NameKey, qsizetype, NameKeyHash> seen; // the first name of each key
 
+    // Each name once (an array's elements share it). Two names of one key are both kept: a
+    // control left out would make its event procedures look orphaned.
     void add(QStringView name)
     {
-        const QString upper = platform::upperText(name);
-        if (!name.isEmpty() && !seen.contains(upper)) {
-            seen.insert(upper);
+        if (name.isEmpty())
+            return;
+        const auto [at, added] = seen.try_emplace(nameKey(name), names.size());
+        if (added || !sameName(names[at->second], name))
             names.append(name.toString());
-        }
     }
 
     // As the one reader of control blocks hands them.

@@ -5,12 +5,11 @@
 #include "engine/sourceoutline.h"
 #include "platform/textrules.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <array>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra::platform;
@@ -683,8 +682,7 @@ private:
         }
     }
 
-    // A string that could be a procedure's name: kept by its upper-cased text, made in a buffer
-    // used again, since most strings of a file are the same few texts.
+    // A string that could be a procedure's name: kept by the key of its text.
     void stringName(const Token& t)
     {
         QStringView v = t.text.sliced(1); // a quote starts every string
@@ -694,13 +692,7 @@ private:
             mark(MarkKind::Path, t, v.toString());
         if (!isNameLike(v)) // a doubled quote inside is no name either
             return;
-        m_upper.resize(v.size());
-        for (qsizetype i = 0; i < v.size(); ++i)
-            m_upper[i] = QChar(upperChar(v[i].unicode()));
-        auto found = m_out.names.find(m_upper);
-        if (found == m_out.names.end())
-            found = m_out.names.insert(QString(m_upper.constData(), m_upper.size()), {});
-        found->push_back({t.line, t.column, m_proc});
+        m_out.names[nameKey(v)].push_back({t.line, t.column, m_proc});
     }
 
     void qualified(size_t k, size_t b, bool addressOf)
@@ -850,17 +842,17 @@ private:
     int m_statementLine = 0;        // the first line of the statement being read
     int m_depth = 0;                // the blocks open in the procedure
     std::vector<Mark> m_resumeNext; // "On Error Resume Next" of the procedure, not undone yet
-    QString m_upper;                // stringName's buffer
     Block m_block = Block::None;
     int m_enum = -1;
     bool m_enumPublic = true;
 };
 
-// Upper-cased names of the file's controls and WithEvents variables.
+// The keys of the file's controls' and WithEvents variables' names. Two names of one key
+// bind a procedure to an object that may not be there: it is called live, never dead.
 struct EventObjects
 {
-    QSet<QString> controls;
-    QSet<QString> withEvents;
+    std::unordered_set<NameKey, NameKeyHash> controls;
+    std::unordered_set<NameKey, NameKeyHash> withEvents;
 };
 
 Binding bind(const Procedure& p, const FileCode& file, const FileContext& context, const EventObjects& objects)
@@ -875,7 +867,7 @@ Binding bind(const Procedure& p, const FileCode& file, const FileContext& contex
         for (const QString& iface : file.implements)
             if (sameName(QStringView(iface).sliced(iface.lastIndexOf(u'.') + 1), object))
                 return Binding::Implements;
-        const QString key = upperText(object);
+        const NameKey key = nameKey(object);
         if (objects.controls.contains(key))
             return Binding::Control;
         if (objects.withEvents.contains(key))
@@ -958,10 +950,10 @@ FileCode readFileCode(QStringView text, const FileContext& context)
                 p.userMemId = true;
     EventObjects objects;
     for (const QString& c : context.controls)
-        objects.controls.insert(upperText(c));
+        objects.controls.insert(nameKey(c));
     for (const ModuleSymbol& s : out.symbols)
         if (s.withEvents)
-            objects.withEvents.insert(upperText(s.name));
+            objects.withEvents.insert(nameKey(s.name));
     out.bindings.reserve(out.procedures.size());
     for (const Procedure& p : out.procedures)
         out.bindings.push_back(bind(p, out, context, objects));

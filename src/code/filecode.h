@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/textrules.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -7,9 +9,35 @@
 
 #include <array>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace kivra::code {
+
+/// A name as the analysis compares names: a 64-bit hash of its upper-cased text, made without a
+/// copy of the text. Two different names of a project share a key by a chance of about one in
+/// ten billion, and then a use of either counts for both: more code live, never less.
+using NameKey = quint64;
+
+inline NameKey nameKey(QStringView name)
+{
+    NameKey h = 14695981039346656037ULL; // FNV-1a over the upper-cased units
+    for (const QChar c : name) {
+        h ^= platform::upperChar(c.unicode());
+        h *= 1099511628211ULL;
+    }
+    // The last units' bits spread over the whole key.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return h;
+}
+
+/// A name key is its own hash: its bits are spread already.
+struct NameKeyHash
+{
+    size_t operator()(NameKey key) const noexcept { return size_t(key); }
+};
 
 /// What a declared name is. The first eleven are what cross-references point at.
 enum class SymbolKind : std::uint8_t {
@@ -162,15 +190,15 @@ struct FileCode
     QStringList implements;
     bool exposed = false;      ///< "Attribute VB_Exposed = True": other programs see its members
     bool dynamicNames = false; ///< CallByName with a name made at run time
-    /// Where a string literal could name a procedure ("CallByName obj, \"Save\""), by its
-    /// upper-cased text.
+    /// Where a string literal could name a procedure ("CallByName obj, \"Save\""), by the key
+    /// of its text.
     struct Place
     {
         int line = 0;
         int column = 0;
         int procedure = -1;
     };
-    QHash<QString, std::vector<Place>> names;
+    std::unordered_map<NameKey, std::vector<Place>, NameKeyHash> names;
 
     std::vector<Mark> marks; ///< in the order of the code
     bool optionExplicit = false;

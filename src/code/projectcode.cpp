@@ -107,24 +107,7 @@ int ProjectCode::procedureTarget(int file, int procedure) const
 
 namespace {
 
-// A name as the analysis compares names: a 64-bit hash of its upper-cased text, made without a
-// copy of the text. Two different names of a project share a key by a chance of about one in
-// ten billion, and then a use of either counts for both: more code live, never less.
-using Key = quint64;
-
-Key nameKey(QStringView name)
-{
-    Key h = 14695981039346656037ULL; // FNV-1a over the upper-cased units
-    for (const QChar c : name) {
-        h ^= upperChar(c.unicode());
-        h *= 1099511628211ULL;
-    }
-    // The last units' bits spread over the whole key.
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    return h;
-}
+using Key = NameKey;
 
 // Targets by name key, in the order they were added: one node per name, the targets of a name
 // chained in one vector (tens of thousands of names would each cost a vector otherwise).
@@ -253,11 +236,8 @@ private:
         const size_t n = m_p.files.size();
         // The strings that could name something, with the files that hold them.
         for (size_t f = 0; f < n; ++f)
-            for (auto it = m_p.files[f].code.names.cbegin(); it != m_p.files[f].code.names.cend(); ++it) {
-                Strings& strings = m_strings[nameKey(it.key())];
-                strings.text = it.key();
-                strings.files.push_back(int(f));
-            }
+            for (const auto& [key, places] : m_p.files[f].code.names)
+                m_strings[key].push_back(int(f));
         m_fileNames.resize(n);
         std::vector<FileTargets> perFile(n);
         forEachIndexInParallel(int(n), workerThreads(),
@@ -410,9 +390,8 @@ private:
         for (auto it = m_namedTargets.cbegin(); it != m_namedTargets.cend(); ++it) {
             std::vector<int> targets = it.value();
             std::sort(targets.begin(), targets.end());
-            const Strings& strings = *m_strings.constFind(it.key());
-            for (int f : strings.files)
-                for (const FileCode::Place& at : m_p.files[size_t(f)].code.names.value(strings.text))
+            for (int f : *m_strings.constFind(it.key()))
+                for (const FileCode::Place& at : m_p.files[size_t(f)].code.names.at(it.key()))
                     for (int t : targets) {
                         m_p.references.push_back({f, at.procedure, at.line, at.column, t, How::ByName});
                         ++m_p.uses[size_t(t)];
@@ -744,18 +723,12 @@ private:
     ProjectCode& m_p;
     const ProjectKind& m_kind;
     const CheckSettings& m_settings;
-    std::vector<Names> m_fileNames; // per file: its own names, its targets numbered from m_base
-    std::vector<int> m_base;        // per file: the number of its first target
-    Names m_project;                // the names every file sees
-    Names m_members;                // members of class-like files, for late binding
-    QHash<Key, int> m_files;        // files by the names code calls them
-    // A string that could name something, and the files that hold it.
-    struct Strings
-    {
-        QString text; // upper-cased, as FileCode::names holds it
-        std::vector<int> files;
-    };
-    QHash<Key, Strings> m_strings;
+    std::vector<Names> m_fileNames;              // per file: its own names, its targets numbered from m_base
+    std::vector<int> m_base;                     // per file: the number of its first target
+    Names m_project;                             // the names every file sees
+    Names m_members;                             // members of class-like files, for late binding
+    QHash<Key, int> m_files;                     // files by the names code calls them
+    QHash<Key, std::vector<int>> m_strings;      // a string that could name something: the files that hold it
     QHash<Key, std::vector<int>> m_namedTargets; // the targets such a string names
     std::vector<std::vector<int>> m_edges;       // procedure -> what it uses
     std::vector<std::vector<Finding>> m_found;   // per file: its findings

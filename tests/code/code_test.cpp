@@ -131,8 +131,8 @@ TEST(FileCode, DeclarationsAndTheUsesBeyondTheLocals)
     EXPECT_EQ(uses, (QStringList{u"A@2"_s, u"Class1@3"_s, u"T@4"_s, u"DEF@4"_s, u"B@7"_s, u"G@8"_s, u"Me.H@8"_s,
                                  u"o@8"_s, u"o.K@8"_s, u"Module1@9"_s, u"Module1.Cb addressof@9"_s, u"CallByName@10"_s,
                                  u"o@10"_s, u"G@10"_s}));
-    ASSERT_TRUE(f.names.contains(u"RUN"_s));
-    EXPECT_EQ(f.names[u"RUN"_s].front().line, 10);
+    ASSERT_TRUE(f.names.contains(code::nameKey(u"Run")));
+    EXPECT_EQ(f.names.at(code::nameKey(u"RUN")).front().line, 10);
 }
 
 // The fixture holds one case of each root and of each finding; as a program it starts in
