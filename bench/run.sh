@@ -26,7 +26,7 @@ mapfile -t sources < <(find "$work/proj" -name '*.frm' -o -name '*.bas' | sort)
 # The commands measured. They run in turn, round after round, after one warm-up round, so that
 # a disturbance of the machine (write-back of the generated files, another process) touches
 # them all alike rather than one block of runs.
-names=(floor controls tree info comments report json xref check)
+names=(floor controls tree info comments report json xref check metrics)
 cmd_floor=(iconv -f CP932 -t UTF-8 "${sources[@]}")
 cmd_controls=("$kivradoc" controls "$vbp")
 cmd_tree=("$kivradoc" tree "$vbp")
@@ -36,6 +36,7 @@ cmd_report=("$kivradoc" report "$vbp" -d "$work/out")
 cmd_json=("$kivradoc" json "$vbp")
 cmd_xref=("$kivradoc" xref "$vbp")
 cmd_check=("$kivradoc" check "$vbp")
+cmd_metrics=("$kivradoc" metrics "$vbp")
 declare -A times
 for round in $(seq 0 "$runs"); do
     for name in "${names[@]}"; do
@@ -72,6 +73,7 @@ row "kivradoc report   (target <= 4.0)" "$(median report)" "$(peak report)"
 row "kivradoc json     (target <= 3.0)" "$(median json)" "$(peak json)"
 row "kivradoc xref     (target <= 3.0)" "$(median xref)" "$(peak xref)"
 row "kivradoc check    (target <= 3.0)" "$(median check)" "$(peak check)"
+row "kivradoc metrics  (target <= 3.0)" "$(median metrics)" "$(peak metrics)"
 controls=$(median controls)
 if [ -x "$guiload" ]; then
     gui=$(QT_QPA_PLATFORM=offscreen "$guiload" "$vbp" "$runs" 2>/dev/null)
