@@ -742,7 +742,7 @@ void procedureRow(Table& table, const Source& s, size_t file, size_t p)
         cell.raw(u" <span class=\"badge exposed\">公開</span>");
     else if (target >= 0 && !s.code.live[size_t(target)])
         cell.raw(u" <span class=\"badge dead\">未使用</span>");
-    table.closeCell().cell(proc.kind).cell(proc.scope);
+    table.closeCell().cellAs(proc.kind, u"word"_s).cell(proc.scope);
     table.number(proc.firstLine).number(proc.lastLine).number(proc.lineCount());
     if (procedure >= 0) {
         const code::Procedure& cp = c.code.procedures[size_t(procedure)];
