@@ -4,6 +4,7 @@
 #include "code/codereader.h"
 #include "engine/commentextractor.h"
 #include "engine/controlrows.h"
+#include "engine/projectcodepage.h"
 #include "engine/projectinfo.h"
 #include "engine/projectreader.h"
 #include "engine/projectreport.h"
@@ -14,6 +15,8 @@
 #include "output/jsonexport.h"
 #include "output/projectinfoexport.h"
 #include "platform/allocator.h"
+#include "platform/codepage.h"
+#include "platform/codepageguess.h"
 #include "platform/fileerror.h"
 #include "platform/inifile.h"
 #include "platform/parallel.h"
@@ -70,6 +73,9 @@ const char kUsageText[] =
     "  --config F   check で、ini ファイル F の [CHECKS] (Disabled=、ComplexityLimit=、\n"
     "               StatementLimit=、NestingLimit=) を使います\n"
     "  --disable R  check で、規則 R を使いません (繰り返し指定できます)\n"
+    "  --codepage N プロジェクトのファイルを読み、TAB 区切りのファイルとコメントファイルを書く\n"
+    "               文字コード: 932 (既定)、1250、1251、1252、1253、1254、1257、874、936、949、\n"
+    "               950、65001 (UTF-8)。auto はファイルの内容から推測し、標準エラーに表示します\n"
     "  --all-items  VB5/6 の項目 (クラス、ユーザーコントロール、プロパティページ、\n"
     "               ユーザードキュメント、デザイナ) も読み、100 ファイルの上限なしに読み込みます\n"
     "  --help       この説明を表示します\n"
@@ -149,10 +155,11 @@ struct Arguments
     std::optional<QString> output;
     std::optional<QString> directory;
     bool allItems = false;
-    std::optional<QString> format; // check: text, tsv or sarif
-    std::optional<QString> failOn; // check: error, warning or note
-    std::optional<QString> config; // check: an ini file whose [CHECKS] to read
-    QStringList disable;           // check: rules not to run
+    std::optional<QString> format;   // check: text, tsv or sarif
+    std::optional<QString> failOn;   // check: error, warning or note
+    std::optional<QString> config;   // check: an ini file whose [CHECKS] to read
+    QStringList disable;             // check: rules not to run
+    std::optional<QString> codePage; // the code page of the project's files and the text files written
 };
 
 struct LoadedProject
@@ -484,6 +491,36 @@ int commandCheck(const Arguments& args)
     return most && *most <= limit ? kFindings : kOk;
 }
 
+QString codePageList()
+{
+    QStringList numbers;
+    for (const int codePage : platform::CodePage::supported())
+        numbers.append(QString::number(codePage));
+    return numbers.join(u"、"_s);
+}
+
+// Chooses the code page of --codepage; false when it names none. "auto" guesses it from the
+// project's files (or the one source file given) and says the guess.
+bool useCodePage(const QString& value, const Arguments& args)
+{
+    if (value == u"auto"_s) {
+        QString how;
+        const QString input = QFileInfo(args.input).absoluteFilePath();
+        int codePage = 932;
+        if (input.endsWith(u".vbp"_s, Qt::CaseInsensitive)) {
+            codePage = engine::guessProjectCodePage(input, &how);
+        } else if (const auto bytes = platform::readFileBytes(input)) {
+            codePage = platform::guessCodePage({*bytes}, &how);
+        }
+        platform::CodePage::setActive(codePage);
+        printErr(u"kivradoc: 文字コード %1 で読みます (%2)"_s.arg(codePage).arg(how));
+        return true;
+    }
+    bool ok = false;
+    const int codePage = value.toInt(&ok);
+    return ok && platform::CodePage::setActive(codePage);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -521,10 +558,11 @@ int main(int argc, char** argv)
             args.directory = argList.takeFirst();
         } else if (a == u"--all-items"_s) {
             args.allItems = true;
-        } else if (a == u"--format"_s || a == u"--fail-on"_s || a == u"--config"_s) {
+        } else if (a == u"--format"_s || a == u"--fail-on"_s || a == u"--config"_s || a == u"--codepage"_s) {
             std::optional<QString>& value = a == u"--format"_s    ? args.format
                                             : a == u"--fail-on"_s ? args.failOn
-                                                                  : args.config;
+                                            : a == u"--config"_s  ? args.config
+                                                                  : args.codePage;
             if (argList.isEmpty() || value)
                 return usageError(a + u" の後に値を 1 つ指定してください"_s);
             value = argList.takeFirst();
@@ -577,7 +615,14 @@ int main(int argc, char** argv)
                 return usageError(u"--disable に指定した規則がありません: "_s + rule);
         if (args.failOn && *args.failOn != u"error"_s && *args.failOn != u"warning"_s && *args.failOn != u"note"_s)
             return usageError(u"--fail-on に指定できるのは error、warning、note のどれかです: "_s + *args.failOn);
-        return command.run(args);
+        if (args.codePage && !useCodePage(*args.codePage, args))
+            return usageError(u"--codepage に指定できるのは "_s + codePageList() + u" か auto です: "_s +
+                              *args.codePage);
+        const int exitCode = command.run(args);
+        if (platform::CodePage::takeLostCharacters())
+            printErr(u"kivradoc: 注意: 文字コード %1 にない文字を \"?\" として書き込みました"_s.arg(
+                platform::CodePage::active()));
+        return exitCode;
     }
     return usageError(u"不明なコマンドです: "_s + args.command);
 }

@@ -63,7 +63,7 @@ void writeCommentHeading(TxtFile& file, const QString& fileName, const QString& 
 // are re-encoded (the same bytes the decoded text would give).
 qsizetype room(const QString& text)
 {
-    return 2 * text.size();
+    return platform::CodePage::kMaxBytesPerUnit * text.size();
 }
 char* put(char* d, const QString& text)
 {
@@ -240,7 +240,9 @@ BulkCommentFile writeBulkCommentFile(const QString& source, const QString& saveD
         const QString label = engine::CommentExtractor::fileLabel(source);
         if (!bytes) {
             result.saved.outcome = CommentSave::Skipped;
-        } else if (!platform::CodePage::hasUtf8Mark(bytes->constData(), bytes->size())) {
+        } else if (platform::CodePage::active() == 932 &&
+                   !platform::CodePage::hasUtf8Mark(bytes->constData(), bytes->size())) {
+            // Code page 932 is read on its bytes; other code pages as decoded text.
             saveBulkCommentFile(result, engine::CommentExtractor::extractByteRows(label, std::move(*bytes)), saveDir,
                                 date, version);
         } else {

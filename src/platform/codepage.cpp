@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <iconv.h>
+#include <iterator>
+#include <memory>
+#include <mutex>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -15,46 +19,141 @@ namespace kivra::platform {
 
 namespace {
 
+// How a code page's bytes make characters: one byte each, a lead byte and a trail byte for
+// double-byte characters, or UTF-8.
+enum class Shape { Single, Double, Utf8 };
+
+struct Layout
+{
+    int codePage;
+    const char* iconvName;
+    Shape shape;
+    bool (*lead)(unsigned char);
+    bool (*trail)(unsigned char);
+};
+
+bool none(unsigned char)
+{
+    return false;
+}
+bool gbkTrail(unsigned char b)
+{
+    return b >= 0x40 && b <= 0xFE && b != 0x7F;
+}
+bool wideLead(unsigned char b)
+{
+    return b >= 0x81 && b <= 0xFE;
+}
+bool uhcTrail(unsigned char b)
+{
+    return (b >= 0x41 && b <= 0x5A) || (b >= 0x61 && b <= 0x7A) || (b >= 0x81 && b <= 0xFE);
+}
+bool big5Trail(unsigned char b)
+{
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0xA1 && b <= 0xFE);
+}
+
+const Layout kLayouts[] = {
+    {932, "CP932", Shape::Double, &CodePage::isLeadByte, &CodePage::isTrailByte},
+    {1250, "CP1250", Shape::Single, &none, &none},
+    {1251, "CP1251", Shape::Single, &none, &none},
+    {1252, "CP1252", Shape::Single, &none, &none},
+    {1253, "CP1253", Shape::Single, &none, &none},
+    {1254, "CP1254", Shape::Single, &none, &none},
+    {1257, "CP1257", Shape::Single, &none, &none},
+    {874, "CP874", Shape::Single, &none, &none},
+    {936, "CP936", Shape::Double, &wideLead, &gbkTrail},
+    {949, "CP949", Shape::Double, &wideLead, &uhcTrail},
+    {950, "CP950", Shape::Double, &wideLead, &big5Trail},
+    {65001, "UTF-8", Shape::Utf8, &none, &none},
+};
+
+const Layout* layoutOf(int codePage)
+{
+    for (const Layout& l : kLayouts)
+        if (l.codePage == codePage)
+            return &l;
+    return nullptr;
+}
+
+std::atomic<const Layout*> g_active{&kLayouts[0]};
+std::atomic<bool> g_lost{false};
+
+const Layout& activeLayout()
+{
+    return *g_active.load(std::memory_order_acquire);
+}
+
 // One converter per direction and thread: opening iconv loads a table, which costs more than
-// converting a small file.
+// converting a small file. It follows the code page asked for.
 class Converter
 {
 public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from))
-    {
-        // Without the code page every Japanese character would be read as U+FFFD and written
-        // as "?", silently: stop at once instead.
-        if (m_cd == iconv_t(-1))
-            qFatal("The C library cannot convert between %s and %s (is its CP932 converter installed?)", from, to);
-    }
-    ~Converter() { iconv_close(m_cd); }
+    Converter() = default;
+    ~Converter() { close(); }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
-    iconv_t get()
+    iconv_t get(const Layout& layout, bool toBytes)
     {
+        if (m_layout != &layout) {
+            close();
+            m_cd = toBytes ? iconv_open(layout.iconvName, kUtf16) : iconv_open(kUtf16, layout.iconvName);
+            // Without the table every character would be read as U+FFFD and written as "?",
+            // silently: stop at once instead.
+            if (m_cd == iconv_t(-1))
+                qFatal("The C library cannot convert %s (is its converter installed?)", layout.iconvName);
+            m_layout = &layout;
+        }
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         return m_cd;
     }
 
 private:
-    iconv_t m_cd;
+    static constexpr const char* kUtf16 = (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) ? "UTF-16LE" : "UTF-16BE";
+    void close()
+    {
+        if (m_layout)
+            iconv_close(m_cd);
+        m_layout = nullptr;
+    }
+    const Layout* m_layout = nullptr;
+    iconv_t m_cd = iconv_t(-1);
 };
 
-constexpr const char* kUtf16 = (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) ? "UTF-16LE" : "UTF-16BE";
-
-iconv_t decoder()
+iconv_t decoder(const Layout& layout)
 {
-    thread_local Converter c(kUtf16, "CP932");
-    return c.get();
+    thread_local Converter c;
+    return c.get(layout, false);
 }
 
-iconv_t encoder()
+iconv_t encoder(const Layout& layout)
 {
-    thread_local Converter c("CP932", kUtf16);
-    return c.get();
+    thread_local Converter c;
+    return c.get(layout, true);
 }
 
 } // namespace
+
+const std::vector<int>& CodePage::supported()
+{
+    static const std::vector<int> codePages = [] {
+        std::vector<int> all;
+        for (const Layout& l : kLayouts)
+            all.push_back(l.codePage);
+        return all;
+    }();
+    return codePages;
+}
+
+int CodePage::active()
+{
+    return activeLayout().codePage;
+}
+
+bool CodePage::takeLostCharacters()
+{
+    return g_lost.exchange(false, std::memory_order_relaxed);
+}
 
 bool CodePage::hasUtf8Mark(const char* data, qsizetype size)
 {
@@ -69,16 +168,20 @@ QString CodePage::decodeFile(const char* data, qsizetype size)
     return decode(data, size);
 }
 
+namespace {
+
 // The reference decoder: iconv over the whole buffer, each fault replaced and skipped.
-QString decodeWithIconv(const char* data, qsizetype size)
+QString decodeWithIconv(const Layout& layout, const char* data, qsizetype size)
 {
+    if (layout.shape == Shape::Utf8)
+        return QString::fromUtf8(data, size);
     // Every byte or byte pair gives at most one UTF-16 unit: the table maps into the BMP only.
     QString out(size, Qt::Uninitialized);
     char* in = const_cast<char*>(data);
     size_t inLeft = size_t(size);
     char* outPtr = reinterpret_cast<char*>(out.data());
     size_t outLeft = size_t(size) * 2;
-    iconv_t cd = decoder();
+    iconv_t cd = decoder(layout);
     while (inLeft > 0) {
         if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != size_t(-1))
             break;
@@ -87,7 +190,7 @@ QString decodeWithIconv(const char* data, qsizetype size)
         // iconv stops before a sequence that is no character: replace it and go on.
         const auto b = static_cast<unsigned char>(in[0]);
         size_t skip = 1;
-        if (CodePage::isLeadByte(b) && inLeft >= 2 && CodePage::isTrailByte(static_cast<unsigned char>(in[1])))
+        if (layout.lead(b) && inLeft >= 2 && layout.trail(static_cast<unsigned char>(in[1])))
             skip = 2;
         const char16_t replacement = 0xFFFD;
         memcpy(outPtr, &replacement, 2);
@@ -95,73 +198,126 @@ QString decodeWithIconv(const char* data, qsizetype size)
         outLeft -= 2;
         in += skip;
         inLeft -= skip;
-        cd = decoder();
+        cd = decoder(layout);
     }
     out.truncate((outPtr - reinterpret_cast<char*>(out.data())) / 2);
     return out;
 }
 
-namespace {
-
-// Every character of the table, read once from iconv: a byte's own character (or 0xFFFF for a
-// lead byte), and for each lead and trail byte pair its character (U+FFFD when unassigned).
+// Every character of a single- or double-byte code page, read once from iconv: a byte's own
+// character (or 0xFFFF for a lead byte), and for each lead and trail byte pair its character
+// (U+FFFD when unassigned).
 struct DecodeTables
 {
+    const Layout& layout;
     char16_t single[256];
-    char16_t pair[60][256];
+    bool trail[256];
+    std::vector<char16_t> pairs; // 256 by 256, by lead and trail byte; empty: no lead bytes
 
-    static int leadIndex(unsigned char b) { return b <= 0x9F ? b - 0x81 : b - 0xE0 + 31; }
+    char16_t pair(unsigned char lead, unsigned char trail) const { return pairs[size_t(lead) << 8 | trail]; }
 
-    DecodeTables()
+    explicit DecodeTables(const Layout& l) : layout(l)
     {
+        bool anyLead = false;
         for (int b = 0; b < 256; ++b) {
-            if (CodePage::isLeadByte(static_cast<unsigned char>(b))) {
+            const auto byte = static_cast<unsigned char>(b);
+            trail[b] = layout.trail(byte);
+            if (layout.lead(byte)) {
                 single[b] = 0xFFFF;
+                anyLead = true;
                 continue;
             }
-            const char byte = char(b);
-            const QString one = decodeWithIconv(&byte, 1);
+            const char c = char(b);
+            const QString one = decodeWithIconv(layout, &c, 1);
             single[b] = one.size() == 1 ? char16_t(one[0].unicode()) : char16_t(0xFFFD);
         }
-        // All pairs in one buffer: each gives exactly one character or one U+FFFD.
-        QByteArray pairs;
-        for (int lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!CodePage::isLeadByte(static_cast<unsigned char>(lead)))
+        if (!anyLead)
+            return;
+        // Each pair on its own: one that is no one character of the table gives U+FFFD.
+        pairs.assign(size_t(256) * 256, char16_t(0xFFFD));
+        for (int lead = 0x80; lead < 256; ++lead) {
+            if (!layout.lead(static_cast<unsigned char>(lead)))
                 continue;
-            for (int trail = 0; trail < 256; ++trail) {
-                if (!CodePage::isTrailByte(static_cast<unsigned char>(trail)))
+            for (int t = 0; t < 256; ++t) {
+                if (!trail[t])
                     continue;
-                pairs.append(char(lead));
-                pairs.append(char(trail));
+                const char pair[2] = {char(lead), char(t)};
+                const QString c = decodeWithIconv(layout, pair, 2);
+                if (c.size() == 1)
+                    pairs[size_t(lead) << 8 | t] = char16_t(c[0].unicode());
             }
-        }
-        const QString chars = decodeWithIconv(pairs.constData(), pairs.size());
-        for (auto& row : pair)
-            for (char16_t& c : row)
-                c = 0xFFFD;
-        qsizetype i = 0;
-        for (qsizetype k = 0; k + 1 < pairs.size(); k += 2) {
-            const auto lead = static_cast<unsigned char>(pairs[k]);
-            const auto trail = static_cast<unsigned char>(pairs[k + 1]);
-            pair[leadIndex(lead)][trail] = i < chars.size() ? char16_t(chars[i].unicode()) : char16_t(0xFFFD);
-            ++i;
         }
     }
 };
 
+// The tables of each code page, made the first time they are asked for and kept.
+const DecodeTables& tablesOf(const Layout& layout)
+{
+    static std::mutex mutex;
+    static std::unique_ptr<DecodeTables> made[std::size(kLayouts)];
+    const size_t at = size_t(&layout - kLayouts);
+    const std::lock_guard lock(mutex);
+    if (!made[at])
+        made[at] = std::make_unique<DecodeTables>(layout);
+    return *made[at];
+}
+
+std::atomic<const DecodeTables*> g_activeTables{nullptr};
+
+// The active code page's tables (none for UTF-8).
 const DecodeTables& tables()
 {
-    static const DecodeTables t;
+    if (const DecodeTables* t = g_activeTables.load(std::memory_order_acquire))
+        return *t;
+    const DecodeTables& t = tablesOf(activeLayout());
+    g_activeTables.store(&t, std::memory_order_release);
     return t;
 }
 
+const DecodeTables& tables932()
+{
+    return tablesOf(kLayouts[0]);
+}
+
+QString decodeWith(const DecodeTables& t, const char* data, qsizetype size);
+
 } // namespace
+
+QString decodeWithIconv(const char* data, qsizetype size)
+{
+    return decodeWithIconv(activeLayout(), data, size);
+}
+
+bool CodePage::setActive(int codePage)
+{
+    const Layout* layout = layoutOf(codePage);
+    if (!layout)
+        return false;
+    // The tables are made before the switch, so that no reader sees a half-made one.
+    const DecodeTables* t = layout->shape == Shape::Utf8 ? nullptr : &tablesOf(*layout);
+    g_active.store(layout, std::memory_order_release);
+    g_activeTables.store(t, std::memory_order_release);
+    return true;
+}
+
+QString CodePage::decode932(const QByteArray& bytes)
+{
+    return decodeWith(tables932(), bytes.constData(), bytes.size());
+}
 
 QString CodePage::decode(const char* data, qsizetype size)
 {
+    if (activeLayout().shape == Shape::Utf8)
+        return QString::fromUtf8(data, size);
+    return decodeWith(tables(), data, size);
+}
+
+namespace {
+
+QString decodeWith(const DecodeTables& t, const char* data, qsizetype size)
+{
     // A table walk: the same characters as iconv gives, several times faster. ASCII, the bulk of
     // any source file, is copied without a lookup.
-    const DecodeTables& t = tables();
     QString out(size, Qt::Uninitialized);
     char16_t* d = reinterpret_cast<char16_t*>(out.data());
     const auto* s = reinterpret_cast<const unsigned char*>(data);
@@ -204,8 +360,8 @@ QString CodePage::decode(const char* data, qsizetype size)
         if (c != 0xFFFF) {
             *o++ = c;
             ++s;
-        } else if (s + 1 < end && CodePage::isTrailByte(s[1])) {
-            *o++ = t.pair[DecodeTables::leadIndex(b)][s[1]];
+        } else if (s + 1 < end && t.trail[s[1]]) {
+            *o++ = t.pair(b, s[1]);
             s += 2;
         } else {
             // A lead byte without its trail byte: the next byte is read again on its own.
@@ -216,6 +372,8 @@ QString CodePage::decode(const char* data, qsizetype size)
     out.truncate(o - d);
     return out;
 }
+
+} // namespace
 
 bool CodePage::charStartSlow(std::string_view text, size_t i)
 {
@@ -233,30 +391,34 @@ bool CodePage::charStartSlow(std::string_view text, size_t i)
 
 char16_t CodePage::charAtSlow(std::string_view text, size_t i, size_t* length)
 {
-    const DecodeTables& t = tables();
+    const DecodeTables& t = tables932();
     const auto b = static_cast<unsigned char>(text[i]);
     const char16_t c = t.single[b];
     if (c != 0xFFFF)
         return c;
     if (i + 1 < text.size() && CodePage::isTrailByte(static_cast<unsigned char>(text[i + 1]))) {
         *length = 2;
-        return t.pair[DecodeTables::leadIndex(b)][static_cast<unsigned char>(text[i + 1])];
+        return t.pair(b, static_cast<unsigned char>(text[i + 1]));
     }
     return 0xFFFD; // a lead byte without its trail byte
 }
 
-// The reference encoder: iconv over the text, "?" for each character it refuses.
-void encodeWithIconv(QStringView text, QByteArray& out)
+namespace {
+
+// The reference encoder: iconv over the text, "?" for each character it refuses. True when it
+// wrote such a "?".
+bool encodeWithIconv(const Layout& layout, QStringView text, QByteArray& out)
 {
+    bool lost = false;
     if (text.isEmpty())
-        return;
+        return lost;
     const qsizetype start = out.size();
-    out.resize(start + text.size() * 2); // at most two bytes per UTF-16 unit
+    out.resize(start + text.size() * CodePage::kMaxBytesPerUnit);
     char* in = reinterpret_cast<char*>(const_cast<char16_t*>(text.utf16()));
     size_t inLeft = size_t(text.size()) * 2;
     char* outPtr = out.data() + start;
-    size_t outLeft = size_t(text.size()) * 2;
-    iconv_t cd = encoder();
+    size_t outLeft = size_t(text.size()) * CodePage::kMaxBytesPerUnit;
+    iconv_t cd = encoder(layout);
     while (inLeft > 0) {
         if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != size_t(-1))
             break;
@@ -270,11 +432,31 @@ void encodeWithIconv(QStringView text, QByteArray& out)
             skip = 4;
         *outPtr++ = '?';
         --outLeft;
+        lost = true;
         in += skip;
         inLeft -= skip;
-        cd = encoder();
+        cd = encoder(layout);
     }
     out.truncate(outPtr - out.data());
+    return lost;
+}
+
+} // namespace
+
+void encodeWithIconv(QStringView text, QByteArray& out)
+{
+    if (encodeWithIconv(activeLayout(), text, out))
+        g_lost.store(true, std::memory_order_relaxed);
+}
+
+QByteArray CodePage::encode932(QStringView text)
+{
+    if (active() == 932)
+        return encode(text);
+    QByteArray out;
+    if (encodeWithIconv(kLayouts[0], text, out))
+        g_lost.store(true, std::memory_order_relaxed);
+    return out;
 }
 
 namespace {
@@ -285,6 +467,15 @@ class EncodeCache
 {
 public:
     enum : std::uint8_t { kUnknown = 0, kOne, kTwo, kNone };
+
+    /// Forgets what it learnt when the code page has changed since.
+    void follow(const Layout& layout)
+    {
+        if (m_layout == &layout)
+            return;
+        m_kind.fill(kUnknown);
+        m_layout = &layout;
+    }
 
     /// The code of c as a number that orders like its bytes: one byte b as b << 8, two bytes
     /// as they stand (a single byte never equals a lead byte, so the orders agree).
@@ -314,7 +505,7 @@ private:
     void learn(char16_t c)
     {
         QByteArray bytes;
-        encodeWithIconv(QStringView(&c, 1), bytes);
+        encodeWithIconv(*m_layout, QStringView(&c, 1), bytes);
         m_roundTrips[c] = CodePage::decode(bytes) == QStringView(&c, 1);
         if (bytes == "?" && c != u'?') {
             m_kind[c] = kNone;
@@ -329,6 +520,7 @@ private:
         }
     }
 
+    const Layout* m_layout = nullptr;
     std::array<std::uint8_t, 65536> m_kind{};
     std::array<std::uint16_t, 65536> m_code{};
     std::array<bool, 65536> m_roundTrips{};
@@ -337,13 +529,51 @@ private:
 EncodeCache& encodeCache()
 {
     thread_local EncodeCache cache;
+    cache.follow(activeLayout());
     return cache;
+}
+
+// UTF-8 for code page 65001: a lone surrogate has no code.
+char* encodeUtf8(QStringView text, char* d)
+{
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = s[i];
+        if (c < 0x80) {
+            *d++ = char(c);
+            continue;
+        }
+        if (QChar::isSurrogate(c)) {
+            if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+                c = QChar::surrogateToUcs4(s[i], s[i + 1]);
+                ++i;
+                *d++ = char(0xF0 | (c >> 18));
+                *d++ = char(0x80 | ((c >> 12) & 0x3F));
+                *d++ = char(0x80 | ((c >> 6) & 0x3F));
+                *d++ = char(0x80 | (c & 0x3F));
+            } else {
+                *d++ = '?';
+                g_lost.store(true, std::memory_order_relaxed);
+            }
+        } else if (c < 0x800) {
+            *d++ = char(0xC0 | (c >> 6));
+            *d++ = char(0x80 | (c & 0x3F));
+        } else {
+            *d++ = char(0xE0 | (c >> 12));
+            *d++ = char(0x80 | ((c >> 6) & 0x3F));
+            *d++ = char(0x80 | (c & 0x3F));
+        }
+    }
+    return d;
 }
 
 } // namespace
 
 char* CodePage::encodeInto(QStringView text, char* d)
 {
+    if (activeLayout().shape == Shape::Utf8)
+        return encodeUtf8(text, d);
     const char16_t* s = text.utf16();
     const qsizetype n = text.size();
     EncodeCache* cache = nullptr;
@@ -359,6 +589,7 @@ char* CodePage::encodeInto(QStringView text, char* d)
             if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]))
                 ++i;
             *d++ = '?';
+            g_lost.store(true, std::memory_order_relaxed);
             continue;
         }
         if (!cache)
@@ -367,12 +598,24 @@ char* CodePage::encodeInto(QStringView text, char* d)
         *d++ = char(key >> 8);
         if (key & 0xFF)
             *d++ = char(key & 0xFF);
+        else if (key == std::uint16_t('?' << 8) && c != u'?')
+            g_lost.store(true, std::memory_order_relaxed);
     }
     return d;
 }
 
 bool CodePage::encodesExactly(QStringView text)
 {
+    if (activeLayout().shape == Shape::Utf8) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!text[i].isSurrogate())
+                continue;
+            if (!text[i].isHighSurrogate() || i + 1 >= text.size() || !text[i + 1].isLowSurrogate())
+                return false;
+            ++i;
+        }
+        return true;
+    }
     EncodeCache* cache = nullptr;
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
@@ -396,12 +639,12 @@ void CodePage::encodeAppend(QStringView text, QByteArray& out)
     // into room made for the worst case and cut to size at the end.
     constexpr qsizetype kShort = 128;
     if (text.size() <= kShort) {
-        char local[kShort * 2];
+        char local[kShort * kMaxBytesPerUnit];
         out.append(local, encodeInto(text, local) - local);
         return;
     }
     const qsizetype start = out.size();
-    out.resize(start + text.size() * 2);
+    out.resize(start + text.size() * kMaxBytesPerUnit);
     char* const begin = out.data() + start;
     out.truncate(start + (encodeInto(text, begin) - begin));
 }
@@ -430,7 +673,7 @@ char* CodePage::recodeInto(std::string_view text, char* d)
 {
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = s + text.size();
-    const DecodeTables& t = tables();
+    const DecodeTables& t = tables932();
     EncodeCache* cache = nullptr;
     while (s < end) {
         // ASCII passes as it stands, a whole run at once.
@@ -445,7 +688,7 @@ char* CodePage::recodeInto(std::string_view text, char* d)
         if (c != 0xFFFF) {
             ++s;
         } else if (end - s >= 2 && CodePage::isTrailByte(s[1])) {
-            c = t.pair[DecodeTables::leadIndex(s[0])][s[1]];
+            c = t.pair(s[0], s[1]);
             s += 2;
         } else {
             c = 0xFFFD;

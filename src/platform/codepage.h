@@ -5,15 +5,34 @@
 #include <QStringView>
 
 #include <string_view>
+#include <vector>
 
 namespace kivra::platform {
 
-/// Code page 932 as the Windows table has it, through the C library's iconv "CP932".
-/// Decoding never stops: a byte sequence that is no character becomes U+FFFD. Encoding never
-/// stops either: a character without a code becomes "?".
+/// The code page project files are read in and text files are written in: code page 932 unless
+/// setActive() chose another (a Windows code page, or 65001: UTF-8), each through the C
+/// library's iconv table of that name ("CP932", "CP1252", ...). Decoding never stops: a byte
+/// sequence that is no character becomes U+FFFD. Encoding never stops either: a character
+/// without a code becomes "?" (and takeLostCharacters() says so afterwards).
 class CodePage
 {
 public:
+    /// The code pages that can be chosen, in the order a menu lists them.
+    static const std::vector<int>& supported();
+    /// Reads and writes in codePage from now on. False (nothing changed) when it is not one
+    /// of supported(). Not while another thread reads or writes text.
+    static bool setActive(int codePage);
+    static int active();
+    /// Whether a character had no code in the active code page and became "?" since the last
+    /// call; clears it.
+    static bool takeLostCharacters();
+    /// The most bytes one UTF-16 unit takes in any code page (UTF-8: three).
+    static constexpr qsizetype kMaxBytesPerUnit = 3;
+
+    /// Code page 932 whichever code page is active: Kivra's own settings file is kept in it.
+    static QByteArray encode932(QStringView text);
+    static QString decode932(const QByteArray& bytes);
+
     /// Decodes a whole file buffer; a UTF-8 byte-order mark switches to UTF-8.
     static QString decodeFile(const char* data, qsizetype size);
     static QString decode(const char* data, qsizetype size);
@@ -21,12 +40,15 @@ public:
     static QByteArray encode(QStringView text);
     /// Appends the encoding of text to out (no allocation when out has room).
     static void encodeAppend(QStringView text, QByteArray& out);
-    /// Writes the encoding of text at d, which has room for two bytes a UTF-16 unit, and
-    /// returns the end of what it wrote.
+    /// Writes the encoding of text at d, which has room for kMaxBytesPerUnit bytes a UTF-16
+    /// unit, and returns the end of what it wrote.
     static char* encodeInto(QStringView text, char* d);
     /// Whether decode(encode(text)) gives text back: false when a character has no code ("?")
     /// or a code of another character's.
     static bool encodesExactly(QStringView text);
+    // The byte-level routines below are code page 932's: they serve the readers that work on a
+    // file's bytes while code page 932 is active.
+
     /// Whether b starts a double-byte character.
     static bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
     /// Whether b may end a double-byte character.
@@ -63,7 +85,8 @@ private:
     static char16_t charAtSlow(std::string_view text, size_t i, size_t* length);
 };
 
-/// The same decoding done by iconv call by call; the reference the fast decoder is built from.
+/// The same decoding done by iconv call by call (the active code page); the reference the
+/// fast decoder is built from.
 QString decodeWithIconv(const char* data, qsizetype size);
 /// The same encoding done by iconv call by call; the reference of the fast encoder.
 void encodeWithIconv(QStringView text, QByteArray& out);

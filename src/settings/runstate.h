@@ -19,6 +19,9 @@ struct RunState : engine::ProjectState
     std::int16_t proj_mode = 1;
     /// Projects are loaded with the reading of all items (VB5/6 items, no 100-file cut).
     bool all_items = false;
+    /// The code page projects are read in and text files written in: a number, or "auto" for
+    /// a guess from each project's files.
+    QString code_page = QStringLiteral("932");
     QString help_file;
     bool dir_ok = false;
 };

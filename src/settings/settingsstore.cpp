@@ -58,9 +58,9 @@ QString SettingsStore::filePath(const QString& fileName) const
 bool SettingsStore::PutIniFile(const QString& fileName, const QString& section, const QString& key,
                                const QString& value)
 {
-    const QByteArray sectionBytes = CodePage::encode(section);
-    const QByteArray keyBytes = CodePage::encode(key);
-    const QByteArray valueBytes = CodePage::encode(value);
+    const QByteArray sectionBytes = CodePage::encode932(section);
+    const QByteArray keyBytes = CodePage::encode932(key);
+    const QByteArray valueBytes = CodePage::encode932(value);
     // Quietly: a project folder's name must not interrupt the load; a caller whose value came
     // from the user says why it is not kept.
     if (!platform::IniFile::canStore(sectionBytes, keyBytes, valueBytes))
@@ -79,12 +79,12 @@ bool SettingsStore::GetIniFile(const QString& fileName, const QString& section, 
 {
     QDir().mkpath(m_configDir);
     platform::IniFile ini(filePath(fileName));
-    const QByteArray sectionBytes = CodePage::encode(section);
-    const QByteArray keyBytes = CodePage::encode(key);
+    const QByteArray sectionBytes = CodePage::encode932(section);
+    const QByteArray keyBytes = CodePage::encode932(key);
     bool ok = ini.load();
     const QByteArray stored =
-        cutTo255((ok ? ini.value(sectionBytes, keyBytes) : std::nullopt).value_or(CodePage::encode(defaultValue)));
-    result = CodePage::decode(stored);
+        cutTo255((ok ? ini.value(sectionBytes, keyBytes) : std::nullopt).value_or(CodePage::encode932(defaultValue)));
+    result = CodePage::decode932(stored);
     if (ok) {
         // A default that no ini line can hold (a home directory with a line break) is used but
         // not written back, and quietly: there is nothing wrong with the settings file.
@@ -99,7 +99,7 @@ bool SettingsStore::GetIniFile(const QString& fileName, const QString& section, 
 
 bool SettingsStore::canStore(const QString& value)
 {
-    return platform::IniFile::canHoldValue(CodePage::encode(value));
+    return platform::IniFile::canHoldValue(CodePage::encode932(value));
 }
 
 namespace {
@@ -130,6 +130,8 @@ Place placeOf(SettingsStore::Setting setting)
         return {u"APPLICATION"_s, u"APPEXE"_s};
     case S::AppOpt:
         return {u"APPLICATION"_s, u"APPOPT"_s};
+    case S::CodePage:
+        return {u"QTM_FORM"_s, u"CodePage"_s};
     }
     return {};
 }
@@ -181,7 +183,7 @@ std::vector<std::optional<int>> SettingsStore::columnWidths(const QString& grid,
     if (!ini.load())
         return widths;
     for (int c = 0; c < columns; ++c) {
-        const auto stored = ini.value(CodePage::encode(kColumnsSection), CodePage::encode(columnKey(grid, c)));
+        const auto stored = ini.value(CodePage::encode932(kColumnsSection), CodePage::encode932(columnKey(grid, c)));
         bool ok = false;
         const int width = stored ? stored->trimmed().toInt(&ok) : 0;
         if (ok && width > 0)
@@ -201,10 +203,10 @@ std::optional<QString> SettingsStore::storedValue(Setting setting) const
     if (!ini.load())
         return std::nullopt;
     const Place place = placeOf(setting);
-    const auto stored = ini.value(CodePage::encode(place.section), CodePage::encode(place.key));
+    const auto stored = ini.value(CodePage::encode932(place.section), CodePage::encode932(place.key));
     if (!stored)
         return std::nullopt;
-    return CodePage::decode(*stored);
+    return CodePage::decode932(*stored);
 }
 
 int SettingsStore::readStartup(settings::RunState& state)
@@ -231,6 +233,8 @@ int SettingsStore::readStartup(settings::RunState& state)
         state.app_exe.clear();
     get(Setting::AppOpt, QString(), state.app_opt);
     state.all_items = storedValue(Setting::AllItems).value_or(QString()).trimmed() == u"1"_s;
+    // Read quietly, like AllItems: written only when the user chooses a code page.
+    state.code_page = storedValue(Setting::CodePage).value_or(u"932"_s).trimmed().toLower();
     return viewMode;
 }
 

@@ -29,7 +29,7 @@ public:
     /// The settings of the file: "RD", "WD", "ProjMode", "TerrMode", "AllItems", "ReportDir"
     /// (the folder of the last HTML report) under "QTM_FORM",
     /// "APPEXE" and "APPOPT" under "APPLICATION".
-    enum class Setting { ReadDir, SaveDir, ProjMode, TerrMode, AllItems, ReportDir, AppExe, AppOpt };
+    enum class Setting { ReadDir, SaveDir, ProjMode, TerrMode, AllItems, ReportDir, AppExe, AppOpt, CodePage };
     /// PutIniFile of one of them.
     bool put(Setting setting, const QString& value);
     /// PutIniFile of a value the user chose in a dialog ("WD", "APPEXE", "APPOPT"): a value

@@ -37,7 +37,14 @@ struct Project
     bool report = false;      // also the HTML report and the JSON (they always read all items)
     bool code = false;        // also the cross-references, the findings and the metrics
     QString checkConfig = {}; // an ini file of the folder whose [CHECKS] check reads
+    QStringList reading = {}; // options of every command: the code page
+    QString lost = {};        // what a command that writes code page text says of the "?" it wrote
 };
+
+QString lostNote(int codePage)
+{
+    return u"kivradoc: 注意: 文字コード %1 にない文字を \"?\" として書き込みました\n"_s.arg(codePage);
+}
 
 QList<Project> projects()
 {
@@ -85,6 +92,29 @@ QList<Project> projects()
          false,
          true,
          u"checks.ini"_s},
+        // Projects of other code pages; the Japanese of the text files' headings has no code there.
+        {"german",
+         QStringLiteral(KIVRA_FIXTURES_DIR "/german/"),
+         u"Kunden.vbp"_s,
+         u"frmKunde.frm"_s,
+         {},
+         {},
+         true,
+         true,
+         {},
+         {u"--codepage"_s, u"1252"_s},
+         lostNote(1252)},
+        {"cyrillic",
+         QStringLiteral(KIVRA_FIXTURES_DIR "/cyrillic/"),
+         u"Sklad.vbp"_s,
+         u"modУчёт.bas"_s,
+         {},
+         {},
+         false,
+         true,
+         {},
+         {u"--codepage"_s, u"1251"_s},
+         lostNote(1251)},
     };
 }
 
@@ -144,17 +174,28 @@ TEST_P(Golden, EveryOutputOfKivradocIsTheKeptOne)
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.args.join(u' ').toStdString());
-        const test::KivradocRun r = test::runKivradoc(run.args + p.options, options);
+        const test::KivradocRun r = test::runKivradoc(run.args + p.options + p.reading, options);
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        EXPECT_EQ(r.err, run.args[0] == u"comment"_s ? QString() : p.note);
+        EXPECT_EQ(r.err,
+                  (run.args[0] == u"comment"_s ? QString() : p.note) + (run.args[0] == u"tree"_s ? QString() : p.lost));
         expectGolden(golden + run.file, kept(r.out));
+    }
+
+    // Guessed, the code page is the one the kept outputs were read in.
+    {
+        const int codePage = p.reading.isEmpty() ? 932 : p.reading.last().toInt();
+        const test::KivradocRun r =
+            test::runKivradoc(QStringList{u"tree"_s, dir + p.vbp, u"--codepage"_s, u"auto"_s} + p.options, options);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(u"kivradoc: 文字コード %1 で読みます ("_s.arg(codePage))) << r.err.toStdString();
+        expectGolden(golden + u"tree.txt"_s, kept(r.out));
     }
 
     const QString out = work.path(u"comments/"_s);
     const test::KivradocRun r =
-        test::runKivradoc(QStringList{u"comments"_s, dir + p.vbp, u"-d"_s, out} + p.options, options);
+        test::runKivradoc(QStringList{u"comments"_s, dir + p.vbp, u"-d"_s, out} + p.options + p.reading, options);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.err, p.note);
+    EXPECT_EQ(r.err, p.note + p.lost);
     expectGolden(golden + u"comments.txt"_s, QByteArray(r.out).replace(QFile::encodeName(out), "@OUT@/"));
     const QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
     if (!qEnvironmentVariableIsSet("KIVRA_UPDATE_GOLDEN")) {
@@ -178,7 +219,7 @@ TEST_P(Golden, EveryOutputOfKivradocIsTheKeptOne)
         };
         for (const auto& run : codeRuns) {
             SCOPED_TRACE(run.args.join(u' ').toStdString());
-            const test::KivradocRun r = test::runKivradoc(run.args, options);
+            const test::KivradocRun r = test::runKivradoc(run.args + p.reading, options);
             ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
             expectGolden(golden + run.file, r.out);
         }
@@ -186,11 +227,12 @@ TEST_P(Golden, EveryOutputOfKivradocIsTheKeptOne)
     if (!p.report)
         return;
 
-    const test::KivradocRun json = test::runKivradoc({u"json"_s, dir + p.vbp}, options);
+    const test::KivradocRun json = test::runKivradoc(QStringList{u"json"_s, dir + p.vbp} + p.reading, options);
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
     expectGolden(golden + u"project.json"_s, json.out);
     const QString site = work.path(u"report/"_s);
-    const test::KivradocRun report = test::runKivradoc({u"report"_s, dir + p.vbp, u"-d"_s, site}, options);
+    const test::KivradocRun report =
+        test::runKivradoc(QStringList{u"report"_s, dir + p.vbp, u"-d"_s, site} + p.reading, options);
     ASSERT_EQ(report.exitCode, 0) << report.err.toStdString();
     EXPECT_EQ(report.out, QFile::encodeName(site) + "index.html\n");
     const auto pagesIn = [](const QString& root) {

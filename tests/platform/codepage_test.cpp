@@ -447,3 +447,69 @@ TEST(CodePage, CachedEncoderAgreesWithIconvOnEveryCharacter)
     const QString astral = QString::fromUcs4(U"a\U0001F600b") + QChar(char16_t(0xD800)) + u'c';
     EXPECT_EQ(kivra::platform::CodePage::encode(astral), QByteArray("a?b?c"));
 }
+
+namespace {
+
+// Makes a code page active for one test and code page 932 again after it.
+struct ActiveCodePage
+{
+    explicit ActiveCodePage(int codePage) { ok = CodePage::setActive(codePage); }
+    ~ActiveCodePage() { CodePage::setActive(932); }
+    bool ok = false;
+};
+
+} // namespace
+
+// Each code page that can be chosen: a text of its script and its bytes both ways, every byte
+// and pair as iconv reads them, "?" for a character it cannot hold (and that said once).
+TEST(CodePage, EveryChosenCodePageReadsAndWritesAsItsWindowsTable)
+{
+    const struct
+    {
+        int codePage;
+        QString text;
+        const char* bytes;
+    } cases[] = {
+        {1252, u"Größe Übung €"_s, "4772f6df6520dc62756e672080"},
+        {1250, u"Łódź šťastný"_s, "a3f3649f209a9d6173746efd"},
+        {1251, u"Склад учёт"_s, "d1eaebe0e420f3f7b8f2"},
+        {1253, u"Αθήνα"_s, "c1e8deede1"},
+        {1254, u"İstanbul ğ"_s, "dd7374616e62756c20f0"},
+        {1257, u"Rīga ā"_s, "52ee676120e2"},
+        {874, u"ภาษาไทย"_s, "c0d2c9d2e4b7c2"},
+        {936, u"中文"_s, "d6d0cec4"},
+        {949, u"한국"_s, "c7d1b1b9"},
+        {950, u"中文"_s, "a4a4a4e5"},
+        {65001, u"Größe 中文"_s, "4772c3b6c39f6520e4b8ade69687"},
+        {932, u"日本語"_s, "93fa967b8cea"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codePage);
+        const ActiveCodePage active(c.codePage);
+        ASSERT_TRUE(active.ok);
+        EXPECT_EQ(CodePage::active(), c.codePage);
+        const QByteArray bytes = QByteArray::fromHex(QByteArray(c.bytes).replace(' ', ""));
+        EXPECT_EQ(showBytes(CodePage::encode(c.text)), showBytes(bytes));
+        EXPECT_EQ(CodePage::decode(bytes), c.text);
+        EXPECT_TRUE(CodePage::encodesExactly(c.text));
+        EXPECT_FALSE(CodePage::takeLostCharacters());
+        // Every byte and pair as iconv reads them in one stream: for the single-byte code pages
+        // (the other double-byte tables read some pairs as the start of a longer sequence in a
+        // stream, which no file of that code page holds; code page 932 has its own test).
+        if (c.codePage != 65001 && c.codePage != 936 && c.codePage != 949 && c.codePage != 950) {
+            const QByteArray pairs = everyBytePair();
+            EXPECT_EQ(showText(CodePage::decode(pairs)), showText(decodeWithIconv(pairs.constData(), pairs.size())));
+        }
+        // A character of no code page but UTF-8's.
+        const QString emoji = u"a\U0001F600b"_s;
+        EXPECT_EQ(CodePage::encode(emoji), c.codePage == 65001 ? emoji.toUtf8() : QByteArray("a?b"));
+        EXPECT_EQ(CodePage::takeLostCharacters(), c.codePage != 65001);
+        EXPECT_FALSE(CodePage::takeLostCharacters());
+    }
+    // Kivra's settings stay in code page 932 whichever code page reads the projects.
+    const ActiveCodePage german(1252);
+    EXPECT_EQ(showBytes(CodePage::encode932(u"日本語"_s)), "93 fa 96 7b 8c ea");
+    EXPECT_EQ(CodePage::decode932(hex("93fa967b8cea")), u"日本語"_s);
+    EXPECT_FALSE(CodePage::setActive(437));
+    EXPECT_EQ(CodePage::active(), 1252);
+}

@@ -36,6 +36,9 @@ using test::TempProject;
 
 namespace {
 
+// What kivradoc says once when it wrote "?" for characters code page 932 has no code for.
+const QString kLostNote = QStringLiteral("kivradoc: 注意: 文字コード 932 にない文字を \"?\" として書き込みました");
+
 bool runningAsRoot()
 {
     return ::geteuid() == 0;
@@ -751,7 +754,7 @@ std::vector<Row> rows()
            }},
           {{u"controls"_s, u"@in"_s, u"-o"_s, u"@dirlist.txt"_s},
            0,
-           {},
+           {kLostNote},
            {u"list.txt"_s},
            [](const Outcome&, const Built& b) {
                const QByteArray list = readBytes(QFileInfo(b.in).absolutePath() + u"/list.txt"_s);
@@ -783,10 +786,10 @@ std::vector<Row> rows()
                EXPECT_EQ(QString::fromUtf8(r.out), u"root\tUTF[在庫]\t1\n  @dirUtf.frm\tUTF[照会 😀]\t3\n"_s.replace(
                                                        u"@dir"_s, QFileInfo(b.in).absolutePath() + u'/'));
            }},
-          // What code page 932 cannot hold is written as one "?" a character.
+          // What code page 932 cannot hold is written as one "?" a character, and said.
           {{u"comment"_s, u"@named"_s, u"-o"_s, u"@dircomment.txt"_s},
            0,
-           {},
+           {kLostNote},
            {u"comment.txt"_s},
            [](const Outcome&, const Built& b) {
                const QByteArray file = readBytes(QFileInfo(b.in).absolutePath() + u"/comment.txt"_s);

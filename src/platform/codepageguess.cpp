@@ -1,0 +1,99 @@
+#include "codepageguess.h"
+
+#include "codepage.h"
+
+#include <uchardet/uchardet.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::platform {
+
+namespace {
+
+// Whether the files' non-ASCII bytes read as Japanese in code page 932: every byte a character
+// of the table (no U+FFFD, nothing of the user-defined area), and kana among the characters.
+// Text of another code page read this way gives half-width katakana and odd kanji, hardly ever
+// the hiragana and katakana every Japanese sentence is full of.
+bool readsAsJapanese(const std::vector<QByteArray>& files)
+{
+    qsizetype nonAscii = 0, kana = 0;
+    for (const QByteArray& bytes : files) {
+        if (CodePage::hasUtf8Mark(bytes.constData(), bytes.size()))
+            continue;
+        for (const QChar c : CodePage::decode932(bytes)) {
+            const char16_t u = c.unicode();
+            if (u < 0x80)
+                continue;
+            if (u == 0xFFFD || (u >= 0xE000 && u <= 0xF8FF))
+                return false;
+            ++nonAscii;
+            kana += (u >= 0x3041 && u <= 0x30FF) ? 1 : 0;
+        }
+    }
+    return nonAscii > 0 && kana * 10 >= nonAscii;
+}
+
+// A charset name of uchardet as the Windows code page that holds the same script.
+int windowsCodePage(const QString& charset)
+{
+    const struct
+    {
+        int codePage;
+        const char16_t* names[7];
+    } kinds[] = {
+        {65001, {u"UTF-8"}},
+        {932, {u"SHIFT_JIS", u"EUC-JP", u"ISO-2022-JP"}},
+        {1250, {u"WINDOWS-1250", u"ISO-8859-2", u"IBM852", u"MAC-CENTRALEUROPE"}},
+        {1251, {u"WINDOWS-1251", u"ISO-8859-5", u"KOI8-R", u"KOI8-U", u"IBM855", u"IBM866", u"MAC-CYRILLIC"}},
+        {1252, {u"WINDOWS-1252", u"ISO-8859-1", u"ISO-8859-15"}},
+        {1253, {u"WINDOWS-1253", u"ISO-8859-7"}},
+        {1254, {u"WINDOWS-1254", u"ISO-8859-9"}},
+        {1257, {u"WINDOWS-1257", u"ISO-8859-13", u"ISO-8859-4"}},
+        {874, {u"TIS-620", u"WINDOWS-874", u"ISO-8859-11"}},
+        {936, {u"GB18030", u"GB2312", u"GBK", u"HZ-GB-2312"}},
+        {949, {u"EUC-KR", u"UHC", u"ISO-2022-KR", u"JOHAB"}},
+        {950, {u"BIG5", u"EUC-TW"}},
+    };
+    for (const auto& kind : kinds)
+        for (const char16_t* name : kind.names)
+            if (name && charset.compare(QStringView(name), Qt::CaseInsensitive) == 0)
+                return kind.codePage;
+    return 0;
+}
+
+} // namespace
+
+int guessCodePage(const std::vector<QByteArray>& files, QString* how)
+{
+    const auto say = [how](const QString& text) {
+        if (how)
+            *how = text;
+    };
+    if (readsAsJapanese(files)) {
+        say(u"日本語 (コードページ 932 として読めます)"_s);
+        return 932;
+    }
+    const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(uchardet_new(),
+                                                                                            &uchardet_delete);
+    bool anyNonAscii = false;
+    for (const QByteArray& bytes : files) {
+        if (CodePage::hasUtf8Mark(bytes.constData(), bytes.size()))
+            continue;
+        anyNonAscii = anyNonAscii || std::any_of(bytes.begin(), bytes.end(), [](char b) { return b & 0x80; });
+        uchardet_handle_data(detector.get(), bytes.constData(), size_t(bytes.size()));
+    }
+    uchardet_data_end(detector.get());
+    const QString charset = QString::fromLatin1(uchardet_get_charset(detector.get()));
+    const int codePage = anyNonAscii ? windowsCodePage(charset) : 0;
+    if (codePage == 0) {
+        say(anyNonAscii ? u"判別できません (%1)"_s.arg(charset.isEmpty() ? u"-"_s : charset)
+                        : u"ASCII の文字だけです"_s);
+        return 932;
+    }
+    say(charset);
+    return codePage;
+}
+
+} // namespace kivra::platform
