@@ -5,6 +5,8 @@
 #include "controlgridmodel.h"
 #include "controltreeview.h"
 #include "dialogs/progressdialog.h"
+#include "engine/projectcodepage.h"
+#include "platform/codepage.h"
 
 #include "dialogs/columnmemory.h"
 #include "dialogs/registrationdialog.h"
@@ -35,6 +37,7 @@
 #include "windows/projectinfowindow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -81,6 +84,10 @@ const QString kViewEntries[4] = {u"ﾘｽﾄ表示(&L)"_s, u"ﾃｷｽﾄのみ(
 const QString kViewButtons[4] = {u"ﾘｽﾄ表示"_s, u"ﾃｷｽﾄのみ"_s, u"ﾃｷｽﾄと線"_s, u"ｱｲｺﾝ"_s};
 const QString kToolButtons[4] = {u"ｺﾒﾝﾄ"_s, u"Proj情報"_s, u"ｶｽﾀﾑCtl"_s, u"ｺｰﾄﾞ診断"_s};
 const QString kCodeCheck = u"コード診断(&D)..."_s;
+const QString kCodePageMenu = u"文字コード"_s;
+const QString kCodePageAuto = u"自動判別"_s;
+const QString kCodePageShown = u"文字コード: %1"_s;
+const QString kCodePageGuessed = u"文字コード: %1 (自動判別)"_s;
 const QStringList kGridHeaders = {u"ファイル名"_s,   u"親"_s,   u"コントロール名"_s,
                                   u"キャプション"_s, u"種類"_s, u"Path"_s};
 const QString kNoEventProcedure = u" にはイベントプロシージャは有りません"_s;
@@ -154,6 +161,9 @@ MainWindow::MainWindow(settings::RunState& state, settings::SettingsStore& setti
                               platform::MessageIcon::Information, platform::MessageButtons::Ok);
     });
     statusBar()->addWidget(m_notice, 1);
+    m_codePageLabel = new QLabel(this);
+    m_codePageLabel->setObjectName(u"codePage"_s);
+    statusBar()->addPermanentWidget(m_codePageLabel);
     resize(760, 560);
     applyViewMode(3);
 }
@@ -272,9 +282,80 @@ void MainWindow::buildMenus()
     add(opt, u"menu_opt_spd"_s, text::kRegister, {}, [this] { menu_opt_spd(); });
     m_allItemsAction = add(opt, u"menu_opt_all"_s, text::kAllItems, {}, [this] { setAllItems(!m_state.all_items); });
     m_allItemsAction->setCheckable(true);
+    buildCodePageMenu(opt->addMenu(text::kCodePageMenu));
 
     dialogs::addHelpMenu(this, m_launcher, m_interaction, m_state, u"menu_Help"_s, u"menu_Help_Help"_s,
                          u"menu_Help_Version"_s);
+}
+
+// Each code page by its number and its script, then the guess.
+void MainWindow::buildCodePageMenu(QMenu* menu)
+{
+    menu->setObjectName(u"menu_opt_codepage"_s);
+    auto* group = new QActionGroup(menu);
+    const auto entry = [&](const QString& choice, const QString& label) {
+        QAction* action = menu->addAction(label);
+        action->setObjectName(u"menu_opt_codepage_"_s + choice);
+        action->setCheckable(true);
+        action->setData(choice);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, choice] { setCodePage(choice); });
+    };
+    for (const int codePage : platform::CodePage::supported())
+        entry(QString::number(codePage), codePageName(codePage));
+    menu->addSeparator();
+    entry(u"auto"_s, text::kCodePageAuto);
+    m_codePageMenu = menu;
+}
+
+QString MainWindow::codePageName(int codePage)
+{
+    static const std::pair<int, const char16_t*> kNames[] = {
+        {932, u"日本語 (Shift-JIS)"},  {1250, u"中央ヨーロッパ"},
+        {1251, u"キリル文字"},         {1252, u"西ヨーロッパ"},
+        {1253, u"ギリシャ語"},         {1254, u"トルコ語"},
+        {1257, u"バルト言語"},         {874, u"タイ語"},
+        {936, u"簡体字中国語 (GBK)"},  {949, u"韓国語"},
+        {950, u"繁体字中国語 (Big5)"}, {65001, u"Unicode (UTF-8)"},
+    };
+    for (const auto& [number, name] : kNames)
+        if (number == codePage)
+            return u"%1 %2"_s.arg(codePage).arg(QStringView(name));
+    return QString::number(codePage);
+}
+
+void MainWindow::setCodePage(const QString& choice)
+{
+    m_state.code_page = choice;
+    m_settings.put(settings::SettingsStore::Setting::CodePage, choice);
+    showCodePageChoice();
+    if (!m_projectPath.isEmpty())
+        loadProject(m_projectPath);
+}
+
+// The code page the next reading uses: the one chosen, or the guess from the project's files.
+void MainWindow::chooseCodePage(const QString& vbpPath)
+{
+    bool number = false;
+    const int chosen = m_state.code_page.toInt(&number);
+    const bool guessed = !number && m_state.code_page == u"auto"_s;
+    const int codePage = guessed ? engine::guessProjectCodePage(vbpPath) : chosen;
+    if (!platform::CodePage::setActive(codePage))
+        platform::CodePage::setActive(932); // a value no menu entry gives
+    const QString name = codePageName(platform::CodePage::active());
+    m_codePageLabel->setText((guessed ? text::kCodePageGuessed : text::kCodePageShown).arg(name));
+}
+
+void MainWindow::showCodePageChoice()
+{
+    for (QAction* action : m_codePageMenu->actions())
+        if (action->isCheckable())
+            action->setChecked(action->data().toString() == m_state.code_page);
+}
+
+QString MainWindow::codePageText() const
+{
+    return m_codePageLabel->text();
 }
 
 void MainWindow::startUp(const QString& projectFile)
@@ -293,6 +374,7 @@ void MainWindow::startUp(const QString& projectFile)
     const int mode = m_settings.readStartup(m_state);
     applyViewMode(mode);
     m_allItemsAction->setChecked(m_state.all_items);
+    showCodePageChoice();
     if (projectFile.isEmpty())
         menu_file_open();
     else
@@ -368,6 +450,7 @@ void MainWindow::loadProject(const QString& vbpPath)
     show();
     dialogs::ProgressDialog progress(m_state, this);
     m_settings.put(settings::SettingsStore::Setting::ReadDir, m_state.read_dir);
+    chooseCodePage(vbpPath);
 
     engine::ProjectModel loaded;
     engine::ControlRows rows;
@@ -646,6 +729,7 @@ void MainWindow::menu_file_cmtall()
     }
     if (m_ending)
         return;
+    windows::sayLostCharacters(this);
     if (!failures.isEmpty())
         m_interaction.message(text::kCommentFilesFailed.arg(failures.join(u'\n')), QString(),
                               platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);

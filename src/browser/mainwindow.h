@@ -83,6 +83,13 @@ public:
     /// Switches the reading of all items (VB5/6 items, no 100-file cut), stores it and loads
     /// the loaded project again.
     void setAllItems(bool on);
+    /// Reads projects in choice (a code page's number, or "auto") from now on, stores it and
+    /// reads the project again.
+    void setCodePage(const QString& choice);
+    /// The status bar's text of the code page in use.
+    QString codePageText() const;
+    /// "1252 西ヨーロッパ": a code page as the menu and the status bar name it.
+    static QString codePageName(int codePage);
     /// The project information window; nothing while no project is loaded.
     void menu_view_modu();
     /// The custom-control list; nothing when the project has no custom control.
@@ -130,6 +137,9 @@ private:
     void buildToolbar();
     void buildClientArea();
     void buildMenus();
+    void buildCodePageMenu(QMenu* menu);
+    void chooseCodePage(const QString& vbpPath);
+    void showCodePageChoice();
     void layoutClientArea();
     void loadProject(const QString& vbpPath);
     void endProgram();
@@ -166,6 +176,8 @@ private:
     bool m_ending = false;
     /// The status bar's notice about the last load, and the files it could not read.
     QLabel* m_notice = nullptr;
+    QLabel* m_codePageLabel = nullptr;
+    QMenu* m_codePageMenu = nullptr;
     QStringList m_unreadable;
     /// The project file of the last load, loaded again when the reading changes.
     QString m_projectPath;

@@ -232,6 +232,7 @@ void CommentWindow::saveList(bool openAfterwards)
         QString path;
         output::PutCmtFile(m_services, platform::trimText(fileLabel()), platform::trimText(formLabel()), m_list.rows,
                            openAfterwards, path);
+        sayLostCharacters(this);
     }
     followSaveDir(m_services.state);
 }

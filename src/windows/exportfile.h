@@ -3,11 +3,14 @@
 #include "output/rowsink.h"
 #include "output/savepath.h"
 #include "output/textexport.h"
+#include "platform/codepage.h"
 #include "platform/interaction.h"
 #include "settings/runstate.h"
 #include "widgets/busyguard.h"
 
 #include <QDir>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QString>
 #include <QWidget>
 
@@ -20,6 +23,17 @@ namespace kivra::windows {
 inline void followSaveDir(const settings::RunState& state)
 {
     QDir::setCurrent(state.save_dir);
+}
+
+/// Says in window's status bar, once after a write, that characters the code page has no code
+/// for were written as "?".
+inline void sayLostCharacters(QWidget* window)
+{
+    if (!platform::CodePage::takeLostCharacters())
+        return;
+    if (auto* main = qobject_cast<QMainWindow*>(window))
+        main->statusBar()->showMessage(
+            QStringLiteral("文字コード %1 にない文字を \"?\" として書き込みました").arg(platform::CodePage::active()));
 }
 
 /// A list's export as every window does it: defaultName proposed in the Save As dialog, then
@@ -40,7 +54,9 @@ std::optional<QString> exportTextFile(QWidget* window, platform::Interaction& in
     widgets::BusyGuard busy(window);
     output::TabTextSink sink(leading);
     write(sink);
-    if (!output::writeTextFile(interaction, sink.bytes(), path))
+    const bool written = output::writeTextFile(interaction, sink.bytes(), path);
+    sayLostCharacters(window);
+    if (!written)
         return std::nullopt;
     return path;
 }

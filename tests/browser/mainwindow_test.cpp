@@ -2,6 +2,7 @@
 
 #include "dialogs/progressdialog.h"
 #include "engine/projectreader.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "settings/settingsstore.h"
 #include "support/filesnapshot.h"
@@ -353,7 +354,7 @@ TEST(MainWindow, TheReadingOfAllItemsIsSwitchedStoredAndReloadsTheProject)
     QMenu* options = h.window.findChild<QMenu*>(u"menu_opt"_s);
     ASSERT_NE(options, nullptr);
     const QList<QAction*> entries = options->actions();
-    ASSERT_EQ(entries.size(), 2);
+    ASSERT_EQ(entries.size(), 3); // the third: the code page menu
     EXPECT_EQ(entries[0]->objectName(), u"menu_opt_spd"_s);
     QAction* allItems = entries[1];
     EXPECT_EQ(allItems->text(), u"VB5/6の項目も表示(&V)"_s);
@@ -564,3 +565,48 @@ TEST(MainWindow, FileBoxScrollsTheGridToTheFilesFirstRow)
 }
 
 } // namespace
+
+// The code page: 932 unless chosen, and nothing stored until then; a choice in ｵﾌﾟｼｮﾝ → 文字コード
+// is stored, reads the project again in it and is shown in the status bar; the guess reads
+// a German project as code page 1252; the next start reads the setting.
+TEST(MainWindow, TheCodePageIsChosenStoredShownAndReadsTheProjectAgain)
+{
+    const QString german = QStringLiteral(KIVRA_FIXTURES_DIR "/german/Kunden.vbp");
+    test::Harness h;
+    h.window.openProjectFile(german);
+    EXPECT_EQ(h.window.codePageText(), u"文字コード: 932 日本語 (Shift-JIS)"_s);
+    EXPECT_EQ(test::stored(h, u"CodePage"_s), u"<missing>"_s);
+    EXPECT_FALSE(h.treeDump().contains(u"Kundenübersicht"_s));
+
+    QMenu* codePages = h.window.findChild<QMenu*>(u"menu_opt_codepage"_s);
+    ASSERT_NE(codePages, nullptr);
+    EXPECT_EQ(codePages->title(), u"文字コード"_s);
+    QStringList shown;
+    for (QAction* entry : codePages->actions())
+        if (!entry->isSeparator())
+            shown.append(entry->text());
+    EXPECT_EQ(shown.size(), 13);
+    EXPECT_EQ(shown.last(), u"自動判別"_s);
+    EXPECT_TRUE(shown.contains(u"1252 西ヨーロッパ"_s));
+
+    h.window.findChild<QAction*>(u"menu_opt_codepage_1252"_s)->trigger();
+    EXPECT_EQ(test::stored(h, u"CodePage"_s), u"1252"_s);
+    EXPECT_EQ(h.window.codePageText(), u"文字コード: 1252 西ヨーロッパ"_s);
+    EXPECT_TRUE(h.treeDump().contains(u"FRMKUNDE[Kundenübersicht]\n    cmdÖffnen[Öffnen…]\n    lblStraße[Straße]\n"_s))
+        << h.treeDump().toStdString();
+
+    h.window.findChild<QAction*>(u"menu_opt_codepage_auto"_s)->trigger();
+    EXPECT_EQ(test::stored(h, u"CodePage"_s), u"auto"_s);
+    EXPECT_EQ(h.window.codePageText(), u"文字コード: 1252 西ヨーロッパ (自動判別)"_s);
+    EXPECT_TRUE(h.treeDump().contains(u"lblStraße[Straße]"_s));
+    h.window.openProjectFile(QStringLiteral(KIVRA_FIXTURES_DIR "/vb6/Orders.vbp"));
+    EXPECT_EQ(h.window.codePageText(), u"文字コード: 932 日本語 (Shift-JIS) (自動判別)"_s);
+
+    settings::RunState state;
+    browser::MainWindow again{state, h.store, h.ui, h.launcher};
+    h.ui.openAnswers.push_back(german);
+    again.startUp();
+    EXPECT_EQ(state.code_page, u"auto"_s);
+    EXPECT_TRUE(again.findChild<QAction*>(u"menu_opt_codepage_auto"_s)->isChecked());
+    platform::CodePage::setActive(932);
+}
