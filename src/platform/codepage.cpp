@@ -185,8 +185,10 @@ QString decodeWithIconv(const Layout& layout, const char* data, qsizetype size)
     while (inLeft > 0) {
         if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != size_t(-1))
             break;
-        if (errno != EILSEQ && errno != EINVAL)
-            break; // E2BIG cannot happen with this output size
+        // E2BIG cannot happen with code page 932's table (each character one UTF-16 unit); some
+        // other tables keep bytes back, waiting for more, and leave nothing to skip.
+        if ((errno != EILSEQ && errno != EINVAL) || inLeft == 0)
+            break;
         // iconv stops before a sequence that is no character: replace it and go on.
         const auto b = static_cast<unsigned char>(in[0]);
         size_t skip = 1;

@@ -12,13 +12,14 @@ namespace kivra::platform {
 
 namespace {
 
-// Whether the files' non-ASCII bytes read as Japanese in code page 932: every byte a character
-// of the table (no U+FFFD, nothing of the user-defined area), and kana among the characters.
-// Text of another code page read this way gives half-width katakana and odd kanji, hardly ever
-// the hiragana and katakana every Japanese sentence is full of.
+// Whether the files' non-ASCII bytes read as Japanese in code page 932: characters of the table
+// (a byte sequence that is none, or a character of the user-defined area, at most one in a
+// hundred: a comment cut in the middle of a character happens), and kana among them. Text of
+// another code page read this way gives half-width katakana and odd kanji, hardly ever the
+// hiragana and katakana every Japanese sentence is full of.
 bool readsAsJapanese(const std::vector<QByteArray>& files)
 {
-    qsizetype nonAscii = 0, kana = 0;
+    qsizetype nonAscii = 0, kana = 0, strange = 0;
     for (const QByteArray& bytes : files) {
         if (CodePage::hasUtf8Mark(bytes.constData(), bytes.size()))
             continue;
@@ -26,13 +27,12 @@ bool readsAsJapanese(const std::vector<QByteArray>& files)
             const char16_t u = c.unicode();
             if (u < 0x80)
                 continue;
-            if (u == 0xFFFD || (u >= 0xE000 && u <= 0xF8FF))
-                return false;
             ++nonAscii;
+            strange += (u == 0xFFFD || (u >= 0xE000 && u <= 0xF8FF)) ? 1 : 0;
             kana += (u >= 0x3041 && u <= 0x30FF) ? 1 : 0;
         }
     }
-    return nonAscii > 0 && kana * 10 >= nonAscii;
+    return nonAscii > 0 && strange * 100 <= nonAscii && kana * 10 >= nonAscii;
 }
 
 // A charset name of uchardet as the Windows code page that holds the same script.

@@ -1,4 +1,5 @@
 #include "platform/codepage.h"
+#include "platform/codepageguess.h"
 #include "platform/fileerror.h"
 #include "platform/textfile.h"
 
@@ -488,6 +489,7 @@ TEST(CodePage, EveryChosenCodePageReadsAndWritesAsItsWindowsTable)
         const ActiveCodePage active(c.codePage);
         ASSERT_TRUE(active.ok);
         EXPECT_EQ(CodePage::active(), c.codePage);
+        CodePage::takeLostCharacters(); // what earlier writes left
         const QByteArray bytes = QByteArray::fromHex(QByteArray(c.bytes).replace(' ', ""));
         EXPECT_EQ(showBytes(CodePage::encode(c.text)), showBytes(bytes));
         EXPECT_EQ(CodePage::decode(bytes), c.text);
@@ -512,4 +514,44 @@ TEST(CodePage, EveryChosenCodePageReadsAndWritesAsItsWindowsTable)
     EXPECT_EQ(CodePage::decode932(hex("93fa967b8cea")), u"日本語"_s);
     EXPECT_FALSE(CodePage::setActive(437));
     EXPECT_EQ(CodePage::active(), 1252);
+}
+
+// The guess of a project's code page from its files' bytes.
+TEST(CodePageGuess, JapaneseStaysJapaneseAndOtherScriptsGetTheirWindowsCodePage)
+{
+    const auto in = [](const QString& text, const char* codec) {
+        QByteArray bytes;
+        if (qstrcmp(codec, "UTF-8") == 0)
+            return text.toUtf8();
+        const ActiveCodePage active(QByteArray(codec).toInt());
+        bytes = CodePage::encode(text);
+        return bytes;
+    };
+    const QString japanese = u"' 得意先コードを入力してください\r\n' 受注の明細を表示する\r\n"_s;
+    QByteArray cut = in(japanese.repeated(20), "932");
+    cut.append("\xfd"); // one byte that is no character among hundreds that are
+    const struct
+    {
+        const char* what;
+        std::vector<QByteArray> files;
+        int codePage;
+    } cases[] = {
+        {"short Japanese", {in(u"' 終了する"_s, "932")}, 932},
+        {"Japanese with one bad byte", {cut}, 932},
+        {"ASCII only", {QByteArray("Attribute VB_Name = \"Module1\"\r\n")}, 932},
+        {"nothing", {}, 932},
+        {"German",
+         {in(u"' Öffnet die Datei und prüft die Größe der Übergabe für Müller\r\n"_s.repeated(3), "1252")},
+         1252},
+        {"Russian",
+         {in(u"' Сохраняет остатки на складе и пишет журнал учёта товаров\r\n"_s.repeated(3), "1251")},
+         1251},
+        {"UTF-8 without a mark", {in(japanese, "UTF-8")}, 65001},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString how;
+        EXPECT_EQ(guessCodePage(c.files, &how), c.codePage) << how.toStdString();
+        EXPECT_FALSE(how.isEmpty());
+    }
 }
