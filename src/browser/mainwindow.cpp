@@ -326,6 +326,11 @@ QString MainWindow::codePageName(int codePage)
 
 void MainWindow::setCodePage(const QString& choice)
 {
+    bool number = false;
+    const int codePage = choice.toInt(&number);
+    const auto& supported = platform::CodePage::supported();
+    if (choice != u"auto"_s && (!number || std::find(supported.begin(), supported.end(), codePage) == supported.end()))
+        return; // no entry of the menu gives it
     m_state.code_page = choice;
     m_settings.put(settings::SettingsStore::Setting::CodePage, choice);
     showCodePageChoice();
@@ -707,6 +712,7 @@ void MainWindow::menu_file_cmtall()
     if (!settings::SettingsStore::canStore(m_state.save_dir))
         m_settings.sayCannotStore(settings::SettingsStore::Setting::SaveDir);
     widgets::BusyGuard busy(this);
+    platform::CodePage::takeLostCharacters(); // only what these writes lose is said
 
     // At most 1002 files, as many as the command line was ever given; every file when all
     // items are shown.

@@ -512,8 +512,9 @@ bool useCodePage(const QString& value, const Arguments& args)
         } else if (const auto bytes = platform::readFileBytes(input)) {
             codePage = platform::guessCodePage({*bytes}, &how);
         }
-        platform::CodePage::setActive(codePage);
-        printErr(u"kivradoc: 文字コード %1 で読みます (%2)"_s.arg(codePage).arg(how));
+        if (!platform::CodePage::setActive(codePage)) // a code page this system cannot convert
+            platform::CodePage::setActive(932);
+        printErr(u"kivradoc: 文字コード %1 で読みます (%2)"_s.arg(platform::CodePage::active()).arg(how));
         return true;
     }
     bool ok = false;
@@ -619,7 +620,10 @@ int main(int argc, char** argv)
             return usageError(u"--codepage に指定できるのは "_s + codePageList() + u" か auto です: "_s +
                               *args.codePage);
         const int exitCode = command.run(args);
-        if (platform::CodePage::takeLostCharacters())
+        // Only these write code page text; the others write UTF-8.
+        const bool writesCodePage =
+            QStringList{u"controls"_s, u"custom"_s, u"info"_s, u"comment"_s, u"comments"_s}.contains(args.command);
+        if (platform::CodePage::takeLostCharacters() && writesCodePage)
             printErr(u"kivradoc: 注意: 文字コード %1 にない文字を \"?\" として書き込みました"_s.arg(
                 platform::CodePage::active()));
         return exitCode;

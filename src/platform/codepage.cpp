@@ -78,6 +78,13 @@ const Layout* layoutOf(int codePage)
 
 std::atomic<const Layout*> g_active{&kLayouts[0]};
 std::atomic<bool> g_lost{false};
+thread_local int t_quiet = 0; // CodePage::Quiet objects standing on this thread
+
+void markLost()
+{
+    if (t_quiet == 0)
+        g_lost.store(true, std::memory_order_relaxed);
+}
 
 const Layout& activeLayout()
 {
@@ -134,12 +141,32 @@ iconv_t encoder(const Layout& layout)
 
 } // namespace
 
+namespace {
+
+// Whether the C library converts the code page both ways (a system may lack some of its tables).
+bool available(const Layout& layout)
+{
+    if (layout.shape == Shape::Utf8)
+        return true;
+    constexpr const char* kUtf16 = (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) ? "UTF-16LE" : "UTF-16BE";
+    for (const bool toBytes : {false, true}) {
+        const iconv_t cd = toBytes ? iconv_open(layout.iconvName, kUtf16) : iconv_open(kUtf16, layout.iconvName);
+        if (cd == iconv_t(-1))
+            return false;
+        iconv_close(cd);
+    }
+    return true;
+}
+
+} // namespace
+
 const std::vector<int>& CodePage::supported()
 {
     static const std::vector<int> codePages = [] {
         std::vector<int> all;
         for (const Layout& l : kLayouts)
-            all.push_back(l.codePage);
+            if (available(l))
+                all.push_back(l.codePage);
         return all;
     }();
     return codePages;
@@ -148,6 +175,16 @@ const std::vector<int>& CodePage::supported()
 int CodePage::active()
 {
     return activeLayout().codePage;
+}
+
+CodePage::Quiet::Quiet()
+{
+    ++t_quiet;
+}
+
+CodePage::Quiet::~Quiet()
+{
+    --t_quiet;
 }
 
 bool CodePage::takeLostCharacters()
@@ -293,7 +330,7 @@ QString decodeWithIconv(const char* data, qsizetype size)
 bool CodePage::setActive(int codePage)
 {
     const Layout* layout = layoutOf(codePage);
-    if (!layout)
+    if (!layout || std::find(supported().begin(), supported().end(), codePage) == supported().end())
         return false;
     // The tables are made before the switch, so that no reader sees a half-made one.
     const DecodeTables* t = layout->shape == Shape::Utf8 ? nullptr : &tablesOf(*layout);
@@ -448,16 +485,16 @@ bool encodeWithIconv(const Layout& layout, QStringView text, QByteArray& out)
 void encodeWithIconv(QStringView text, QByteArray& out)
 {
     if (encodeWithIconv(activeLayout(), text, out))
-        g_lost.store(true, std::memory_order_relaxed);
+        markLost();
 }
 
 QByteArray CodePage::encode932(QStringView text)
 {
+    const Quiet quiet;
     if (active() == 932)
         return encode(text);
     QByteArray out;
-    if (encodeWithIconv(kLayouts[0], text, out))
-        g_lost.store(true, std::memory_order_relaxed);
+    encodeWithIconv(kLayouts[0], text, out);
     return out;
 }
 
@@ -556,7 +593,7 @@ char* encodeUtf8(QStringView text, char* d)
                 *d++ = char(0x80 | (c & 0x3F));
             } else {
                 *d++ = '?';
-                g_lost.store(true, std::memory_order_relaxed);
+                markLost();
             }
         } else if (c < 0x800) {
             *d++ = char(0xC0 | (c >> 6));
@@ -591,7 +628,7 @@ char* CodePage::encodeInto(QStringView text, char* d)
             if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1]))
                 ++i;
             *d++ = '?';
-            g_lost.store(true, std::memory_order_relaxed);
+            markLost();
             continue;
         }
         if (!cache)
@@ -601,7 +638,7 @@ char* CodePage::encodeInto(QStringView text, char* d)
         if (key & 0xFF)
             *d++ = char(key & 0xFF);
         else if (key == std::uint16_t('?' << 8) && c != u'?')
-            g_lost.store(true, std::memory_order_relaxed);
+            markLost();
     }
     return d;
 }
@@ -673,6 +710,7 @@ size_t asciiRun(const unsigned char* s, const unsigned char* end)
 
 char* CodePage::recodeInto(std::string_view text, char* d)
 {
+    Q_ASSERT(active() == 932); // the bytes are read with code page 932's table
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const auto* const end = s + text.size();
     const DecodeTables& t = tables932();
@@ -702,6 +740,8 @@ char* CodePage::recodeInto(std::string_view text, char* d)
         *d++ = char(key >> 8);
         if (key & 0xFF)
             *d++ = char(key & 0xFF);
+        else if (key == std::uint16_t('?' << 8))
+            markLost(); // no byte of the text is "?" here: ASCII went past above
     }
     return d;
 }

@@ -29,7 +29,19 @@ public:
     /// The most bytes one UTF-16 unit takes in any code page (UTF-8: three).
     static constexpr qsizetype kMaxBytesPerUnit = 3;
 
-    /// Code page 932 whichever code page is active: Kivra's own settings file is kept in it.
+    /// While one stands, this thread's encoding marks no character as lost: for bytes that are
+    /// compared (sort keys), not written.
+    class Quiet
+    {
+    public:
+        Quiet();
+        ~Quiet();
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+    };
+
+    /// Code page 932 whichever code page is active: Kivra's own settings file is kept in it (a
+    /// character it cannot hold is not reported as lost: the settings store says so itself).
     static QByteArray encode932(QStringView text);
     static QString decode932(const QByteArray& bytes);
 

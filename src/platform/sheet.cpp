@@ -82,6 +82,7 @@ void Sheet::stableSortByKeys(std::vector<int>& rows, const std::vector<int>& key
     // Every key cell encoded once into one buffer; the comparisons then run on bytes.
     const size_t keys = keyColumns.size();
     QByteArray bytes;
+    const CodePage::Quiet quiet; // sort keys: compared, never written
     std::vector<std::pair<qsizetype, qsizetype>> spans(rows.size() * keys);
     for (size_t i = 0; i < rows.size(); ++i)
         for (size_t k = 0; k < keys; ++k) {
@@ -182,6 +183,7 @@ void Sheet::sortRows(const std::vector<int>& keyColumns, const std::vector<Sorte
     };
     std::vector<Piece> pieces;
     const int keyColumn = keyColumns.front();
+    const CodePage::Quiet quiet; // keys compared, never written
     for (size_t b = 0; b + 1 < bounds.size(); ++b)
         for (int at = bounds[b]; at < bounds[b + 1];) {
             QByteArray key = CodePage::encode(cell(sequence[size_t(at)], keyColumn));

@@ -230,9 +230,12 @@ void CommentWindow::saveList(bool openAfterwards)
 {
     if (m_list.rows.rowCount() > 0) {
         QString path;
-        output::PutCmtFile(m_services, platform::trimText(fileLabel()), platform::trimText(formLabel()), m_list.rows,
-                           openAfterwards, path);
-        sayLostCharacters(this);
+        platform::CodePage::takeLostCharacters(); // only what this write loses is said
+        const output::CommentSave saved =
+            output::PutCmtFile(m_services, platform::trimText(fileLabel()), platform::trimText(formLabel()),
+                               m_list.rows, openAfterwards, path);
+        if (saved.outcome == output::CommentSave::Written)
+            sayLostCharacters(this);
     }
     followSaveDir(m_services.state);
 }

@@ -52,6 +52,7 @@ std::optional<QString> exportTextFile(QWidget* window, platform::Interaction& in
     if (!ok)
         return std::nullopt;
     widgets::BusyGuard busy(window);
+    platform::CodePage::takeLostCharacters(); // only what this write loses is said
     output::TabTextSink sink(leading);
     write(sink);
     const bool written = output::writeTextFile(interaction, sink.bytes(), path);

@@ -1,3 +1,4 @@
+#include "support/filesnapshot.h"
 #include "support/fixtures.h"
 #include "support/kivradocrun.h"
 
@@ -259,4 +260,25 @@ TEST(Kivradoc, AControlListWithoutRowsWritesNothing)
     const Outcome toStdout = kivradoc({u"controls"_s, vbp});
     EXPECT_EQ(toStdout.exitCode, 0);
     EXPECT_TRUE(toStdout.out.isEmpty());
+}
+
+// A "?" is said only when a text file lost a character: sorting a project's paths in a folder
+// code page 932 has no code for ("ü") loses nothing, and the UTF-8 outputs lose nothing.
+TEST(Kivradoc, OnlyACharacterLostInAWrittenFileIsSaid)
+{
+    TempProject work;
+    const QString dir = work.path(u"jürgen/"_s);
+    ASSERT_TRUE(kivra::test::copyTreeWithFixedTimes(kivra::test::samplesDir(), dir));
+    const QString vbp = dir + u"Sample.vbp"_s;
+    const QString lost = u"kivradoc: 注意: 文字コード 932 にない文字を \"?\" として書き込みました\n"_s;
+    for (const QString& command : {u"tree"_s, u"json"_s, u"xref"_s, u"check"_s, u"custom"_s}) {
+        const Outcome run = kivradoc({command, vbp});
+        EXPECT_EQ(run.exitCode, 0) << command.toStdString();
+        EXPECT_EQ(run.err, QString()) << command.toStdString();
+    }
+    // The control list holds the folder's path: its "ü" is written as "?", and said.
+    const Outcome controls = kivradoc({u"controls"_s, vbp});
+    EXPECT_EQ(controls.exitCode, 0);
+    EXPECT_EQ(controls.err, lost);
+    EXPECT_TRUE(controls.out.contains("/J?RGEN/"));
 }
