@@ -522,6 +522,49 @@ bool useCodePage(const QString& value, const Arguments& args)
     return ok && platform::CodePage::setActive(codePage);
 }
 
+// Which options each command takes: -o for a single output file, -d for a directory; and
+// whether it writes text in the code page (the others write UTF-8).
+struct Command
+{
+    const char16_t* name;
+    int (*run)(const Arguments&);
+    bool takesOutput;
+    bool needsDirectory;
+    bool writesCodePage;
+};
+
+const Command kCommands[] = {
+    {u"tree", commandTree, false, false, false},      {u"controls", commandControls, true, false, true},
+    {u"custom", commandCustom, true, false, true},    {u"info", commandInfo, true, false, true},
+    {u"comment", commandComment, true, false, true},  {u"comments", commandComments, false, true, true},
+    {u"report", commandReport, false, true, false},   {u"json", commandJson, true, false, false},
+    {u"xref", commandXref, true, false, false},       {u"check", commandCheck, true, false, false},
+    {u"metrics", commandMetrics, true, false, false},
+};
+
+// What is wrong with the options given to command, or nothing.
+std::optional<QString> optionError(const Command& command, const Arguments& args)
+{
+    if (args.input.isEmpty())
+        return u"入力ファイルを指定してください"_s;
+    if (args.output && !command.takesOutput)
+        return args.command + u" に -o は指定できません"_s;
+    if (args.directory && !command.needsDirectory)
+        return args.command + u" に -d は指定できません"_s;
+    if (!args.directory && command.needsDirectory)
+        return args.command + u" には -d DIR を指定してください"_s;
+    if ((args.format || args.failOn || args.config || !args.disable.isEmpty()) && args.command != u"check"_s)
+        return args.command + u" に --format、--fail-on、--config、--disable は指定できません"_s;
+    if (args.format && *args.format != u"text"_s && *args.format != u"tsv"_s && *args.format != u"sarif"_s)
+        return u"--format に指定できるのは text、tsv、sarif のどれかです: "_s + *args.format;
+    for (const QString& rule : args.disable)
+        if (!code::isRuleName(rule))
+            return u"--disable に指定した規則がありません: "_s + rule;
+    if (args.failOn && *args.failOn != u"error"_s && *args.failOn != u"warning"_s && *args.failOn != u"note"_s)
+        return u"--fail-on に指定できるのは error、warning、note のどれかです: "_s + *args.failOn;
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -580,50 +623,16 @@ int main(int argc, char** argv)
         }
     }
 
-    // Which options each command takes: -o for a single output file, -d for a directory.
-    struct Command
-    {
-        const char16_t* name;
-        int (*run)(const Arguments&);
-        bool takesOutput;
-        bool needsDirectory;
-    };
-    const Command commands[] = {
-        {u"tree", commandTree, false, false},      {u"controls", commandControls, true, false},
-        {u"custom", commandCustom, true, false},   {u"info", commandInfo, true, false},
-        {u"comment", commandComment, true, false}, {u"comments", commandComments, false, true},
-        {u"report", commandReport, false, true},   {u"json", commandJson, true, false},
-        {u"xref", commandXref, true, false},       {u"check", commandCheck, true, false},
-        {u"metrics", commandMetrics, true, false},
-    };
-    for (const Command& command : commands) {
+    for (const Command& command : kCommands) {
         if (args.command != QStringView(command.name))
             continue;
-        if (args.input.isEmpty())
-            return usageError(u"入力ファイルを指定してください"_s);
-        if (args.output && !command.takesOutput)
-            return usageError(args.command + u" に -o は指定できません"_s);
-        if (args.directory && !command.needsDirectory)
-            return usageError(args.command + u" に -d は指定できません"_s);
-        if (!args.directory && command.needsDirectory)
-            return usageError(args.command + u" には -d DIR を指定してください"_s);
-        if ((args.format || args.failOn || args.config || !args.disable.isEmpty()) && args.command != u"check"_s)
-            return usageError(args.command + u" に --format、--fail-on、--config、--disable は指定できません"_s);
-        if (args.format && *args.format != u"text"_s && *args.format != u"tsv"_s && *args.format != u"sarif"_s)
-            return usageError(u"--format に指定できるのは text、tsv、sarif のどれかです: "_s + *args.format);
-        for (const QString& rule : args.disable)
-            if (!code::isRuleName(rule))
-                return usageError(u"--disable に指定した規則がありません: "_s + rule);
-        if (args.failOn && *args.failOn != u"error"_s && *args.failOn != u"warning"_s && *args.failOn != u"note"_s)
-            return usageError(u"--fail-on に指定できるのは error、warning、note のどれかです: "_s + *args.failOn);
+        if (const auto why = optionError(command, args))
+            return usageError(*why);
         if (args.codePage && !useCodePage(*args.codePage, args))
             return usageError(u"--codepage に指定できるのは "_s + codePageList() + u" か auto です: "_s +
                               *args.codePage);
         const int exitCode = command.run(args);
-        // Only these write code page text; the others write UTF-8.
-        const bool writesCodePage =
-            QStringList{u"controls"_s, u"custom"_s, u"info"_s, u"comment"_s, u"comments"_s}.contains(args.command);
-        if (platform::CodePage::takeLostCharacters() && writesCodePage)
+        if (platform::CodePage::takeLostCharacters() && command.writesCodePage)
             printErr(u"kivradoc: 注意: 文字コード %1 にない文字を \"?\" として書き込みました"_s.arg(
                 platform::CodePage::active()));
         return exitCode;

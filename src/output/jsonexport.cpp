@@ -229,6 +229,22 @@ void writeFindings(JsonOut& out, const engine::ProjectReport& report, const code
     out.endArray();
 }
 
+// A procedure's metrics, or null for a procedure whose code was not read.
+void writeMetrics(JsonOut& out, const code::Procedure* p)
+{
+    if (!p) {
+        out.null();
+        return;
+    }
+    out.beginObject();
+    out.memberNumber("commentLines", p->metrics.commentLines);
+    out.memberNumber("complexity", p->metrics.complexity);
+    out.memberNumber("nesting", p->metrics.nesting);
+    out.memberNumber("parameters", qsizetype(p->params.size()));
+    out.memberNumber("statements", p->statements);
+    out.endObject();
+}
+
 void writeFile(JsonOut& out, const engine::ProjectReport& report, const code::ProjectCode& code, size_t index)
 {
     const engine::ReportFile& f = report.files[index];
@@ -284,18 +300,7 @@ void writeFile(JsonOut& out, const engine::ProjectReport& report, const code::Pr
         out.key("live");
         out.boolean(target < 0 || code.live[size_t(target)]);
         out.key("metrics");
-        if (procedure < 0) {
-            out.null();
-        } else {
-            const code::Procedure& cp = c.code.procedures[size_t(procedure)];
-            out.beginObject();
-            out.memberNumber("commentLines", cp.metrics.commentLines);
-            out.memberNumber("complexity", cp.metrics.complexity);
-            out.memberNumber("nesting", cp.metrics.nesting);
-            out.memberNumber("parameters", qsizetype(cp.params.size()));
-            out.memberNumber("statements", cp.statements);
-            out.endObject();
-        }
+        writeMetrics(out, procedure < 0 ? nullptr : &c.code.procedures[size_t(procedure)]);
         out.member("name", p.name);
         out.member("scope", p.scope);
         out.key("static");
@@ -377,6 +382,48 @@ void writeTypes(JsonOut& out, const engine::ProjectReport& report)
     out.endArray();
 }
 
+// The project's own values: its files' names, its title, its version block.
+void writeProject(JsonOut& out, const engine::ProjectReport& report)
+{
+    const engine::ProjectValues& v = report.values;
+    out.beginObject();
+    out.member("exeName", engine::unquotedValue(v.proj_exename));
+    out.member("file", report.projectFile);
+    out.member("name", report.name);
+    out.member("title", report.title);
+    out.key("version");
+    out.beginObject();
+    out.memberNumber("major", v.ver_major);
+    out.memberNumber("minor", v.ver_minor);
+    out.memberNumber("revision", v.ver_revision);
+    out.member("text", v.versionText());
+    out.endObject();
+    out.key("versionInfo");
+    out.beginObject();
+    out.member("comments", engine::unquotedValue(v.ver_comments));
+    out.member("companyName", engine::unquotedValue(v.ver_company));
+    out.member("fileDescription", engine::unquotedValue(v.ver_filedesc));
+    out.member("legalCopyright", engine::unquotedValue(v.ver_copyright));
+    out.member("legalTrademarks", engine::unquotedValue(v.ver_trademarks));
+    out.member("productName", engine::unquotedValue(v.ver_product));
+    out.endObject();
+    out.endObject();
+}
+
+void writeReferences(JsonOut& out, const engine::ProjectReport& report)
+{
+    out.beginArray();
+    for (const engine::ProjectReference& r : report.references) {
+        out.beginObject();
+        out.member("description", r.description);
+        out.member("file", r.file);
+        out.member("guid", r.guid);
+        out.member("version", r.version);
+        out.endObject();
+    }
+    out.endArray();
+}
+
 } // namespace
 
 bool writeProjectJson(const engine::ProjectReport& report, const code::ProjectCode& code,
@@ -408,28 +455,7 @@ bool writeProjectJson(const engine::ProjectReport& report, const code::ProjectCo
     writeTotals(out, code::metricTotals(code));
 
     out.key("project");
-    out.beginObject();
-    out.member("exeName", engine::unquotedValue(v.proj_exename));
-    out.member("file", report.projectFile);
-    out.member("name", report.name);
-    out.member("title", report.title);
-    out.key("version");
-    out.beginObject();
-    out.memberNumber("major", v.ver_major);
-    out.memberNumber("minor", v.ver_minor);
-    out.memberNumber("revision", v.ver_revision);
-    out.member("text", v.versionText());
-    out.endObject();
-    out.key("versionInfo");
-    out.beginObject();
-    out.member("comments", engine::unquotedValue(v.ver_comments));
-    out.member("companyName", engine::unquotedValue(v.ver_company));
-    out.member("fileDescription", engine::unquotedValue(v.ver_filedesc));
-    out.member("legalCopyright", engine::unquotedValue(v.ver_copyright));
-    out.member("legalTrademarks", engine::unquotedValue(v.ver_trademarks));
-    out.member("productName", engine::unquotedValue(v.ver_product));
-    out.endObject();
-    out.endObject();
+    writeProject(out, report);
 
     out.key("publicConstants");
     writePublicRows(out, report, engine::kInfoConstants, {"name", "value", "comment"});
@@ -438,16 +464,7 @@ bool writeProjectJson(const engine::ProjectReport& report, const code::ProjectCo
     out.key("publicVariables");
     writePublicRows(out, report, engine::kInfoVariables, {"name", "type", "comment"});
     out.key("references");
-    out.beginArray();
-    for (const engine::ProjectReference& r : report.references) {
-        out.beginObject();
-        out.member("description", r.description);
-        out.member("file", r.file);
-        out.member("guid", r.guid);
-        out.member("version", r.version);
-        out.endObject();
-    }
-    out.endArray();
+    writeReferences(out, report);
     out.key("totals");
     out.beginObject();
     out.memberNumber("files", qsizetype(report.files.size()));
