@@ -16,16 +16,6 @@ namespace kivra::code {
 namespace {
 
 // The names of a form's controls, each once: an array's elements share their name.
-bool sameName(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (platform::upperChar(a[i].unicode()) != platform::upperChar(b[i].unicode()))
-            return false;
-    return true;
-}
-
 struct ControlNames
 {
     QStringList names;

@@ -47,16 +47,6 @@ QString howText(How how)
 
 namespace {
 
-bool sameName(QStringView a, QStringView b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && upperChar(a[i].unicode()) != upperChar(b[i].unicode()))
-            return false;
-    return true;
-}
-
 // The reserved words of the language: never a name of the project.
 bool isKeyword(const Token& t)
 {

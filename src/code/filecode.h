@@ -33,6 +33,17 @@ inline NameKey nameKey(QStringView name)
     return h;
 }
 
+/// Whether two names are the same name, as VB compares names: without case.
+inline bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && platform::upperChar(a[i].unicode()) != platform::upperChar(b[i].unicode()))
+            return false;
+    return true;
+}
+
 /// A name key is its own hash: its bits are spread already.
 struct NameKeyHash
 {
