@@ -55,16 +55,24 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(kivra::widgets::programIcon());
     // The desktop matches the running windows to the installed entry by this name.
     QGuiApplication::setDesktopFileName(u"io.github.kivradev.Kivra"_s);
-    kivra::widgets::installJapaneseQtTranslation();
 
-    kivra::settings::RunState state;
     kivra::widgets::QtInteraction interaction;
     kivra::settings::SettingsStore settings(interaction);
     kivra::widgets::ProcessLauncher launcher;
-    kivra::browser::MainWindow window(state, settings, interaction, launcher);
-    interaction.setParent(&window);
-
     // A project named on the command line is opened instead of asking for one.
     const QStringList args = QApplication::arguments();
-    return window.run(args.size() > 1 ? args.at(1) : QString());
+    QString project = args.size() > 1 ? args.at(1) : QString();
+    // A change of language ends the run of the windows: they are built anew in the new
+    // language, on the project they showed.
+    for (;;) {
+        kivra::widgets::useLanguage(kivra::platform::languageFor(settings.language()));
+        kivra::settings::RunState state;
+        kivra::browser::MainWindow window(state, settings, interaction, launcher);
+        interaction.setParent(&window);
+        const int exitCode = window.run(project);
+        interaction.setParent(nullptr);
+        if (!window.languageChanged())
+            return exitCode;
+        project = window.projectPath();
+    }
 }

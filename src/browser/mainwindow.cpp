@@ -23,6 +23,7 @@
 #include "platform/paths.h"
 #include "platform/textrules.h"
 #include "platform/textwriter.h"
+#include "platform/uitext.h"
 #include "settings/settingsstore.h"
 #include "widgets/busyguard.h"
 #include "widgets/menuentry.h"
@@ -65,43 +66,61 @@ namespace {
 // Every word the main window shows.
 namespace text {
 const QString kDesignCaption = u"Tesvik"_s;
-const QString kOpenFilter = u"ﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙ(*.vbp)|*.vbp"_s;
-const QString kOpen = u"ﾌﾟﾛｼﾞｪｸﾄを開く(&O)"_s;
-const QString kCommentAll = u"ｺﾒﾝﾄﾌｧｲﾙ一括生成(&A)"_s;
-const QString kReport = u"HTMLレポートを作成(&H)..."_s;
-const QString kReportFolder = u"HTMLレポートの出力先フォルダ"_s;
-const QString kReportFailed = u"HTMLレポートを作成できませんでした。\n%1"_s;
-const QString kReportNotOpened = u"HTMLレポートを作成しましたが、ブラウザで開けませんでした。\n%1"_s;
-const QString kMenuView = u"表示(&V)"_s;
-const QString kComment = u"ｺﾒﾝﾄ(&R)"_s;
-const QString kProjectInfo = u"ﾌﾟﾛｼﾞｪｸﾄ情報(&P)"_s;
-const QString kCustom = u"ｶｽﾀﾑｺﾝﾄﾛｰﾙ(&C)"_s;
-const QString kViewOptions = u"ｵﾌﾟｼｮﾝ(&O)"_s;
-const QString kMenuOptions = u"ｵﾌﾟｼｮﾝ(&O)"_s;
-const QString kRegister = u"ｱﾌﾟﾘｹｰｼｮﾝ登録(&A)"_s;
-const QString kAllItems = u"VB5/6の項目も表示(&V)"_s;
-const QString kViewEntries[4] = {u"ﾘｽﾄ表示(&L)"_s, u"ﾃｷｽﾄのみ(&T)"_s, u"ﾃｷｽﾄと線(&L)"_s, u"ﾃｷｽﾄと線と ｱｲｺﾝ(&I)"_s};
-const QString kViewButtons[4] = {u"ﾘｽﾄ表示"_s, u"ﾃｷｽﾄのみ"_s, u"ﾃｷｽﾄと線"_s, u"ｱｲｺﾝ"_s};
-const QString kToolButtons[4] = {u"ｺﾒﾝﾄ"_s, u"Proj情報"_s, u"ｶｽﾀﾑCtl"_s, u"ｺｰﾄﾞ診断"_s};
-const QString kCodeCheck = u"コード診断(&D)..."_s;
-const QString kCodePageMenu = u"文字コード"_s;
-const QString kCodePageAuto = u"自動判別"_s;
-const QString kCodePageShown = u"文字コード: %1"_s;
-const QString kCodePageGuessed = u"文字コード: %1 (自動判別)"_s;
-const QStringList kGridHeaders = {u"ファイル名"_s,   u"親"_s,   u"コントロール名"_s,
-                                  u"キャプション"_s, u"種類"_s, u"Path"_s};
-const QString kNoEventProcedure = u" にはイベントプロシージャは有りません"_s;
-const QString kSetProgramPath = u"アプリの実行ファイルのパスを設定してください"_s;
-const QString kCommentFilesFailed = u"次のコメントファイルを保存できませんでした。\n%1"_s;
-const QString kRegisterFirst = u"アプリケーションの登録を行って下さい"_s;
-const QString kProjectUnreadable = u"プロジェクトファイルを読み込めませんでした。\n%1"_s;
-const QString kNoticeUnreadable = u"読み込めなかったファイルが %1 個あります（クリックで一覧）"_s;
-const QString kNoticeUnreadableList = u"次のファイルを読み込めませんでした。\n%1"_s;
-const QString kNoticeNothingRecognised =
-    u"プロジェクトファイルに読み取れる行がありません（VB のプロジェクトファイルではないかもしれません）"_s;
-const QString kNoticeCancelled = u"読み込みを中止しました"_s;
-const QString kNoticeHidden =
-    u"%1が表示されていません（ｵﾌﾟｼｮﾝの「VB5/6の項目も表示」で表示します。クリックでも切り替わります）"_s;
+const platform::UiText kOpenFilter{QT_TRANSLATE_NOOP("Kivra", "ﾌﾟﾛｼﾞｪｸﾄﾌｧｲﾙ(*.vbp)|*.vbp")};
+const platform::UiText kOpen{QT_TRANSLATE_NOOP("Kivra", "ﾌﾟﾛｼﾞｪｸﾄを開く(&O)")};
+const platform::UiText kCommentAll{QT_TRANSLATE_NOOP("Kivra", "ｺﾒﾝﾄﾌｧｲﾙ一括生成(&A)")};
+const platform::UiText kReport{QT_TRANSLATE_NOOP("Kivra", "HTMLレポートを作成(&H)...")};
+const platform::UiText kReportFolder{QT_TRANSLATE_NOOP("Kivra", "HTMLレポートの出力先フォルダ")};
+const platform::UiText kReportFailed{QT_TRANSLATE_NOOP("Kivra", "HTMLレポートを作成できませんでした。\n%1")};
+const platform::UiText kReportNotOpened{
+    QT_TRANSLATE_NOOP("Kivra", "HTMLレポートを作成しましたが、ブラウザで開けませんでした。\n%1")};
+const platform::UiText kMenuView{QT_TRANSLATE_NOOP("Kivra", "表示(&V)")};
+const platform::UiText kComment{QT_TRANSLATE_NOOP("Kivra", "ｺﾒﾝﾄ(&R)")};
+const platform::UiText kProjectInfo{QT_TRANSLATE_NOOP("Kivra", "ﾌﾟﾛｼﾞｪｸﾄ情報(&P)")};
+const platform::UiText kCustom{QT_TRANSLATE_NOOP("Kivra", "ｶｽﾀﾑｺﾝﾄﾛｰﾙ(&C)")};
+const platform::UiText kViewOptions{QT_TRANSLATE_NOOP("Kivra", "ｵﾌﾟｼｮﾝ(&O)")};
+const platform::UiText kMenuOptions{QT_TRANSLATE_NOOP("Kivra", "ｵﾌﾟｼｮﾝ(&O)")};
+const platform::UiText kRegister{QT_TRANSLATE_NOOP("Kivra", "ｱﾌﾟﾘｹｰｼｮﾝ登録(&A)")};
+const platform::UiText kAllItems{QT_TRANSLATE_NOOP("Kivra", "VB5/6の項目も表示(&V)")};
+const platform::UiText kViewEntries[4] = {
+    QT_TRANSLATE_NOOP("Kivra", "ﾘｽﾄ表示(&L)"), QT_TRANSLATE_NOOP("Kivra", "ﾃｷｽﾄのみ(&T)"),
+    QT_TRANSLATE_NOOP("Kivra", "ﾃｷｽﾄと線(&L)"), QT_TRANSLATE_NOOP("Kivra", "ﾃｷｽﾄと線と ｱｲｺﾝ(&I)")};
+const platform::UiText kViewButtons[4] = {QT_TRANSLATE_NOOP("Kivra", "ﾘｽﾄ表示"), QT_TRANSLATE_NOOP("Kivra", "ﾃｷｽﾄのみ"),
+                                          QT_TRANSLATE_NOOP("Kivra", "ﾃｷｽﾄと線"), QT_TRANSLATE_NOOP("Kivra", "ｱｲｺﾝ")};
+const platform::UiText kToolButtons[4] = {QT_TRANSLATE_NOOP("Kivra", "ｺﾒﾝﾄ"), QT_TRANSLATE_NOOP("Kivra", "Proj情報"),
+                                          QT_TRANSLATE_NOOP("Kivra", "ｶｽﾀﾑCtl"),
+                                          QT_TRANSLATE_NOOP("Kivra", "ｺｰﾄﾞ診断")};
+const platform::UiText kCodeCheck{QT_TRANSLATE_NOOP("Kivra", "コード診断(&D)...")};
+const platform::UiText kCodePageMenu{QT_TRANSLATE_NOOP("Kivra", "文字コード")};
+const platform::UiText kCodePageAuto{QT_TRANSLATE_NOOP("Kivra", "自動判別")};
+const platform::UiText kCodePageShown{QT_TRANSLATE_NOOP("Kivra", "文字コード: %1")};
+const platform::UiText kCodePageGuessed{QT_TRANSLATE_NOOP("Kivra", "文字コード: %1 (自動判別)")};
+// Found by a user in either language, whichever is shown.
+const platform::UiText kLanguageMenu{QT_TRANSLATE_NOOP("Kivra", "言語 / Language")};
+const platform::UiText kLanguageAuto{QT_TRANSLATE_NOOP("Kivra", "自動 (システムの言語)")};
+const platform::UiText kNoEventProcedure{QT_TRANSLATE_NOOP("Kivra", " にはイベントプロシージャは有りません")};
+const platform::UiText kSetProgramPath{QT_TRANSLATE_NOOP("Kivra", "アプリの実行ファイルのパスを設定してください")};
+const platform::UiText kCommentFilesFailed{
+    QT_TRANSLATE_NOOP("Kivra", "次のコメントファイルを保存できませんでした。\n%1")};
+const platform::UiText kRegisterFirst{QT_TRANSLATE_NOOP("Kivra", "アプリケーションの登録を行って下さい")};
+const platform::UiText kProjectUnreadable{
+    QT_TRANSLATE_NOOP("Kivra", "プロジェクトファイルを読み込めませんでした。\n%1")};
+const platform::UiText kNoticeUnreadable{
+    QT_TRANSLATE_NOOP("Kivra", "読み込めなかったファイルが %1 個あります（クリックで一覧）")};
+const platform::UiText kNoticeUnreadableList{QT_TRANSLATE_NOOP("Kivra", "次のファイルを読み込めませんでした。\n%1")};
+const platform::UiText kNoticeNothingRecognised{QT_TRANSLATE_NOOP(
+    "Kivra", "プロジェクトファイルに読み取れる行がありません（VB のプロジェクトファイルではないかもしれません）")};
+const platform::UiText kNoticeCancelled{QT_TRANSLATE_NOOP("Kivra", "読み込みを中止しました")};
+const platform::UiText kNoticeHidden{QT_TRANSLATE_NOOP(
+    "Kivra", "%1が表示されていません（ｵﾌﾟｼｮﾝの「VB5/6の項目も表示」で表示します。クリックでも切り替わります）")};
+
+QStringList gridHeaders()
+{
+    return platform::translated({QT_TRANSLATE_NOOP("Kivra", "ファイル名"), QT_TRANSLATE_NOOP("Kivra", "親"),
+                                 QT_TRANSLATE_NOOP("Kivra", "コントロール名"),
+                                 QT_TRANSLATE_NOOP("Kivra", "キャプション"), QT_TRANSLATE_NOOP("Kivra", "種類")}) +
+           QStringList{u"Path"_s};
+}
 } // namespace text
 
 // Button positions of the toolbar's first row, in twips.
@@ -229,7 +248,7 @@ void MainWindow::buildClientArea()
 
     m_vaSpread1 = new QTableView(area);
     m_vaSpread1->setObjectName(u"vaSpread1"_s);
-    m_gridModel = new ControlGridModel(m_rows, text::kGridHeaders, this);
+    m_gridModel = new ControlGridModel(m_rows, text::gridHeaders(), this);
     m_vaSpread1->setModel(m_gridModel);
     m_vaSpread1->setSelectionBehavior(QAbstractItemView::SelectItems);
     widgets::setUpGridView(m_vaSpread1, this, kColumnWidths);
@@ -283,6 +302,7 @@ void MainWindow::buildMenus()
     m_allItemsAction = add(opt, u"menu_opt_all"_s, text::kAllItems, {}, [this] { setAllItems(!m_state.all_items); });
     m_allItemsAction->setCheckable(true);
     buildCodePageMenu(opt->addMenu(text::kCodePageMenu));
+    buildLanguageMenu(opt->addMenu(text::kLanguageMenu));
 
     dialogs::addHelpMenu(this, m_launcher, m_interaction, m_state, u"menu_Help"_s, u"menu_Help_Help"_s,
                          u"menu_Help_Version"_s);
@@ -308,19 +328,46 @@ void MainWindow::buildCodePageMenu(QMenu* menu)
     m_codePageMenu = menu;
 }
 
+// Each language in its own words, then the system's.
+void MainWindow::buildLanguageMenu(QMenu* menu)
+{
+    menu->setObjectName(u"menu_opt_language"_s);
+    auto* group = new QActionGroup(menu);
+    const QString chosen = m_settings.language();
+    const std::pair<QString, QString> entries[] = {
+        {u"ja"_s, u"日本語"_s}, {u"en"_s, u"English"_s}, {u"auto"_s, text::kLanguageAuto}};
+    for (const auto& [choice, label] : entries) {
+        QAction* action = menu->addAction(label);
+        action->setObjectName(u"menu_opt_language_"_s + choice);
+        action->setCheckable(true);
+        action->setChecked(choice == chosen);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this, [this, choice] { setLanguage(choice); });
+    }
+}
+
+void MainWindow::setLanguage(const QString& choice)
+{
+    m_settings.put(settings::SettingsStore::Setting::Language, choice);
+    if (platform::languageFor(choice) == platform::currentLanguage())
+        return;
+    m_languageChanged = true;
+    endProgram();
+}
+
 QString MainWindow::codePageName(int codePage)
 {
-    static const std::pair<int, const char16_t*> kNames[] = {
-        {932, u"日本語 (Shift-JIS)"},  {1250, u"中央ヨーロッパ"},
-        {1251, u"キリル文字"},         {1252, u"西ヨーロッパ"},
-        {1253, u"ギリシャ語"},         {1254, u"トルコ語"},
-        {1257, u"バルト言語"},         {874, u"タイ語"},
-        {936, u"簡体字中国語 (GBK)"},  {949, u"韓国語"},
-        {950, u"繁体字中国語 (Big5)"}, {65001, u"Unicode (UTF-8)"},
+    static const std::pair<int, const char*> kNames[] = {
+        {932, QT_TRANSLATE_NOOP("Kivra", "日本語 (Shift-JIS)")},  {1250, QT_TRANSLATE_NOOP("Kivra", "中央ヨーロッパ")},
+        {1251, QT_TRANSLATE_NOOP("Kivra", "キリル文字")},         {1252, QT_TRANSLATE_NOOP("Kivra", "西ヨーロッパ")},
+        {1253, QT_TRANSLATE_NOOP("Kivra", "ギリシャ語")},         {1254, QT_TRANSLATE_NOOP("Kivra", "トルコ語")},
+        {1257, QT_TRANSLATE_NOOP("Kivra", "バルト言語")},         {874, QT_TRANSLATE_NOOP("Kivra", "タイ語")},
+        {936, QT_TRANSLATE_NOOP("Kivra", "簡体字中国語 (GBK)")},  {949, QT_TRANSLATE_NOOP("Kivra", "韓国語")},
+        {950, QT_TRANSLATE_NOOP("Kivra", "繁体字中国語 (Big5)")}, {65001, "Unicode (UTF-8)"},
     };
     for (const auto& [number, name] : kNames)
         if (number == codePage)
-            return u"%1 %2"_s.arg(codePage).arg(QStringView(name));
+            return u"%1 %2"_s.arg(codePage).arg(Ui::tr(name));
     return QString::number(codePage);
 }
 
@@ -368,9 +415,11 @@ void MainWindow::startUp(const QString& projectFile)
     move(0, 0);
     // The help file stands beside the program; an installed program finds it under share/.
     const QDir programDir(QCoreApplication::applicationDirPath());
-    m_state.help_file = u"Kivra.html"_s;
+    const QString helpName =
+        platform::currentLanguage() == platform::Language::English ? u"Kivra-en.html"_s : u"Kivra.html"_s;
+    m_state.help_file = helpName;
     for (const QString& candidate :
-         {programDir.filePath(u"Kivra.html"_s), programDir.filePath(u"../share/kivra/Kivra.html"_s)}) {
+         {programDir.filePath(helpName), programDir.filePath(u"../share/kivra/"_s + helpName)}) {
         if (QFileInfo::exists(candidate)) {
             m_state.help_file = QFileInfo(candidate).absoluteFilePath();
             break;
@@ -496,16 +545,16 @@ void MainWindow::loadProject(const QString& vbpPath)
     }
     QStringList notices;
     if (m_state.cancel_flg)
-        notices.append(text::kNoticeCancelled.toHtmlEscaped());
+        notices.append(text::kNoticeCancelled.text().toHtmlEscaped());
     if (!reader.recognisedAnyLine())
-        notices.append(text::kNoticeNothingRecognised.toHtmlEscaped());
+        notices.append(text::kNoticeNothingRecognised.text().toHtmlEscaped());
     if (!m_unreadable.isEmpty())
         notices.append(u"<a href=\"unreadable\">"_s + text::kNoticeUnreadable.arg(m_unreadable.size()).toHtmlEscaped() +
                        u"</a>"_s);
     if (reader.hidden().any())
         notices.append(u"<a href=\"allitems\">"_s + text::kNoticeHidden.arg(reader.hidden().what()).toHtmlEscaped() +
                        u"</a>"_s);
-    m_notice->setText(notices.join(u"　／　"_s));
+    m_notice->setText(notices.join(Ui::tr("　／　")));
 }
 
 void MainWindow::applyViewMode(int mode)

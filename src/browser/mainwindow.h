@@ -86,6 +86,14 @@ public:
     /// Reads projects in choice (a code page's number, or "auto") from now on, stores it and
     /// reads the project again.
     void setCodePage(const QString& choice);
+    /// Shows the windows in choice ("ja", "en" or "auto") from now on and stores it. When that
+    /// changes the language in use, the program's run ends with languageChanged() true: the
+    /// windows are built anew in the new language (the application does so) and the project
+    /// is read again.
+    void setLanguage(const QString& choice);
+    bool languageChanged() const { return m_languageChanged; }
+    /// The project file loaded last; empty before the first.
+    const QString& projectPath() const { return m_projectPath; }
     /// The status bar's text of the code page in use.
     QString codePageText() const;
     /// "1252 西ヨーロッパ": a code page as the menu and the status bar name it.
@@ -138,6 +146,7 @@ private:
     void buildClientArea();
     void buildMenus();
     void buildCodePageMenu(QMenu* menu);
+    void buildLanguageMenu(QMenu* menu);
     void chooseCodePage(const QString& vbpPath);
     void showCodePageChoice();
     void layoutClientArea();
@@ -178,6 +187,7 @@ private:
     QLabel* m_notice = nullptr;
     QLabel* m_codePageLabel = nullptr;
     QMenu* m_codePageMenu = nullptr;
+    bool m_languageChanged = false;
     QStringList m_unreadable;
     /// The project file of the last load, loaded again when the reading changes.
     QString m_projectPath;

@@ -24,7 +24,9 @@
 #include "platform/textfile.h"
 #include "platform/textrules.h"
 #include "platform/textwriter.h"
+#include "platform/uitext.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -42,51 +44,57 @@ namespace {
 
 enum ExitCode { kOk = 0, kFailed = 1, kUsage = 2, kFindings = 3 };
 
-const char kUsageText[] =
-    "使い方: kivradoc <コマンド> <入力> [オプション]\n"
-    "\n"
-    "コマンド:\n"
-    "  tree PROJECT.vbp                読み込んだプロジェクトのツリーを表示します\n"
-    "                                  (UTF-8、1 行に 1 ノード: 字下げ、キー、TAB、テキスト、TAB、画像番号)\n"
-    "  controls PROJECT.vbp [-o FILE]  コントロール一覧ファイル (メイン画面の「ﾃｷｽﾄﾌｧｲﾙに保存」と同じ内容)\n"
-    "  custom PROJECT.vbp [-o FILE]    カスタムコントロール一覧ファイル\n"
-    "  info PROJECT.vbp [-o FILE]      プロジェクト情報ファイル (6 つの一覧)\n"
-    "  comment SOURCE [-o FILE]        1 つのソースファイル (.frm/.bas/.cls) のコメントファイル\n"
-    "  comments PROJECT.vbp -d DIR     全ソースファイルのコメントファイルを DIR に書き込み、\n"
-    "                                  書き込んだパスを 1 行に 1 つ表示します\n"
-    "  report PROJECT.vbp -d DIR       HTML レポート (index.html とファイルごとのページ) を DIR に\n"
-    "                                  書き込み、index.html のパスを表示します (VB5/6 の項目も読みます)\n"
-    "  json PROJECT.vbp [-o FILE]      プロジェクト全体の JSON (UTF-8、VB5/6 の項目も読みます)\n"
-    "  xref PROJECT.vbp [-o FILE]      プロシージャ・変数・定数などの参照箇所の一覧 (UTF-8、TAB 区切り)\n"
-    "  check PROJECT.vbp [--format text|tsv|sarif] [--fail-on error|warning|note]\n"
-    "        [--config FILE] [--disable RULE]... [-o FILE]\n"
-    "                                  使われていないコードや危ない書き方の指摘 (UTF-8)\n"
-    "  metrics PROJECT.vbp [-o FILE]   プロシージャごとの行数・文の数・複雑度・入れ子の深さ\n"
-    "                                  (UTF-8、TAB 区切り)\n"
-    "\n"
-    "オプション:\n"
-    "  -o FILE      出力先のファイル (省略時は標準出力)\n"
-    "  -d DIR       コメントファイルの出力先フォルダ (なければ作成します)\n"
-    "  --format F   check の出力形式: text (既定、1 行に 1 件)、tsv (TAB 区切り)、\n"
-    "               sarif (SARIF 2.1.0)\n"
-    "  --fail-on S  check で、この重さ (error、warning、note) 以上の指摘があれば終了コード 3\n"
-    "  --config F   check で、ini ファイル F の [CHECKS] (Disabled=、ComplexityLimit=、\n"
-    "               StatementLimit=、NestingLimit=) を使います\n"
-    "  --disable R  check で、規則 R を使いません (繰り返し指定できます)\n"
-    "  --codepage N プロジェクトのファイルを読み、TAB 区切りのファイルとコメントファイルを書く\n"
-    "               文字コード: 932 (既定)、1250、1251、1252、1253、1254、1257、874、936、949、\n"
-    "               950、65001 (UTF-8)。auto はファイルの内容から推測し、標準エラーに表示します\n"
-    "  --all-items  VB5/6 の項目 (クラス、ユーザーコントロール、プロパティページ、\n"
-    "               ユーザードキュメント、デザイナ) も読み、100 ファイルの上限なしに読み込みます\n"
-    "  --help       この説明を表示します\n"
-    "  --version    バージョンを表示します\n"
-    "\n"
-    "環境変数 SOURCE_DATE_EPOCH があれば、コメントファイルとレポートの作成日はその時刻 (UTC) になります。\n"
-    "--all-items は tree、controls、custom、info、comments に効きます (report、json、xref、check、"
-    "metrics は常に全項目を読みます)。\n"
-    "\n"
-    "終了コード: 0 成功、1 入力を読めない・出力を書けない、2 使い方の誤り、\n"
-    "            3 check の --fail-on に当たる指摘がある\n";
+const char kUsageText[] = QT_TRANSLATE_NOOP(
+    "Kivra", "使い方: kivradoc <コマンド> <入力> [オプション]\n"
+             "\n"
+             "コマンド:\n"
+             "  tree PROJECT.vbp                読み込んだプロジェクトのツリーを表示します\n"
+             "                                  (UTF-8、1 行に 1 ノード: 字下げ、キー、TAB、テキスト、TAB、画像番号)\n"
+             "  controls PROJECT.vbp [-o FILE]  コントロール一覧ファイル (メイン画面の「ﾃｷｽﾄﾌｧｲﾙに保存」と同じ内容)\n"
+             "  custom PROJECT.vbp [-o FILE]    カスタムコントロール一覧ファイル\n"
+             "  info PROJECT.vbp [-o FILE]      プロジェクト情報ファイル (6 つの一覧)\n"
+             "  comment SOURCE [-o FILE]        1 つのソースファイル (.frm/.bas/.cls) のコメントファイル\n"
+             "  comments PROJECT.vbp -d DIR     全ソースファイルのコメントファイルを DIR に書き込み、\n"
+             "                                  書き込んだパスを 1 行に 1 つ表示します\n"
+             "  report PROJECT.vbp -d DIR       HTML レポート (index.html とファイルごとのページ) を DIR に\n"
+             "                                  書き込み、index.html のパスを表示します (VB5/6 の項目も読みます)\n"
+             "  json PROJECT.vbp [-o FILE]      プロジェクト全体の JSON (UTF-8、VB5/6 の項目も読みます)\n"
+             "  xref PROJECT.vbp [-o FILE]      プロシージャ・変数・定数などの参照箇所の一覧 (UTF-8、TAB 区切り)\n"
+             "  check PROJECT.vbp [--format text|tsv|sarif] [--fail-on error|warning|note]\n"
+             "        [--config FILE] [--disable RULE]... [-o FILE]\n"
+             "                                  使われていないコードや危ない書き方の指摘 (UTF-8)\n"
+             "  metrics PROJECT.vbp [-o FILE]   プロシージャごとの行数・文の数・複雑度・入れ子の深さ\n"
+             "                                  (UTF-8、TAB 区切り)\n"
+             "\n"
+             "オプション:\n"
+             "  -o FILE      出力先のファイル (省略時は標準出力)\n"
+             "  -d DIR       コメントファイルの出力先フォルダ (なければ作成します)\n"
+             "  --format F   check の出力形式: text (既定、1 行に 1 件)、tsv (TAB 区切り)、\n"
+             "               sarif (SARIF 2.1.0)\n"
+             "  --fail-on S  check で、この重さ (error、warning、note) 以上の指摘があれば終了コード 3\n"
+             "  --config F   check で、ini ファイル F の [CHECKS] (Disabled=、ComplexityLimit=、\n"
+             "               StatementLimit=、NestingLimit=) を使います\n"
+             "  --disable R  check で、規則 R を使いません (繰り返し指定できます)\n"
+             "  --codepage N プロジェクトのファイルを読み、TAB 区切りのファイルとコメントファイルを書く\n"
+             "               文字コード: 932 (既定)、1250、1251、1252、1253、1254、1257、874、936、949、\n"
+             "               950、65001 (UTF-8)。auto はファイルの内容から推測し、標準エラーに表示します\n"
+             "  --all-items  VB5/6 の項目 (クラス、ユーザーコントロール、プロパティページ、\n"
+             "               ユーザードキュメント、デザイナ) も読み、100 ファイルの上限なしに読み込みます\n"
+             "  --lang L     書き込むファイルの見出しや種類の言葉とメッセージの言語: ja (既定)、en (英語)\n"
+             "  --help       この説明を表示します\n"
+             "  --version    バージョンを表示します\n"
+             "\n"
+             "環境変数 SOURCE_DATE_EPOCH があれば、コメントファイルとレポートの作成日はその時刻 (UTC) になります。\n"
+             "--all-items は tree、controls、custom、info、comments に効きます (report、json、xref、check、"
+             "metrics は常に全項目を読みます)。\n"
+             "\n"
+             "終了コード: 0 成功、1 入力を読めない・出力を書けない、2 使い方の誤り、\n"
+             "            3 check の --fail-on に当たる指摘がある\n");
+
+void printUsage(std::FILE* to)
+{
+    std::fputs(Ui::tr(kUsageText).toUtf8().constData(), to);
+}
 
 void printErr(const QString& text)
 {
@@ -97,7 +105,7 @@ void printErr(const QString& text)
 int usageError(const QString& why)
 {
     printErr(u"kivradoc: "_s + why);
-    std::fputs(kUsageText, stderr);
+    printUsage(stderr);
     return kUsage;
 }
 
@@ -117,13 +125,13 @@ bool writeStdout(QByteArrayView bytes)
 /// A source file that could not be read: the output is made without it.
 void printReadWarning(const QString& message)
 {
-    printErr(u"kivradoc: 警告: ファイルを読めません: "_s + message);
+    printErr(Ui::tr("kivradoc: 警告: ファイルを読めません: ") + message);
 }
 
 /// The window would write nothing: kivradoc writes nothing either, says so and succeeds.
-int nothingWritten(const QString& list)
+int nothingWritten(const QString& why)
 {
-    printErr(u"kivradoc: "_s + list + u"がないため、何も書き込みませんでした"_s);
+    printErr(u"kivradoc: "_s + why);
     return kOk;
 }
 
@@ -134,13 +142,13 @@ int writeOutput(const std::optional<QString>& outPath,
     if (!outPath) {
         if (produce(putStdout) && flushStdout())
             return kOk;
-        printErr(u"kivradoc: 標準出力に書き込めません"_s);
+        printErr(Ui::tr("kivradoc: 標準出力に書き込めません"));
         return kFailed;
     }
     QString error;
     if (platform::TextWriter::saveStreamed(*outPath, produce, &error))
         return kOk;
-    printErr(u"kivradoc: ファイルを書き込めません: "_s + platform::fileErrorMessage(*outPath, error));
+    printErr(Ui::tr("kivradoc: ファイルを書き込めません: ") + platform::fileErrorMessage(*outPath, error));
     return kFailed;
 }
 int writeOutput(const std::optional<QString>& outPath, const QByteArray& bytes)
@@ -160,6 +168,7 @@ struct Arguments
     std::optional<QString> config;   // check: an ini file whose [CHECKS] to read
     QStringList disable;             // check: rules not to run
     std::optional<QString> codePage; // the code page of the project's files and the text files written
+    std::optional<QString> language; // ja or en: the words of the files written and of the messages
 };
 
 struct LoadedProject
@@ -197,14 +206,14 @@ std::optional<int> loadProject(const Arguments& args, LoadedProject& loaded, con
     reader.setAllItems(args.allItems);
     const bool ok = reader.load(info.absoluteFilePath(), loaded.model);
     if (!ok) {
-        printErr(u"kivradoc: プロジェクトファイルを読めません: "_s + reader.warnings().value(0));
+        printErr(Ui::tr("kivradoc: プロジェクトファイルを読めません: ") + reader.warnings().value(0));
         return kFailed;
     }
     for (const QString& warning : reader.warnings())
         printReadWarning(warning);
     if (reader.hidden().any())
-        printErr(u"kivradoc: 注意: "_s + reader.hidden().what() +
-                 u"を読み込んでいません (--all-items で読み込みます)"_s);
+        printErr(
+            Ui::tr("kivradoc: 注意: %1を読み込んでいません (--all-items で読み込みます)").arg(reader.hidden().what()));
     return std::nullopt;
 }
 
@@ -237,7 +246,7 @@ int commandControls(const Arguments& args)
     if (auto failed = loadProject(args, p, {.rows = rows}))
         return *failed;
     if (rows->rowCount() == 0) {
-        return nothingWritten(u"コントロール一覧に行"_s);
+        return nothingWritten(Ui::tr("コントロール一覧に行がないため、何も書き込みませんでした"));
     }
     const auto title = output::controlListTitle(p.model.rootText());
     output::TabTextSink writer(output::kControlListLeading);
@@ -268,7 +277,7 @@ int commandCustom(const Arguments& args)
     if (auto failed = loadProject(args, p, {.formContents = false}))
         return *failed;
     if (p.state.project.cstm_last < 0) {
-        return nothingWritten(u"カスタムコントロール"_s);
+        return nothingWritten(Ui::tr("カスタムコントロールがないため、何も書き込みませんでした"));
     }
     const auto title = output::customListTitle(p.model.rootText());
     output::TabTextSink writer(output::kCustomListLeading);
@@ -282,12 +291,12 @@ int commandComment(const Arguments& args)
     QString error;
     const auto source = platform::TextFile::read(info.absoluteFilePath(), &error);
     if (!source) {
-        printErr(u"kivradoc: ソースファイルを読めません: "_s + platform::fileErrorMessage(args.input, error));
+        printErr(Ui::tr("kivradoc: ソースファイルを読めません: ") + platform::fileErrorMessage(args.input, error));
         return kFailed;
     }
     const engine::CommentList list = engine::CommentExtractor::extractText(info.fileName(), source->text());
     if (list.rows.rowCount() == 0) {
-        return nothingWritten(u"コメント一覧に行"_s);
+        return nothingWritten(Ui::tr("コメント一覧に行がないため、何も書き込みませんでした"));
     }
     return writeOutput(args.output, output::commentFileBytes(list, output::commentDateNow(), output::commentVersion()));
 }
@@ -301,7 +310,7 @@ int commandComments(const Arguments& args)
     const QString dir = QFileInfo(*args.directory).absoluteFilePath();
     QString reason;
     if (!platform::makeFolder(dir, &reason)) {
-        printErr(u"kivradoc: フォルダを作成できません: "_s + platform::fileErrorMessage(dir, reason));
+        printErr(Ui::tr("kivradoc: フォルダを作成できません: ") + platform::fileErrorMessage(dir, reason));
         return kFailed;
     }
     const QString saveDir = platform::withTrailingSeparator(QDir::toNativeSeparators(dir));
@@ -341,7 +350,7 @@ int commandComments(const Arguments& args)
         if (!outcome.readError.isEmpty())
             printReadWarning(platform::fileErrorMessage(tree.node(files[i]).key, outcome.readError));
         if (outcome.saved.outcome == output::CommentSave::Failed) {
-            printErr(u"kivradoc: ファイルを書き込めません: "_s + outcome.saved.message);
+            printErr(Ui::tr("kivradoc: ファイルを書き込めません: ") + outcome.saved.message);
             result = kFailed;
         } else if (outcome.saved.outcome == output::CommentSave::Written) {
             const QByteArray line = outcome.saved.path.toUtf8() + '\n';
@@ -349,7 +358,7 @@ int commandComments(const Arguments& args)
         }
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        printErr(u"kivradoc: 標準出力に書き込めません"_s);
+        printErr(Ui::tr("kivradoc: 標準出力に書き込めません"));
         result = kFailed;
     }
     return result;
@@ -377,7 +386,7 @@ std::optional<int> buildReport(const Arguments& args, bool keepModel)
     engine::ProjectReport& report = theReport();
     if (!code::buildCodeReport(QFileInfo(args.input).absoluteFilePath(), report, theCode(), nullptr,
                                keepModel ? &theProject().model : nullptr)) {
-        printErr(u"kivradoc: プロジェクトファイルを読めません: "_s + report.warnings.value(0));
+        printErr(Ui::tr("kivradoc: プロジェクトファイルを読めません: ") + report.warnings.value(0));
         return kFailed;
     }
     for (const QString& warning : report.warnings)
@@ -392,19 +401,19 @@ int commandReport(const Arguments& args)
     const output::ReportWrite written =
         output::writeReport(theReport(), theCode(), output::generationDate(), *args.directory);
     if (!written.folderError.isEmpty()) {
-        printErr(u"kivradoc: フォルダを作成できません: "_s + written.folderError);
+        printErr(Ui::tr("kivradoc: フォルダを作成できません: ") + written.folderError);
         return kFailed;
     }
     for (const QString& error : written.errors)
-        printErr(u"kivradoc: ファイルを書き込めません: "_s + error);
+        printErr(Ui::tr("kivradoc: ファイルを書き込めません: ") + error);
     for (const QString& warning : written.warnings)
-        printErr(u"kivradoc: 警告: "_s + warning);
+        printErr(Ui::tr("kivradoc: 警告: ") + warning);
     if (!written.ok)
         return kFailed;
     const QByteArray line = written.index.toUtf8() + '\n';
     if (writeStdout(line))
         return kOk;
-    printErr(u"kivradoc: 標準出力に書き込めません"_s);
+    printErr(Ui::tr("kivradoc: 標準出力に書き込めません"));
     return kFailed;
 }
 
@@ -427,8 +436,9 @@ std::optional<code::CheckSettings> checkSettings(const Arguments& args)
         platform::IniFile ini(*args.config);
         QString error;
         if (!QFileInfo(*args.config).isFile() || !ini.load(&error)) {
-            printErr(u"kivradoc: 設定ファイルを読めません: "_s +
-                     platform::fileErrorMessage(*args.config, error.isEmpty() ? u"ファイルがありません"_s : error));
+            printErr(
+                Ui::tr("kivradoc: 設定ファイルを読めません: ") +
+                platform::fileErrorMessage(*args.config, error.isEmpty() ? Ui::tr("ファイルがありません") : error));
             return std::nullopt;
         }
         settings = code::checkSettingsFrom(ini);
@@ -444,7 +454,7 @@ std::optional<int> readCode(const Arguments& args, code::ProjectCode& code, cons
 {
     engine::ProjectReport& report = theReport();
     if (!code::readProjectCode(QFileInfo(args.input).absoluteFilePath(), report, code, settings)) {
-        printErr(u"kivradoc: プロジェクトファイルを読めません: "_s + report.warnings.value(0));
+        printErr(Ui::tr("kivradoc: プロジェクトファイルを読めません: ") + report.warnings.value(0));
         return kFailed;
     }
     for (const QString& warning : report.warnings)
@@ -496,7 +506,7 @@ QString codePageList()
     QStringList numbers;
     for (const int codePage : platform::CodePage::supported())
         numbers.append(QString::number(codePage));
-    return numbers.join(u"、"_s);
+    return numbers.join(Ui::tr("、"));
 }
 
 // Chooses the code page of --codepage; false when it names none. "auto" guesses it from the
@@ -514,7 +524,7 @@ bool useCodePage(const QString& value, const Arguments& args)
         }
         if (!platform::CodePage::setActive(codePage)) // a code page this system cannot convert
             platform::CodePage::setActive(932);
-        printErr(u"kivradoc: 文字コード %1 で読みます (%2)"_s.arg(platform::CodePage::active()).arg(how));
+        printErr(Ui::tr("kivradoc: 文字コード %1 で読みます (%2)").arg(platform::CodePage::active()).arg(how));
         return true;
     }
     bool ok = false;
@@ -546,22 +556,22 @@ const Command kCommands[] = {
 std::optional<QString> optionError(const Command& command, const Arguments& args)
 {
     if (args.input.isEmpty())
-        return u"入力ファイルを指定してください"_s;
+        return Ui::tr("入力ファイルを指定してください");
     if (args.output && !command.takesOutput)
-        return args.command + u" に -o は指定できません"_s;
+        return Ui::tr("%1 に -o は指定できません").arg(args.command);
     if (args.directory && !command.needsDirectory)
-        return args.command + u" に -d は指定できません"_s;
+        return Ui::tr("%1 に -d は指定できません").arg(args.command);
     if (!args.directory && command.needsDirectory)
-        return args.command + u" には -d DIR を指定してください"_s;
+        return Ui::tr("%1 には -d DIR を指定してください").arg(args.command);
     if ((args.format || args.failOn || args.config || !args.disable.isEmpty()) && args.command != u"check"_s)
-        return args.command + u" に --format、--fail-on、--config、--disable は指定できません"_s;
+        return Ui::tr("%1 に --format、--fail-on、--config、--disable は指定できません").arg(args.command);
     if (args.format && *args.format != u"text"_s && *args.format != u"tsv"_s && *args.format != u"sarif"_s)
-        return u"--format に指定できるのは text、tsv、sarif のどれかです: "_s + *args.format;
+        return Ui::tr("--format に指定できるのは text、tsv、sarif のどれかです: ") + *args.format;
     for (const QString& rule : args.disable)
         if (!code::isRuleName(rule))
-            return u"--disable に指定した規則がありません: "_s + rule;
+            return Ui::tr("--disable に指定した規則がありません: ") + rule;
     if (args.failOn && *args.failOn != u"error"_s && *args.failOn != u"warning"_s && *args.failOn != u"note"_s)
-        return u"--fail-on に指定できるのは error、warning、note のどれかです: "_s + *args.failOn;
+        return Ui::tr("--fail-on に指定できるのは error、warning、note のどれかです: ") + *args.failOn;
     return std::nullopt;
 }
 
@@ -577,8 +587,15 @@ int main(int argc, char** argv)
     QStringList argList;
     for (int i = 1; i < argc; ++i)
         argList.append(QString::fromLocal8Bit(argv[i]));
+    // The language comes first, so that even a usage error is said in it. The translation
+    // needs the application object; Japanese, the default, needs neither.
+    std::optional<QCoreApplication> application;
+    if (const qsizetype at = argList.indexOf(u"--lang"_s); at >= 0 && argList.value(at + 1) == u"en"_s) {
+        application.emplace(argc, argv);
+        platform::useLanguage(platform::Language::English);
+    }
     if (argList.contains(u"--help"_s) || argList.contains(u"-h"_s)) {
-        std::fputs(kUsageText, stdout);
+        printUsage(stdout);
         return kOk;
     }
     if (argList.contains(u"--version"_s)) {
@@ -586,7 +603,7 @@ int main(int argc, char** argv)
         return kOk;
     }
     if (argList.isEmpty())
-        return usageError(u"コマンドを指定してください"_s);
+        return usageError(Ui::tr("コマンドを指定してください"));
 
     Arguments args;
     args.command = argList.takeFirst();
@@ -594,11 +611,11 @@ int main(int argc, char** argv)
         const QString a = argList.takeFirst();
         if (a == u"-o"_s) {
             if (argList.isEmpty() || args.output)
-                return usageError(u"-o の後に出力ファイルを 1 つ指定してください"_s);
+                return usageError(Ui::tr("-o の後に出力ファイルを 1 つ指定してください"));
             args.output = argList.takeFirst();
         } else if (a == u"-d"_s) {
             if (argList.isEmpty() || args.directory)
-                return usageError(u"-d の後に出力フォルダを 1 つ指定してください"_s);
+                return usageError(Ui::tr("-d の後に出力フォルダを 1 つ指定してください"));
             args.directory = argList.takeFirst();
         } else if (a == u"--all-items"_s) {
             args.allItems = true;
@@ -608,18 +625,24 @@ int main(int argc, char** argv)
                                             : a == u"--config"_s  ? args.config
                                                                   : args.codePage;
             if (argList.isEmpty() || value)
-                return usageError(a + u" の後に値を 1 つ指定してください"_s);
+                return usageError(Ui::tr("%1 の後に値を 1 つ指定してください").arg(a));
             value = argList.takeFirst();
+        } else if (a == u"--lang"_s) {
+            if (argList.isEmpty() || args.language)
+                return usageError(Ui::tr("%1 の後に値を 1 つ指定してください").arg(a));
+            args.language = argList.takeFirst();
+            if (*args.language != u"ja"_s && *args.language != u"en"_s)
+                return usageError(Ui::tr("--lang に指定できるのは ja か en です: ") + *args.language);
         } else if (a == u"--disable"_s) {
             if (argList.isEmpty())
-                return usageError(u"--disable の後に規則の名前を指定してください"_s);
+                return usageError(Ui::tr("--disable の後に規則の名前を指定してください"));
             args.disable.append(argList.takeFirst().toLower());
         } else if (a.startsWith(u'-') && a.size() > 1) {
-            return usageError(u"不明なオプションです: "_s + a);
+            return usageError(Ui::tr("不明なオプションです: ") + a);
         } else if (args.input.isEmpty()) {
             args.input = a;
         } else {
-            return usageError(u"入力は 1 つだけ指定してください: "_s + a);
+            return usageError(Ui::tr("入力は 1 つだけ指定してください: ") + a);
         }
     }
 
@@ -629,13 +652,13 @@ int main(int argc, char** argv)
         if (const auto why = optionError(command, args))
             return usageError(*why);
         if (args.codePage && !useCodePage(*args.codePage, args))
-            return usageError(u"--codepage に指定できるのは "_s + codePageList() + u" か auto です: "_s +
-                              *args.codePage);
+            return usageError(
+                Ui::tr("--codepage に指定できるのは %1 か auto です: %2").arg(codePageList(), *args.codePage));
         const int exitCode = command.run(args);
         if (platform::CodePage::takeLostCharacters() && command.writesCodePage)
-            printErr(u"kivradoc: 注意: 文字コード %1 にない文字を \"?\" として書き込みました"_s.arg(
-                platform::CodePage::active()));
+            printErr(Ui::tr("kivradoc: 注意: 文字コード %1 にない文字を \"?\" として書き込みました")
+                         .arg(platform::CodePage::active()));
         return exitCode;
     }
-    return usageError(u"不明なコマンドです: "_s + args.command);
+    return usageError(Ui::tr("不明なコマンドです: ") + args.command);
 }

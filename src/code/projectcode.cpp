@@ -3,6 +3,7 @@
 #include "platform/textrules.h"
 
 #include "platform/parallel.h"
+#include "platform/uitext.h"
 
 #include <QSet>
 
@@ -27,46 +28,72 @@ QString severityText(Severity severity)
     return {};
 }
 
+// What an untyped name is told, by what it names.
+const char* const kUntypedParameter = QT_TRANSLATE_NOOP("Kivra", "引数 %1 に型がありません（Variant になります）");
+const char* const kUntypedVariable = QT_TRANSLATE_NOOP("Kivra", "変数 %1 に型がありません（Variant になります）");
+const char* const kUntypedFunction =
+    QT_TRANSLATE_NOOP("Kivra", "関数 %1 の戻り値に型がありません（Variant になります）");
+
 const std::vector<Rule>& rules()
 {
     static const std::vector<Rule> kRules = {
-        {u"unused-procedure"_s, Severity::Warning, u"使われていないプロシージャ"_s,
-         u"どのイベント、Sub Main、AddressOf、名前による呼び出し、公開されたメンバーからもたどれないプロシージャです。"
-         u"自分自身や使われていないプロシージャだけから呼ばれるものも含みます。"_s},
-        {u"unused-variable"_s, Severity::Warning, u"どこからも参照されない変数"_s,
-         u"宣言の外で一度も参照されない、モジュールレベルまたはローカルの変数です。"_s},
-        {u"unused-parameter"_s, Severity::Note, u"本体で使われない引数"_s,
-         u"プロシージャの本体で使われない引数です（イベント、Implements のメンバー、本体が空のもの、"
-         u"AddressOf や名前で呼ばれるもの、公開されたもの、Property Let/Set の値は除きます）。"_s},
-        {u"unused-constant"_s, Severity::Warning, u"どこからも参照されない定数"_s,
-         u"宣言の外で一度も参照されない定数です（ほかの宣言の中での使用も参照です）。"_s},
-        {u"unused-type"_s, Severity::Warning, u"どこからも参照されないユーザー定義型"_s,
-         u"宣言の外で一度も参照されないユーザー定義型です。"_s},
-        {u"unused-enum"_s, Severity::Warning, u"名前もメンバーも参照されない列挙型"_s,
-         u"名前もメンバーも宣言の外で一度も参照されない列挙型です。"_s},
-        {u"unused-declare"_s, Severity::Warning, u"呼ばれない Declare 文"_s, u"一度も呼ばれない Declare 文です。"_s},
-        {u"orphan-event-handler"_s, Severity::Warning, u"コントロールを削除した後に残ったイベントプロシージャ"_s,
-         u"オブジェクトがファイルにない「オブジェクト名_イベント名」のプロシージャで、どこからも呼ばれないものです。"_s},
-        {u"option-explicit"_s, Severity::Warning, u"Option Explicit のないファイル"_s,
-         u"コードがあるのに Option Explicit のないファイルです。変数名の打ち間違いが新しい変数になります。"_s},
-        {u"implicit-variant"_s, Severity::Note, u"型の宣言がない変数・引数・関数"_s,
-         u"As も型文字もなく、DefInt などの対象でもない変数、引数、関数の戻り値です。Variant になります。"_s},
-        {u"on-error-resume-next"_s, Severity::Warning, u"元に戻さない On Error Resume Next"_s,
-         u"同じプロシージャの後ろに On Error GoTo 0 や On Error GoTo ラベルのない On Error Resume Next です。"
-         u"以後のエラーがすべて無視されます。"_s},
-        {u"goto"_s, Severity::Note, u"GoTo と GoSub"_s, u"On Error のものを除く GoTo 文と GoSub 文です。"_s},
-        {u"stop"_s, Severity::Warning, u"Stop 文"_s, u"Stop 文です。実行ファイルでは実行が終わります。"_s},
-        {u"empty-procedure"_s, Severity::Note, u"中身のないプロシージャ"_s,
-         u"本体に文のないプロシージャです（すべてのプロシージャが空のクラス、つまりインターフェイスは除きます）。"_s},
-        {u"hardcoded-path"_s, Severity::Note, u"絶対パスの文字列"_s,
-         u"ドライブ名から始まる絶対パス（X:\\…）や UNC パス（\\\\サーバー\\…）の文字列です。"_s},
-        {u"complexity"_s, Severity::Warning, u"複雑度が上限を超えるプロシージャ"_s,
-         u"循環的複雑度（1 に If、ElseIf、Case Else 以外の Case、For、Do、While の数を足したもの）が上限"
-         u"（既定 15）を超えるプロシージャです。"_s},
-        {u"long-procedure"_s, Severity::Note, u"文が上限より多いプロシージャ"_s,
-         u"本体の文の数が上限（既定 100）を超えるプロシージャです。"_s},
-        {u"deep-nesting"_s, Severity::Note, u"入れ子が上限より深いプロシージャ"_s,
-         u"If ブロック、Select Case、For、Do、While、With の入れ子が上限（既定 5）を超えるプロシージャです。"_s},
+        {u"unused-procedure"_s, Severity::Warning, QT_TRANSLATE_NOOP("Kivra", "使われていないプロシージャ"),
+         QT_TRANSLATE_NOOP("Kivra",
+                           "どのイベント、Sub "
+                           "Main、AddressOf、名前による呼び出し、公開されたメンバーからもたどれないプロシージャです。"
+                           "自分自身や使われていないプロシージャだけから呼ばれるものも含みます。")},
+        {u"unused-variable"_s, Severity::Warning, QT_TRANSLATE_NOOP("Kivra", "どこからも参照されない変数"),
+         QT_TRANSLATE_NOOP("Kivra", "宣言の外で一度も参照されない、モジュールレベルまたはローカルの変数です。")},
+        {u"unused-parameter"_s, Severity::Note, QT_TRANSLATE_NOOP("Kivra", "本体で使われない引数"),
+         QT_TRANSLATE_NOOP("Kivra",
+                           "プロシージャの本体で使われない引数です（イベント、Implements のメンバー、本体が空のもの、"
+                           "AddressOf や名前で呼ばれるもの、公開されたもの、Property Let/Set の値は除きます）。")},
+        {u"unused-constant"_s, Severity::Warning, QT_TRANSLATE_NOOP("Kivra", "どこからも参照されない定数"),
+         QT_TRANSLATE_NOOP("Kivra", "宣言の外で一度も参照されない定数です（ほかの宣言の中での使用も参照です）。")},
+        {u"unused-type"_s, Severity::Warning, QT_TRANSLATE_NOOP("Kivra", "どこからも参照されないユーザー定義型"),
+         QT_TRANSLATE_NOOP("Kivra", "宣言の外で一度も参照されないユーザー定義型です。")},
+        {u"unused-enum"_s, Severity::Warning, QT_TRANSLATE_NOOP("Kivra", "名前もメンバーも参照されない列挙型"),
+         QT_TRANSLATE_NOOP("Kivra", "名前もメンバーも宣言の外で一度も参照されない列挙型です。")},
+        {u"unused-declare"_s, Severity::Warning, QT_TRANSLATE_NOOP("Kivra", "呼ばれない Declare 文"),
+         QT_TRANSLATE_NOOP("Kivra", "一度も呼ばれない Declare 文です。")},
+        {u"orphan-event-handler"_s, Severity::Warning,
+         QT_TRANSLATE_NOOP("Kivra", "コントロールを削除した後に残ったイベントプロシージャ"),
+         QT_TRANSLATE_NOOP("Kivra", "オブジェクトがファイルにない「オブジェクト名_"
+                                    "イベント名」のプロシージャで、どこからも呼ばれないものです。")},
+        {u"option-explicit"_s, Severity::Warning, QT_TRANSLATE_NOOP("Kivra", "Option Explicit のないファイル"),
+         QT_TRANSLATE_NOOP(
+             "Kivra",
+             "コードがあるのに Option Explicit のないファイルです。変数名の打ち間違いが新しい変数になります。")},
+        {u"implicit-variant"_s, Severity::Note, QT_TRANSLATE_NOOP("Kivra", "型の宣言がない変数・引数・関数"),
+         QT_TRANSLATE_NOOP(
+             "Kivra",
+             "As も型文字もなく、DefInt などの対象でもない変数、引数、関数の戻り値です。Variant になります。")},
+        {u"on-error-resume-next"_s, Severity::Warning, QT_TRANSLATE_NOOP("Kivra", "元に戻さない On Error Resume Next"),
+         QT_TRANSLATE_NOOP(
+             "Kivra",
+             "同じプロシージャの後ろに On Error GoTo 0 や On Error GoTo ラベルのない On Error Resume Next です。"
+             "以後のエラーがすべて無視されます。")},
+        {u"goto"_s, Severity::Note, QT_TRANSLATE_NOOP("Kivra", "GoTo と GoSub"),
+         QT_TRANSLATE_NOOP("Kivra", "On Error のものを除く GoTo 文と GoSub 文です。")},
+        {u"stop"_s, Severity::Warning, QT_TRANSLATE_NOOP("Kivra", "Stop 文"),
+         QT_TRANSLATE_NOOP("Kivra", "Stop 文です。実行ファイルでは実行が終わります。")},
+        {u"empty-procedure"_s, Severity::Note, QT_TRANSLATE_NOOP("Kivra", "中身のないプロシージャ"),
+         QT_TRANSLATE_NOOP(
+             "Kivra",
+             "本体に文のないプロシージャです（すべてのプロシージャが空のクラス、つまりインターフェイスは除きます）。")},
+        {u"hardcoded-path"_s, Severity::Note, QT_TRANSLATE_NOOP("Kivra", "絶対パスの文字列"),
+         QT_TRANSLATE_NOOP("Kivra",
+                           "ドライブ名から始まる絶対パス（X:\\…）や UNC パス（\\\\サーバー\\…）の文字列です。")},
+        {u"complexity"_s, Severity::Warning, QT_TRANSLATE_NOOP("Kivra", "複雑度が上限を超えるプロシージャ"),
+         QT_TRANSLATE_NOOP(
+             "Kivra", "循環的複雑度（1 に If、ElseIf、Case Else 以外の Case、For、Do、While の数を足したもの）が上限"
+                      "（既定 15）を超えるプロシージャです。")},
+        {u"long-procedure"_s, Severity::Note, QT_TRANSLATE_NOOP("Kivra", "文が上限より多いプロシージャ"),
+         QT_TRANSLATE_NOOP("Kivra", "本体の文の数が上限（既定 100）を超えるプロシージャです。")},
+        {u"deep-nesting"_s, Severity::Note, QT_TRANSLATE_NOOP("Kivra", "入れ子が上限より深いプロシージャ"),
+         QT_TRANSLATE_NOOP(
+             "Kivra",
+             "If ブロック、Select Case、For、Do、While、With の入れ子が上限（既定 5）を超えるプロシージャです。")},
     };
     return kRules;
 }
@@ -532,7 +559,7 @@ private:
         const int fi = int(f);
         if (code.firstCodeLine > 0 && !code.optionExplicit)
             add(fi, code.firstCodeLine, 1, Severity::Warning, u"option-explicit"_s, QString(),
-                u"Option Explicit がありません"_s);
+                Ui::tr("Option Explicit がありません"));
         // A class whose procedures are all empty is an interface: empty is what it is meant to be.
         const bool anInterface =
             file.kind == FileKind::Class && std::all_of(code.procedures.begin(), code.procedures.end(),
@@ -540,13 +567,13 @@ private:
         for (const Procedure& p : code.procedures) {
             procedureChecks(fi, p, anInterface);
             for (const LocalName& l : p.params)
-                implicitVariant(fi, code, l.name, l.line, l.column, l.typed, u"引数"_s);
+                implicitVariant(fi, code, l.name, l.line, l.column, l.typed, kUntypedParameter);
             for (const LocalName& l : p.locals)
-                implicitVariant(fi, code, l.name, l.line, l.column, l.typed, u"変数"_s);
+                implicitVariant(fi, code, l.name, l.line, l.column, l.typed, kUntypedVariable);
         }
         for (const ModuleSymbol& sym : code.symbols)
             if (sym.kind == SymbolKind::Variable)
-                implicitVariant(fi, code, sym.name, sym.line, sym.column, sym.typed, u"変数"_s);
+                implicitVariant(fi, code, sym.name, sym.line, sym.column, sym.typed, kUntypedVariable);
         for (const Mark& m : code.marks)
             markFinding(fi, m);
     }
@@ -555,39 +582,40 @@ private:
     {
         if (p.statements == 0 && !anInterface)
             add(f, p.line, p.column, Severity::Note, u"empty-procedure"_s, p.name,
-                u"プロシージャ %1 の中身がありません"_s.arg(p.name));
+                Ui::tr("プロシージャ %1 の中身がありません").arg(p.name));
         if (p.kind == SymbolKind::Function || p.kind == SymbolKind::PropertyGet)
-            implicitVariant(f, m_p.files[size_t(f)].code, p.name, p.line, p.column, p.typed, u"関数"_s);
+            implicitVariant(f, m_p.files[size_t(f)].code, p.name, p.line, p.column, p.typed, kUntypedFunction);
         const Metrics& m = p.metrics;
         if (m.complexity > m_settings.complexityLimit)
             add(f, p.line, p.column, Severity::Warning, u"complexity"_s, p.name,
-                u"プロシージャ %1 の複雑度が %2 です（上限 %3）"_s.arg(p.name)
+                Ui::tr("プロシージャ %1 の複雑度が %2 です（上限 %3）")
+                    .arg(p.name)
                     .arg(m.complexity)
                     .arg(m_settings.complexityLimit));
         if (p.statements > m_settings.statementLimit)
             add(f, p.line, p.column, Severity::Note, u"long-procedure"_s, p.name,
-                u"プロシージャ %1 の文が %2 あります（上限 %3）"_s.arg(p.name)
+                Ui::tr("プロシージャ %1 の文が %2 あります（上限 %3）")
+                    .arg(p.name)
                     .arg(p.statements)
                     .arg(m_settings.statementLimit));
         if (m.nesting > m_settings.nestingLimit)
             add(f, p.line, p.column, Severity::Note, u"deep-nesting"_s, p.name,
-                u"プロシージャ %1 の入れ子が %2 段です（上限 %3）"_s.arg(p.name).arg(m.nesting).arg(
-                    m_settings.nestingLimit));
+                Ui::tr("プロシージャ %1 の入れ子が %2 段です（上限 %3）")
+                    .arg(p.name)
+                    .arg(m.nesting)
+                    .arg(m_settings.nestingLimit));
     }
 
     // A name given no type, unless a DefInt-style statement types its first letter.
     void implicitVariant(int f, const FileCode& code, const QString& name, int line, int column, bool typed,
-                         const QString& what)
+                         const char* message)
     {
         if (typed || name.isEmpty())
             return;
         const char16_t first = upperChar(name[0].unicode());
         if (first >= u'A' && first <= u'Z' && code.defTyped[size_t(first - u'A')])
             return;
-        const QString message = what == u"関数"_s
-                                    ? u"関数 %1 の戻り値に型がありません（Variant になります）"_s.arg(name)
-                                    : u"%1 %2 に型がありません（Variant になります）"_s.arg(what, name);
-        add(f, line, column, Severity::Note, u"implicit-variant"_s, name, message);
+        add(f, line, column, Severity::Note, u"implicit-variant"_s, name, Ui::tr(message).arg(name));
     }
 
     void markFinding(int f, const Mark& m)
@@ -597,19 +625,19 @@ private:
         switch (m.kind) {
         case MarkKind::ResumeNext:
             add(f, m.line, m.column, Severity::Warning, u"on-error-resume-next"_s, procedure,
-                u"%1 の On Error Resume Next を元に戻す On Error GoTo がありません"_s.arg(procedure));
+                Ui::tr("%1 の On Error Resume Next を元に戻す On Error GoTo がありません").arg(procedure));
             break;
         case MarkKind::GoTo:
             add(f, m.line, m.column, Severity::Note, u"goto"_s, procedure,
-                u"%1 の中で GoTo または GoSub を使っています"_s.arg(procedure));
+                Ui::tr("%1 の中で GoTo または GoSub を使っています").arg(procedure));
             break;
         case MarkKind::Stop:
             add(f, m.line, m.column, Severity::Warning, u"stop"_s, procedure,
-                u"%1 の中に Stop 文があります"_s.arg(procedure));
+                Ui::tr("%1 の中に Stop 文があります").arg(procedure));
             break;
         case MarkKind::Path:
             add(f, m.line, m.column, Severity::Note, u"hardcoded-path"_s, procedure,
-                u"絶対パス %1 が書かれています"_s.arg(m.text));
+                Ui::tr("絶対パス %1 が書かれています").arg(m.text));
             break;
         }
     }
@@ -640,16 +668,16 @@ private:
         if (b == Binding::Orphan && m_p.uses[size_t(t)] == 0 && !m_p.live[size_t(t)] && !m_p.exposed[size_t(t)]) {
             const QString object = p.name.left(p.name.lastIndexOf(u'_'));
             add(f, p.line, p.column, Severity::Warning, u"orphan-event-handler"_s, p.name,
-                u"イベントプロシージャ %1 のオブジェクト %2 がこのファイルにありません"_s.arg(p.name, object));
+                Ui::tr("イベントプロシージャ %1 のオブジェクト %2 がこのファイルにありません").arg(p.name, object));
         } else if (!m_p.live[size_t(t)] && !m_p.exposed[size_t(t)]) {
             add(f, p.line, p.column, Severity::Warning, u"unused-procedure"_s, p.name,
-                u"プロシージャ %1 はどこからも使われていません"_s.arg(p.name));
+                Ui::tr("プロシージャ %1 はどこからも使われていません").arg(p.name));
         }
         for (const LocalName& l : p.locals)
             if (l.uses == 0)
                 add(f, l.line, l.column, Severity::Warning, l.isConst ? u"unused-constant"_s : u"unused-variable"_s,
                     l.name,
-                    (l.isConst ? u"定数 %1 は使われていません"_s : u"ローカル変数 %1 は使われていません"_s)
+                    (l.isConst ? Ui::tr("定数 %1 は使われていません") : Ui::tr("ローカル変数 %1 は使われていません"))
                         .arg(l.name));
         // A parameter the signature needs whatever the body does: of an event, an interface's
         // member, a callback, an exposed member, a Property Let's value, or a body yet to be written.
@@ -663,7 +691,7 @@ private:
                 (p.kind == SymbolKind::PropertyLet || p.kind == SymbolKind::PropertySet) && k + 1 == p.params.size();
             if (param.uses == 0 && !valueOfProperty)
                 add(f, param.line, param.column, Severity::Note, u"unused-parameter"_s, param.name,
-                    u"引数 %1 は %2 の中で使われていません"_s.arg(param.name, p.name));
+                    Ui::tr("引数 %1 は %2 の中で使われていません").arg(param.name, p.name));
         }
     }
 
@@ -683,25 +711,25 @@ private:
                 (m_dynamicNames && s.isPublic && isClassLike(m_p.files[size_t(f)].kind)))
                 return;
             rule = u"unused-variable"_s;
-            message = u"変数 %1 は使われていません"_s;
+            message = Ui::tr("変数 %1 は使われていません");
             break;
         case SymbolKind::Constant:
             rule = u"unused-constant"_s;
-            message = u"定数 %1 は使われていません"_s;
+            message = Ui::tr("定数 %1 は使われていません");
             break;
         case SymbolKind::Type:
             rule = u"unused-type"_s;
-            message = u"ユーザー定義型 %1 は使われていません"_s;
+            message = Ui::tr("ユーザー定義型 %1 は使われていません");
             break;
         case SymbolKind::Enum:
             if (enumMemberUsed)
                 return;
             rule = u"unused-enum"_s;
-            message = u"列挙型 %1 は使われていません"_s;
+            message = Ui::tr("列挙型 %1 は使われていません");
             break;
         case SymbolKind::Declare:
             rule = u"unused-declare"_s;
-            message = u"Declare 文 %1 は使われていません"_s;
+            message = Ui::tr("Declare 文 %1 は使われていません");
             break;
         default:
             return;

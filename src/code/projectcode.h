@@ -1,6 +1,7 @@
 #pragma once
 
 #include "filecode.h"
+#include "platform/uitext.h"
 
 #include <QHash>
 #include <QString>
@@ -59,8 +60,11 @@ struct Rule
 {
     QString id;
     Severity severity = Severity::Warning;
-    QString description;
-    QString fullDescription;
+    const char* descriptionSource = "";
+    const char* fullDescriptionSource = "";
+    /// What the rule finds, in a few words and in full, in the language in use.
+    QString description() const { return Ui::tr(descriptionSource); }
+    QString fullDescription() const { return Ui::tr(fullDescriptionSource); }
 };
 /// Every rule, in the order the report and the help list them.
 const std::vector<Rule>& rules();

@@ -1,5 +1,6 @@
 #include "progressdialog.h"
 
+#include "platform/uitext.h"
 #include "widgets/treeicons.h"
 #include "widgets/twips.h"
 
@@ -19,9 +20,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace kivra::dialogs {
 
 namespace {
-const QString kCaption = u"途中経過"_s;
-const QString kAnalysing = u"を解析しています。"_s;
-const QString kCancel = u"中止"_s;
+const platform::UiText kCaption{QT_TRANSLATE_NOOP("Kivra", "途中経過")};
+const platform::UiText kAnalysing{QT_TRANSLATE_NOOP("Kivra", "を解析しています。")};
+const platform::UiText kCancel{QT_TRANSLATE_NOOP("Kivra", "中止")};
 std::chrono::milliseconds g_paceOfNewWindows{16};
 } // namespace
 

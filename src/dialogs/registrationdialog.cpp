@@ -2,6 +2,7 @@
 
 #include "platform/interaction.h"
 #include "platform/textrules.h"
+#include "platform/uitext.h"
 #include "settings/settingsstore.h"
 #include "widgets/twips.h"
 
@@ -17,15 +18,15 @@ namespace kivra::dialogs {
 
 namespace {
 namespace text {
-const QString kCaption = u"ｱﾌﾟﾘｹｰｼｮﾝ登録"_s;
-const QString kProgram = u"アプリケーション"_s;
-const QString kOptions = u"起動オプション"_s;
-const QString kBrowse = u"参照"_s;
-const QString kRegister = u"登録"_s;
-const QString kCancel = u"キャンセル"_s;
+const platform::UiText kCaption{QT_TRANSLATE_NOOP("Kivra", "ｱﾌﾟﾘｹｰｼｮﾝ登録")};
+const platform::UiText kProgram{QT_TRANSLATE_NOOP("Kivra", "アプリケーション")};
+const platform::UiText kOptions{QT_TRANSLATE_NOOP("Kivra", "起動オプション")};
+const platform::UiText kBrowse{QT_TRANSLATE_NOOP("Kivra", "参照")};
+const platform::UiText kRegister{QT_TRANSLATE_NOOP("Kivra", "登録")};
+const platform::UiText kCancel{QT_TRANSLATE_NOOP("Kivra", "キャンセル")};
 // Programs on Linux carry no extension, so every file is offered as well.
-const QString kFilter = u"実行ﾌｧｲﾙ(*.exe)|*.exe|すべてのファイル (*)|*"_s;
-const QString kConfirm = u"アプリケーションの登録を行いますか"_s;
+const platform::UiText kFilter{QT_TRANSLATE_NOOP("Kivra", "実行ﾌｧｲﾙ(*.exe)|*.exe|すべてのファイル (*)|*")};
+const platform::UiText kConfirm{QT_TRANSLATE_NOOP("Kivra", "アプリケーションの登録を行いますか")};
 } // namespace text
 } // namespace
 

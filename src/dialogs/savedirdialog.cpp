@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 #include "platform/textrules.h"
+#include "platform/uitext.h"
 #include "widgets/twips.h"
 
 #include <QComboBox>
@@ -21,9 +22,9 @@ namespace kivra::dialogs {
 
 namespace {
 namespace text {
-const QString kCaption = u"保存ﾃﾞｨﾚｸﾄﾘｰ指定"_s;
-const QString kOk = u"ＯＫ"_s;
-const QString kCancel = u"キャンセル"_s;
+const platform::UiText kCaption{QT_TRANSLATE_NOOP("Kivra", "保存ﾃﾞｨﾚｸﾄﾘｰ指定")};
+const platform::UiText kOk{QT_TRANSLATE_NOOP("Kivra", "ＯＫ")};
+const platform::UiText kCancel{QT_TRANSLATE_NOOP("Kivra", "キャンセル")};
 } // namespace text
 constexpr int kLabelLimit = 256;
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/interaction.h"
 #include "platform/launcher.h"
+#include "platform/uitext.h"
 #include "settings/runstate.h"
 #include "widgets/menuentry.h"
 #include "widgets/treeicons.h"
@@ -22,11 +23,11 @@ namespace kivra::dialogs {
 
 namespace {
 namespace text {
-const QString kCaption = u"ﾊﾞｰｼﾞｮﾝ情報"_s;
+const platform::UiText kCaption{QT_TRANSLATE_NOOP("Kivra", "ﾊﾞｰｼﾞｮﾝ情報")};
 const QString kName = u"Kivra"_s;
-const QString kTool = u"Ｌｏｍｎｅｔツール"_s;
-const QString kRights =
-    u"Copyright (C) 2026 Kivra の開発者\nこのプログラムは解析するプロジェクトを読むだけで、変更しません。"_s;
+const platform::UiText kTool{QT_TRANSLATE_NOOP("Kivra", "Ｌｏｍｎｅｔツール")};
+const platform::UiText kRights{QT_TRANSLATE_NOOP(
+    "Kivra", "Copyright (C) 2026 Kivra の開発者\nこのプログラムは解析するプロジェクトを読むだけで、変更しません。")};
 const QString kOk = u"OK"_s;
 } // namespace text
 
@@ -94,19 +95,19 @@ void addHelpMenu(QMainWindow* window, platform::Launcher& launcher, platform::In
                  const settings::RunState& state, const QString& menuName, const QString& helpName,
                  const QString& versionName)
 {
-    QMenu* help = window->menuBar()->addMenu(u"ﾍﾙﾌﾟ(&H)"_s);
+    QMenu* help = window->menuBar()->addMenu(Ui::tr("ﾍﾙﾌﾟ(&H)"));
     if (!menuName.isEmpty())
         help->setObjectName(menuName);
-    widgets::addMenuEntry(help, helpName, u"ﾍﾙﾌﾟ(&H)"_s, {}, window, [&launcher, &interaction, &state] {
+    widgets::addMenuEntry(help, helpName, Ui::tr("ﾍﾙﾌﾟ(&H)"), {}, window, [&launcher, &interaction, &state] {
         // Without a viewer for HTML on the desktop nothing would happen at all.
         if (!launcher.openDocument(state.help_file))
             interaction.message(
-                u"ヘルプファイルを開けませんでした。\n%1\n"
-                u"HTML ファイルを開くアプリケーション（ブラウザ）が設定されているか確認してください。"_s.arg(
-                    state.help_file),
+                Ui::tr("ヘルプファイルを開けませんでした。\n%1\n"
+                       "HTML ファイルを開くアプリケーション（ブラウザ）が設定されているか確認してください。")
+                    .arg(state.help_file),
                 QString(), platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
     });
-    widgets::addMenuEntry(help, versionName, u"ﾊﾞｰｼﾞｮﾝ情報(&A)"_s, {}, window, [window] {
+    widgets::addMenuEntry(help, versionName, Ui::tr("ﾊﾞｰｼﾞｮﾝ情報(&A)"), {}, window, [window] {
         VersionBox box(window);
         box.exec();
     });

@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/textrules.h"
+#include "platform/uitext.h"
 
 #include <QDir>
 
@@ -16,6 +17,17 @@ using namespace Qt::Literals::StringLiterals;
 using namespace kivra::platform;
 
 namespace kivra::engine {
+
+namespace {
+const platform::UiText kDot{QT_TRANSLATE_NOOP("Kivra", "・")};
+// Between the form's name and its caption.
+const platform::UiText kCaptionGap{QT_TRANSLATE_NOOP("Kivra", "　")};
+} // namespace
+
+const QString& commentDot()
+{
+    return kDot;
+}
 
 namespace {
 
@@ -72,7 +84,7 @@ struct Utf16Text
     static View slice(View v, qsizetype from) { return v.sliced(from); }
     static View slice(View v, qsizetype from, qsizetype to) { return v.sliced(from, to - from); }
     static Cell cell(View v) { return v.toString(); }
-    static Cell dotted(View v) { return u"・"_s + v.toString(); }
+    static Cell dotted(View v) { return commentDot() + v.toString(); }
     /// The procedure name of rows before the first procedure.
     static Cell noProcedure() { return u"___"_s; }
     static QString text(View v) { return v.toString(); }
@@ -310,7 +322,7 @@ private:
         if (end < start)
             return;
         m_formCaption = Text::slice(m_current, start, end);
-        m_list.formLabel = u"　"_s + Text::text(m_formCaption);
+        m_list.formLabel = kCaptionGap + Text::text(m_formCaption);
     }
 
     void outsideComment()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sheet.h"
+#include "platform/uitext.h"
 
 #include <QString>
 
@@ -56,6 +57,9 @@ struct CommentByteCell
     bool dotted = false;
     bool empty() const { return bytes.empty() && !dotted; }
 };
+
+/// The mark before a comment line of a list ("・"), in the language in use.
+const QString& commentDot();
 
 /// Whether a and b are the very same piece of the file (not only equal bytes), dotted alike.
 inline bool isSameText(const CommentByteCell& a, const CommentByteCell& b)

@@ -211,7 +211,7 @@ void ControlRowBuilder::beginControl(const ControlKind& kind, QStringView name)
         part = m_rows.addJoined(m_open.back().part, "/", m_open.back().name);
     ControlRows::Span& kindText = m_kinds[size_t(kind.image) % m_kinds.size()];
     if (kindText.size == 0)
-        kindText = m_rows.addText(kind.text);
+        kindText = m_rows.addText(kind.text.text());
     const ControlRows::Span nameUpper = m_rows.addUpper(name);
     const int row = m_rows.appendRow({m_file, part, nameUpper, {}, kindText, m_path});
     m_open.push_back({part, nameUpper, row});

@@ -1,6 +1,7 @@
 #include "formreader.h"
 
 #include "platform/textrules.h"
+#include "platform/uitext.h"
 
 #include <string>
 #include <vector>
@@ -20,23 +21,23 @@ struct KindRow
 
 // The first row with a match decides, so the order matters: a timer also contains "TIME".
 const KindRow kKindTable[] = {
-    {{u"COMMAND", u"CMD"}, {u"ｺﾏﾝﾄﾞﾎﾞﾀﾝ"_s, 5}},
-    {{u"DB"}, {u"DBｺﾝﾄﾛｰﾙ"_s, 6}},
-    {{u"TIMER"}, {u"ﾀｲﾏｰ"_s, 7}},
-    {{u"FRAM"}, {u"ﾌﾚｰﾑ"_s, 8}},
-    {{u"TEXT", u"DATE", u"TIME", u"NUMBER"}, {u"ﾃｷｽﾄ(入力)"_s, 9}},
-    {{u"LISTBOX"}, {u"ﾘｽﾄﾎﾞｯｸｽ"_s, 10}},
-    {{u"OPT"}, {u"ｵﾌﾟｼｮﾝ"_s, 11}},
-    {{u"CHECK", u"CHK"}, {u"ﾁｪｯｸﾎﾞｯｸｽ"_s, 12}},
-    {{u"COMBO"}, {u"ｺﾝﾎﾞﾎﾞｯｸｽ"_s, 13}},
-    {{u"LABEL", u"CAPTON"}, {u"ﾗﾍﾞﾙ"_s, 14}},
-    {{u"COMMONDIALOG"}, {u"ｺﾓﾝﾀﾞｲｱﾛｸﾞ"_s, 15}},
-    {{u"GRID", u"アプリ", u"SPREAD"}, {u"ｸﾞﾘｯﾄﾞ"_s, 16}},
-    {{u"PICTURE"}, {u"ﾋﾟｸﾁｬｰ"_s, 17}},
-    {{u"MNU", u"MEN"}, {u"ﾒﾆｭｰ"_s, 18}},
+    {{u"COMMAND", u"CMD"}, {QT_TRANSLATE_NOOP("Kivra", "ｺﾏﾝﾄﾞﾎﾞﾀﾝ"), 5}},
+    {{u"DB"}, {QT_TRANSLATE_NOOP("Kivra", "DBｺﾝﾄﾛｰﾙ"), 6}},
+    {{u"TIMER"}, {QT_TRANSLATE_NOOP("Kivra", "ﾀｲﾏｰ"), 7}},
+    {{u"FRAM"}, {QT_TRANSLATE_NOOP("Kivra", "ﾌﾚｰﾑ"), 8}},
+    {{u"TEXT", u"DATE", u"TIME", u"NUMBER"}, {QT_TRANSLATE_NOOP("Kivra", "ﾃｷｽﾄ(入力)"), 9}},
+    {{u"LISTBOX"}, {QT_TRANSLATE_NOOP("Kivra", "ﾘｽﾄﾎﾞｯｸｽ"), 10}},
+    {{u"OPT"}, {QT_TRANSLATE_NOOP("Kivra", "ｵﾌﾟｼｮﾝ"), 11}},
+    {{u"CHECK", u"CHK"}, {QT_TRANSLATE_NOOP("Kivra", "ﾁｪｯｸﾎﾞｯｸｽ"), 12}},
+    {{u"COMBO"}, {QT_TRANSLATE_NOOP("Kivra", "ｺﾝﾎﾞﾎﾞｯｸｽ"), 13}},
+    {{u"LABEL", u"CAPTON"}, {QT_TRANSLATE_NOOP("Kivra", "ﾗﾍﾞﾙ"), 14}},
+    {{u"COMMONDIALOG"}, {QT_TRANSLATE_NOOP("Kivra", "ｺﾓﾝﾀﾞｲｱﾛｸﾞ"), 15}},
+    {{u"GRID", u"アプリ", u"SPREAD"}, {QT_TRANSLATE_NOOP("Kivra", "ｸﾞﾘｯﾄﾞ"), 16}},
+    {{u"PICTURE"}, {QT_TRANSLATE_NOOP("Kivra", "ﾋﾟｸﾁｬｰ"), 17}},
+    {{u"MNU", u"MEN"}, {QT_TRANSLATE_NOOP("Kivra", "ﾒﾆｭｰ"), 18}},
 };
 
-const ControlKind kUnknown{u"不明"_s, kImageUnknown};
+const ControlKind kUnknown{QT_TRANSLATE_NOOP("Kivra", "不明"), kImageUnknown};
 
 } // namespace
 
@@ -134,9 +135,10 @@ void FormReader::beginControl(const ControlKind& kind, QStringView nameView)
     if (!created)
         node = m_model.tree.find(key);
     QString nameUpper = m_gridRows ? upperText(name) : QString();
-    const int row = m_gridRows
-                        ? m_model.grid.appendRow({m_fileUpper, partUpper, nameUpper, QString(), kind.text, m_pathUpper})
-                        : -1;
+    const int row =
+        m_gridRows
+            ? m_model.grid.appendRow({m_fileUpper, partUpper, nameUpper, QString(), kind.text.text(), m_pathUpper})
+            : -1;
     m_open.push_back(
         {std::move(key), node, std::move(name), std::move(nameUpper), QString(), row, std::move(partUpper), created});
 }

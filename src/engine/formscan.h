@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/uitext.h"
+
 #include "platform/textfile.h"
 #include "platform/textrules.h"
 
@@ -14,7 +16,7 @@ namespace kivra::engine {
 /// "COMMANDBUTTON" (already upper-cased, library prefix removed).
 struct ControlKind
 {
-    QString text;
+    platform::UiText text;
     int image;
 };
 const ControlKind& classifyControl(QStringView typeName);

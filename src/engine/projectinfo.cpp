@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/textrules.h"
+#include "platform/uitext.h"
 
 #include <QFileInfo>
 
@@ -172,17 +173,29 @@ ProjectInfo::ProjectInfo()
         lists[size_t(i)].setColumnCount(int(headers(i).size()));
 }
 
-const QStringList& ProjectInfo::headers(int list)
+QStringList ProjectInfo::headers(int list)
 {
-    static const QStringList kHeaders[kInfoLists] = {
-        {u"パス"_s, u"ファイル名"_s, u"日付"_s, u"サイズ"_s, u"ステップ数"_s, u"PROC数"_s},
-        {u"パス"_s, u"ファイル名"_s, u"種別"_s, u"プロシージャ名"_s},
-        {u"パス"_s, u"ファイル名"_s, u"定数名"_s, u"値"_s, u"内容"_s},
-        {u"パス"_s, u"ファイル名"_s, u"変数名"_s, u"タイプ"_s, u"内容"_s},
-        {u"パス"_s, u"ファイル名"_s, u"定義名"_s, u"メンバー名"_s, u"タイプ"_s, u"内容"_s},
-        {u"項目"_s, u"内容"_s},
+    static const char* const kHeaders[kInfoLists][6] = {
+        {QT_TRANSLATE_NOOP("Kivra", "パス"), QT_TRANSLATE_NOOP("Kivra", "ファイル名"),
+         QT_TRANSLATE_NOOP("Kivra", "日付"), QT_TRANSLATE_NOOP("Kivra", "サイズ"),
+         QT_TRANSLATE_NOOP("Kivra", "ステップ数"), QT_TRANSLATE_NOOP("Kivra", "PROC数")},
+        {QT_TRANSLATE_NOOP("Kivra", "パス"), QT_TRANSLATE_NOOP("Kivra", "ファイル名"),
+         QT_TRANSLATE_NOOP("Kivra", "種別"), QT_TRANSLATE_NOOP("Kivra", "プロシージャ名")},
+        {QT_TRANSLATE_NOOP("Kivra", "パス"), QT_TRANSLATE_NOOP("Kivra", "ファイル名"),
+         QT_TRANSLATE_NOOP("Kivra", "定数名"), QT_TRANSLATE_NOOP("Kivra", "値"), QT_TRANSLATE_NOOP("Kivra", "内容")},
+        {QT_TRANSLATE_NOOP("Kivra", "パス"), QT_TRANSLATE_NOOP("Kivra", "ファイル名"),
+         QT_TRANSLATE_NOOP("Kivra", "変数名"), QT_TRANSLATE_NOOP("Kivra", "タイプ"),
+         QT_TRANSLATE_NOOP("Kivra", "内容")},
+        {QT_TRANSLATE_NOOP("Kivra", "パス"), QT_TRANSLATE_NOOP("Kivra", "ファイル名"),
+         QT_TRANSLATE_NOOP("Kivra", "定義名"), QT_TRANSLATE_NOOP("Kivra", "メンバー名"),
+         QT_TRANSLATE_NOOP("Kivra", "タイプ"), QT_TRANSLATE_NOOP("Kivra", "内容")},
+        {QT_TRANSLATE_NOOP("Kivra", "項目"), QT_TRANSLATE_NOOP("Kivra", "内容")},
     };
-    return kHeaders[list];
+    QStringList headers;
+    for (const char* header : kHeaders[list])
+        if (header)
+            headers.append(Ui::tr(header));
+    return headers;
 }
 
 namespace {
@@ -200,10 +213,12 @@ void startLists(const ProjectValues& v, ProjectInfo& info)
     const QString version = v.versionText();
     // Row 10 repeats the copyright: spreadsheets built on this list count its rows.
     const std::pair<QString, QString> firstRows[] = {
-        {u"タイトル"_s, v.proj_title},      {u"ＥＸＥ名"_s, v.proj_exename}, {u"バージョン"_s, version},
-        {u"プロジェクト名"_s, v.proj_name}, {u"コメント"_s, v.ver_comments}, {u"ファイル説明"_s, v.ver_filedesc},
-        {u"会社名"_s, v.ver_company},       {u"著作者"_s, v.ver_copyright},  {u"商標"_s, v.ver_trademarks},
-        {u"著作者"_s, v.ver_copyright},     {u"製品名"_s, v.ver_product},
+        {Ui::tr("タイトル"), v.proj_title},   {Ui::tr("ＥＸＥ名"), v.proj_exename},
+        {Ui::tr("バージョン"), version},      {Ui::tr("プロジェクト名"), v.proj_name},
+        {Ui::tr("コメント"), v.ver_comments}, {Ui::tr("ファイル説明"), v.ver_filedesc},
+        {Ui::tr("会社名"), v.ver_company},    {Ui::tr("著作者"), v.ver_copyright},
+        {Ui::tr("商標"), v.ver_trademarks},   {Ui::tr("著作者"), v.ver_copyright},
+        {Ui::tr("製品名"), v.ver_product},
     };
     for (int r = 0; r < 11; ++r) {
         other.setCell(r, 0, firstRows[r].first);
@@ -280,10 +295,10 @@ void finishLists(ProjectInfo& info)
     Sheet& files = info.lists[kInfoFiles];
     Sheet& other = info.lists[kInfoOther];
     const std::pair<QString, QString> totals[] = {
-        {u"ファイル数"_s, QString::number(files.rowCount())},
-        {u"ステップ数"_s, QString::number(info.stepTotal)},
-        {u"全ＰＲＯＣ数"_s, QString::number(info.procTotal)},
-        {u"共通ＰＲＯＣ数"_s, QString::number(info.lists[kInfoProcedures].rowCount())},
+        {Ui::tr("ファイル数"), QString::number(files.rowCount())},
+        {Ui::tr("ステップ数"), QString::number(info.stepTotal)},
+        {Ui::tr("全ＰＲＯＣ数"), QString::number(info.procTotal)},
+        {Ui::tr("共通ＰＲＯＣ数"), QString::number(info.lists[kInfoProcedures].rowCount())},
     };
     for (int i = 0; i < 4; ++i) {
         other.setCell(12 + i, 0, totals[i].first);

@@ -38,7 +38,7 @@ struct ProjectInfo
     long long procTotal = 0;
 
     /// The column headers of a list.
-    static const QStringList& headers(int list);
+    static QStringList headers(int list);
 };
 
 /// Reads every source file of a loaded project once more as plain text and classifies its lines

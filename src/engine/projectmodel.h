@@ -2,6 +2,7 @@
 
 #include "platform/keyedtree.h"
 #include "platform/sheet.h"
+#include "platform/uitext.h"
 
 #include <QStringList>
 
@@ -50,20 +51,20 @@ struct ProjectModel
     static const QString kRootKey;
     /// The kind cells of a form's and a code module's own row in the grid, and of the items the
     /// reading of all items adds.
-    static const QString kKindForm;
-    static const QString kKindModule;
-    static const QString kKindClass;
-    static const QString kKindUserControl;
-    static const QString kKindPropertyPage;
-    static const QString kKindUserDocument;
-    static const QString kKindDesigner;
+    static const platform::UiText kKindForm;
+    static const platform::UiText kKindModule;
+    static const platform::UiText kKindClass;
+    static const platform::UiText kKindUserControl;
+    static const platform::UiText kKindPropertyPage;
+    static const platform::UiText kKindUserDocument;
+    static const platform::UiText kKindDesigner;
 
     /// Whether a grid row of this kind is a file's own row rather than a control's.
     static bool isFileKind(const QString& kind)
     {
-        for (const QString* file : {&kKindForm, &kKindModule, &kKindClass, &kKindUserControl, &kKindPropertyPage,
-                                    &kKindUserDocument, &kKindDesigner})
-            if (kind == *file)
+        for (const platform::UiText* file : {&kKindForm, &kKindModule, &kKindClass, &kKindUserControl,
+                                             &kKindPropertyPage, &kKindUserDocument, &kKindDesigner})
+            if (kind == file->text())
                 return true;
         return false;
     }

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "platform/textrules.h"
+#include "platform/uitext.h"
 
 #include <QSet>
 
@@ -27,13 +28,13 @@ const std::vector<int> kGridOrder{kColFile, kColParent, kColName};
 } // namespace
 
 const QString ProjectModel::kRootKey = u"root"_s;
-const QString ProjectModel::kKindForm = u"ﾌｫｰﾑﾓｼﾞｭｰﾙ"_s;
-const QString ProjectModel::kKindModule = u"ｺｰﾄﾞﾓｼﾞｭｰﾙ"_s;
-const QString ProjectModel::kKindClass = u"ｸﾗｽﾓｼﾞｭｰﾙ"_s;
-const QString ProjectModel::kKindUserControl = u"ﾕｰｻﾞｰｺﾝﾄﾛｰﾙ"_s;
-const QString ProjectModel::kKindPropertyPage = u"ﾌﾟﾛﾊﾟﾃｨﾍﾟｰｼﾞ"_s;
-const QString ProjectModel::kKindUserDocument = u"ﾕｰｻﾞｰﾄﾞｷｭﾒﾝﾄ"_s;
-const QString ProjectModel::kKindDesigner = u"ﾃﾞｻﾞｲﾅ"_s;
+const platform::UiText ProjectModel::kKindForm{QT_TRANSLATE_NOOP("Kivra", "ﾌｫｰﾑﾓｼﾞｭｰﾙ")};
+const platform::UiText ProjectModel::kKindModule{QT_TRANSLATE_NOOP("Kivra", "ｺｰﾄﾞﾓｼﾞｭｰﾙ")};
+const platform::UiText ProjectModel::kKindClass{QT_TRANSLATE_NOOP("Kivra", "ｸﾗｽﾓｼﾞｭｰﾙ")};
+const platform::UiText ProjectModel::kKindUserControl{QT_TRANSLATE_NOOP("Kivra", "ﾕｰｻﾞｰｺﾝﾄﾛｰﾙ")};
+const platform::UiText ProjectModel::kKindPropertyPage{QT_TRANSLATE_NOOP("Kivra", "ﾌﾟﾛﾊﾟﾃｨﾍﾟｰｼﾞ")};
+const platform::UiText ProjectModel::kKindUserDocument{QT_TRANSLATE_NOOP("Kivra", "ﾕｰｻﾞｰﾄﾞｷｭﾒﾝﾄ")};
+const platform::UiText ProjectModel::kKindDesigner{QT_TRANSLATE_NOOP("Kivra", "ﾃﾞｻﾞｲﾅ")};
 
 namespace {
 
@@ -73,10 +74,10 @@ QString ProjectReader::Hidden::what() const
 {
     QStringList parts;
     if (files > 0)
-        parts.append(u"ファイル %1 個"_s.arg(files));
+        parts.append(Ui::tr("ファイル %1 個").arg(files));
     if (customControls > 0)
-        parts.append(u"カスタムコントロール %1 個"_s.arg(customControls));
-    return parts.join(u"、"_s);
+        parts.append(Ui::tr("カスタムコントロール %1 個").arg(customControls));
+    return parts.join(Ui::tr("、"));
 }
 
 ProjectReader::FileEntry ProjectReader::formEntry(QStringView value, const QString& kind)
@@ -204,7 +205,7 @@ void ProjectReader::resetForLoad(ProjectModel& model)
     p.ver_major = p.ver_minor = p.ver_revision = 0;
     model.clear();
     if (m_progress)
-        m_progress->setFile(u"プロジェクトファイル"_s);
+        m_progress->setFile(Ui::tr("プロジェクトファイル"));
     p.cstm_last = -1;
     p.cstm_ctl[0].clear();
     p.cstm_ctl[1].clear();
@@ -259,7 +260,7 @@ ProjectReader::FormFiles ProjectReader::addFileNodes(ProjectModel& model)
         for (const FileEntry& module : *entries) {
             const QString key = resolveProjectPath(readDir, module.written);
             model.tree.addChild(ProjectModel::kRootKey, key, module.base + u'[' + module.extra + u']',
-                                module.kind == &ProjectModel::kKindModule ? kImageModule : kImageClass);
+                                module.kind == &ProjectModel::kKindModule.text() ? kImageModule : kImageClass);
             addFileRow(model, key, module.base, module.extra, *module.kind);
             m_fileKinds.emplace_back(key, module.kind);
         }
@@ -314,8 +315,9 @@ void ProjectReader::tellProgress(const FormFiles& forms, size_t i, bool inPassin
         return;
     const FileEntry& form = *forms.entries[i];
     m_progress->setCount(int(i) + 1, int(forms.entries.size()));
-    const QString name = form.kind == &ProjectModel::kKindForm ? form.base + u".frm"_s
-                                                               : forms.keys[i].sliced(fileNameStart(forms.keys[i]));
+    const QString name = form.kind == &ProjectModel::kKindForm.text()
+                             ? form.base + u".frm"_s
+                             : forms.keys[i].sliced(fileNameStart(forms.keys[i]));
     if (inPassing)
         m_progress->passFile(name);
     else
@@ -463,7 +465,7 @@ bool ProjectReader::readFormsInTurn(const FormFiles& forms, ProjectModel& model)
 
 int ProjectReader::formImage(const FileEntry& form)
 {
-    return form.kind == &ProjectModel::kKindForm ? kImageForm : kImageFormLike;
+    return form.kind == &ProjectModel::kKindForm.text() ? kImageForm : kImageFormLike;
 }
 
 bool ProjectReader::formsReadApart(const KeyedTree& tree, const std::vector<int>& formNodes)

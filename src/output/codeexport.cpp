@@ -97,8 +97,8 @@ private:
             m_out.StartObject();
             key("id");
             text(rule.id);
-            message("shortDescription", rule.description);
-            message("fullDescription", rule.fullDescription);
+            message("shortDescription", rule.description());
+            message("fullDescription", rule.fullDescription());
             key("defaultConfiguration");
             m_out.StartObject();
             key("level");

@@ -10,6 +10,7 @@
 #include "platform/textfile.h"
 #include "platform/textrules.h"
 #include "platform/textwriter.h"
+#include "platform/uitext.h"
 #include "settings/settingsstore.h"
 
 #include <QDir>
@@ -51,10 +52,10 @@ void writeCommentHeading(TxtFile& file, const QString& fileName, const QString& 
 {
     const QString twelveTabs(12, u'\t');
     TabArray header(2, 2);
-    header.at(0, 0) = u"\t\t\tファイル名"_s;
-    header.at(1, 0) = fileName + twelveTabs + u"作成日\t"_s + date;
-    header.at(0, 1) = u"モジュール名\tプロシージャ名\tNum\tモジュール名"_s;
-    header.at(1, 1) = moduleName + twelveTabs + u"ﾊﾞｰｼﾞｮﾝ\t"_s + version;
+    header.at(0, 0) = Ui::tr("\t\t\tファイル名");
+    header.at(1, 0) = fileName + twelveTabs + Ui::tr("作成日\t") + date;
+    header.at(0, 1) = Ui::tr("モジュール名\tプロシージャ名\tNum\tモジュール名");
+    header.at(1, 1) = moduleName + twelveTabs + Ui::tr("ﾊﾞｰｼﾞｮﾝ\t") + version;
     PutTabArray(file, header, 0, 0);
     PutTabArray(file, TabArray(columns, 1), 0, 0);
 }
@@ -80,14 +81,18 @@ bool isEmpty(const QString& text)
 
 qsizetype room(const engine::CommentByteCell& cell)
 {
-    return 2 * qsizetype(cell.bytes.size()) + 2;
+    // Room for the recoded bytes and the list mark of any language.
+    return 2 * qsizetype(cell.bytes.size()) + 8;
 }
 char* put(char* d, const engine::CommentByteCell& cell)
 {
     if (cell.dotted) {
-        static const QByteArray dot = platform::CodePage::encode(u"・");
-        std::memcpy(d, dot.constData(), size_t(dot.size()));
-        d += dot.size();
+        // Encoded once a language: put() runs for every cell of every file.
+        thread_local std::pair<QString, QByteArray> dot;
+        if (dot.first != engine::commentDot())
+            dot = {engine::commentDot(), platform::CodePage::encode(engine::commentDot())};
+        std::memcpy(d, dot.second.constData(), size_t(dot.second.size()));
+        d += dot.second.size();
     }
     return platform::CodePage::recodeInto(cell.bytes, d);
 }
@@ -287,7 +292,7 @@ CommentSave PutCmtFile(const Services& context, const QString& fileName, const Q
     }
     if (!closed) {
         CommentSave failed{CommentSave::Failed, target, platform::fileErrorMessage(target, reason)};
-        context.interaction.message(u"コメントファイルを保存できませんでした。\n"_s + failed.message, QString(),
+        context.interaction.message(Ui::tr("コメントファイルを保存できませんでした。\n") + failed.message, QString(),
                                     platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
         return failed;
     }
@@ -295,7 +300,7 @@ CommentSave PutCmtFile(const Services& context, const QString& fileName, const Q
 
     if (openAfterwards)
         openInRegisteredProgram(context.interaction, state, context.launcher, target,
-                                u"アプリケーションの登録を行ってください"_s);
+                                Ui::tr("アプリケーションの登録を行ってください"));
     return {CommentSave::Written, target, QString()};
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/controlrows.h"
 #include "engine/projectmodel.h"
+#include "platform/uitext.h"
 
 #include <array>
 
@@ -31,9 +32,12 @@ namespace {
 
 void writeHeading(RowSink& out, const QString& title)
 {
-    static const QString kHeaders[] = {u"ファイル名"_s, u"親"_s, u"コントロール名"_s, u"キャプション"_s, u"種類"_s};
+    const QStringList headers =
+        platform::translated({QT_TRANSLATE_NOOP("Kivra", "ファイル名"), QT_TRANSLATE_NOOP("Kivra", "親"),
+                              QT_TRANSLATE_NOOP("Kivra", "コントロール名"), QT_TRANSLATE_NOOP("Kivra", "キャプション"),
+                              QT_TRANSLATE_NOOP("Kivra", "種類")});
     out.text(title);
-    out.row(kHeaders);
+    out.row(headers);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/parallel.h"
 #include "platform/textrules.h"
 #include "platform/textwriter.h"
+#include "platform/uitext.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -53,21 +54,34 @@ QString sha256(const QString& text)
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toBase64());
 }
 
+Assets makeAssets()
+{
+    Assets a;
+    a.css = readAsset(u":/report/kivra.css"_s);
+    a.js = readAsset(u":/report/kivra.js"_s);
+    // The script's own words (the filter field and its count of rows) in the language of the page.
+    for (const char* word : {QT_TRANSLATE_NOOP("Kivra", "絞り込み"), QT_TRANSLATE_NOOP("Kivra", "表の絞り込み"),
+                             QT_TRANSLATE_NOOP("Kivra", " 行")}) {
+        const QString quoted = u'\'' + QString::fromUtf8(word) + u'\'';
+        a.js.replace(quoted, u'\'' + Ui::tr(word) + u'\'');
+    }
+    // Nothing but the page's own style and script may run or load: a text of the project that
+    // slipped through as markup could do nothing.
+    a.policy = u"default-src 'none'; style-src 'sha256-"_s + sha256(a.css) + u"'; script-src 'sha256-"_s +
+               sha256(a.js) + u"'; base-uri 'none'; form-action 'none'"_s;
+    a.cssUtf8 = a.css.toUtf8();
+    a.jsUtf8 = a.js.toUtf8();
+    return a;
+}
+
 const Assets& assets()
 {
-    static const Assets kAssets = [] {
-        Assets a;
-        a.css = readAsset(u":/report/kivra.css"_s);
-        a.js = readAsset(u":/report/kivra.js"_s);
-        // Nothing but the page's own style and script may run or load: a text of the project that
-        // slipped through as markup could do nothing.
-        a.policy = u"default-src 'none'; style-src 'sha256-"_s + sha256(a.css) + u"'; script-src 'sha256-"_s +
-                   sha256(a.js) + u"'; base-uri 'none'; form-action 'none'"_s;
-        a.cssUtf8 = a.css.toUtf8();
-        a.jsUtf8 = a.js.toUtf8();
-        return a;
-    }();
-    return kAssets;
+    if (platform::currentLanguage() == platform::Language::English) {
+        static const Assets kEnglish = makeAssets();
+        return kEnglish;
+    }
+    static const Assets kJapanese = makeAssets();
+    return kJapanese;
 }
 
 // At most this many bytes for one UTF-16 unit: an entity ("&quot;") or three bytes of UTF-8.
@@ -157,7 +171,9 @@ public:
     {
         const Assets& a = assets();
         m_html.resize(a.cssUtf8.size() + a.jsUtf8.size() + 4096 + expected);
-        raw(u"<!DOCTYPE html>\n<html lang=\"ja\">\n<head>\n<meta charset=\"utf-8\">\n");
+        raw(u"<!DOCTYPE html>\n<html lang=\"");
+        raw(platform::currentLanguage() == platform::Language::English ? u"en" : u"ja");
+        raw(u"\">\n<head>\n<meta charset=\"utf-8\">\n");
         bytes(kGeneratorMark);
         raw(u" " KIVRA_VERSION_TEXT "\">\n<meta http-equiv=\"Content-Security-Policy\" content=\"");
         raw(a.policy).raw(u"\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
@@ -384,33 +400,33 @@ void section(Page& page, const QString& id, const QString& heading)
 
 void emptyNote(Page& page, const QString& what)
 {
-    page.element(u"p", what + u"はありません。"_s, u"empty"_s).raw(u"\n"_s);
+    page.element(u"p", Ui::tr("%1はありません。").arg(what), u"empty"_s).raw(u"\n"_s);
 }
 
 // The index's count of the findings per rule, with the link to the page that lists them.
 void checksSection(Page& page, const code::ProjectCode& code)
 {
-    section(page, u"checks"_s, u"コードの指摘"_s);
+    section(page, u"checks"_s, Ui::tr("コードの指摘"));
     std::vector<int> counts(code::rules().size(), 0);
     for (const code::Finding& finding : code.findings)
         for (size_t r = 0; r < code::rules().size(); ++r)
             if (code::rules()[r].id == finding.rule)
                 ++counts[r];
     {
-        Table table(page, {u"規則"_s, u"重さ"_s, u"指摘するもの"_s, u"件数"_s});
+        Table table(page, {Ui::tr("規則"), Ui::tr("重さ"), Ui::tr("指摘するもの"), Ui::tr("件数")});
         for (size_t r = 0; r < code::rules().size(); ++r) {
             const code::Rule& rule = code::rules()[r];
             if (counts[r] > 0)
                 table.row().linkCell(u"checks.html#rule-"_s + rule.id, rule.id, u"word");
             else
                 table.row().cellAs(rule.id, u"word");
-            table.cellAs(code::severityText(rule.severity), u"word").cell(rule.description);
+            table.cellAs(code::severityText(rule.severity), u"word").cell(rule.description());
             table.number(counts[r]);
         }
         table.end();
     }
     page.raw(u"<p>"_s)
-        .link(u"checks.html"_s, u"すべての指摘（"_s + QString::number(code.findings.size()) + u" 件）"_s)
+        .link(u"checks.html"_s, Ui::tr("すべての指摘（%1 件）").arg(code.findings.size()))
         .raw(u"</p>\n</section>\n"_s);
 }
 
@@ -418,21 +434,23 @@ void checksSection(Page& page, const code::ProjectCode& code)
 void indexHeader(Page& page, const engine::ProjectReport& report, const QString& date)
 {
     page.raw(u"<header><div class=\"inner\">\n"_s).element(u"h1", report.title).raw(u"\n"_s);
-    page.element(u"p", report.name + u"　"_s + report.projectFile + u"　作成日 "_s + date, u"subtitle"_s);
+    page.element(u"p", report.name + Ui::tr("　") + report.projectFile + Ui::tr("　作成日 ") + date, u"subtitle"_s);
     page.raw(u"\n<nav>"_s);
-    const std::pair<const char16_t*, const char16_t*> nav[] = {
-        {u"project", u"プロジェクト"},        {u"files", u"ファイル"},
-        {u"custom", u"カスタムコントロール"}, {u"references", u"参照設定"},
-        {u"procedures", u"共通プロシージャ"}, {u"constants", u"共通定数"},
-        {u"variables", u"共通変数"},          {u"types", u"ユーザ定義型"},
-        {u"checks", u"コードの指摘"},
+    const std::pair<const char16_t*, QString> nav[] = {
+        {u"project", Ui::tr("プロジェクト")},        {u"files", Ui::tr("ファイル")},
+        {u"custom", Ui::tr("カスタムコントロール")}, {u"references", Ui::tr("参照設定")},
+        {u"procedures", Ui::tr("共通プロシージャ")}, {u"constants", Ui::tr("共通定数")},
+        {u"variables", Ui::tr("共通変数")},          {u"types", Ui::tr("ユーザ定義型")},
+        {u"checks", Ui::tr("コードの指摘")},
     };
     for (const auto& [id, label] : nav)
-        page.link(u"#"_s + QString::fromUtf16(id), QString::fromUtf16(label)).raw(u" "_s);
+        page.link(u"#"_s + QString::fromUtf16(id), label).raw(u" "_s);
     page.raw(u"</nav>\n</div></header>\n<main>\n"_s);
 
     if (!report.warnings.isEmpty()) {
-        page.raw(u"<div class=\"warning\">"_s).element(u"p", u"読み込めなかったファイルがあります。"_s).raw(u"<ul>"_s);
+        page.raw(u"<div class=\"warning\">"_s)
+            .element(u"p", Ui::tr("読み込めなかったファイルがあります。"))
+            .raw(u"<ul>"_s);
         for (const QString& w : report.warnings)
             page.element(u"li", w);
         page.raw(u"</ul></div>\n"_s);
@@ -455,37 +473,38 @@ void projectSection(Page& page, const engine::ProjectReport& report, const code:
 {
     const code::MetricTotals totals = code::metricTotals(code);
     const engine::ProjectValues& v = report.values;
-    section(page, u"project"_s, u"プロジェクト"_s);
+    section(page, u"project"_s, Ui::tr("プロジェクト"));
     const int publicProcs = report.publicProcedureCount();
     propertyTable(page, {
-                            {u"プロジェクト名"_s, report.name},
-                            {u"タイトル"_s, report.title},
-                            {u"ＥＸＥ名"_s, engine::unquotedValue(v.proj_exename)},
-                            {u"バージョン"_s, v.versionText()},
-                            {u"コメント"_s, engine::unquotedValue(v.ver_comments)},
-                            {u"会社名"_s, engine::unquotedValue(v.ver_company)},
-                            {u"ファイル説明"_s, engine::unquotedValue(v.ver_filedesc)},
-                            {u"著作権"_s, engine::unquotedValue(v.ver_copyright)},
-                            {u"商標"_s, engine::unquotedValue(v.ver_trademarks)},
-                            {u"製品名"_s, engine::unquotedValue(v.ver_product)},
-                            {u"ファイル数"_s, QString::number(report.files.size())},
-                            {u"ステップ数"_s, QString::number(report.info.stepTotal)},
-                            {u"全ＰＲＯＣ数"_s, QString::number(report.info.procTotal)},
-                            {u"共通ＰＲＯＣ数"_s, QString::number(publicProcs)},
-                            {u"文数"_s, QString::number(totals.statements)},
-                            {u"複雑度の合計"_s, QString::number(totals.complexity)},
-                            {u"最大の複雑度"_s, QString::number(totals.maxComplexity)},
-                            {u"平均の複雑度"_s, meanText(totals)},
+                            {Ui::tr("プロジェクト名"), report.name},
+                            {Ui::tr("タイトル"), report.title},
+                            {Ui::tr("ＥＸＥ名"), engine::unquotedValue(v.proj_exename)},
+                            {Ui::tr("バージョン"), v.versionText()},
+                            {Ui::tr("コメント"), engine::unquotedValue(v.ver_comments)},
+                            {Ui::tr("会社名"), engine::unquotedValue(v.ver_company)},
+                            {Ui::tr("ファイル説明"), engine::unquotedValue(v.ver_filedesc)},
+                            {Ui::tr("著作権"), engine::unquotedValue(v.ver_copyright)},
+                            {Ui::tr("商標"), engine::unquotedValue(v.ver_trademarks)},
+                            {Ui::tr("製品名"), engine::unquotedValue(v.ver_product)},
+                            {Ui::tr("ファイル数"), QString::number(report.files.size())},
+                            {Ui::tr("ステップ数"), QString::number(report.info.stepTotal)},
+                            {Ui::tr("全ＰＲＯＣ数"), QString::number(report.info.procTotal)},
+                            {Ui::tr("共通ＰＲＯＣ数"), QString::number(publicProcs)},
+                            {Ui::tr("文数"), QString::number(totals.statements)},
+                            {Ui::tr("複雑度の合計"), QString::number(totals.complexity)},
+                            {Ui::tr("最大の複雑度"), QString::number(totals.maxComplexity)},
+                            {Ui::tr("平均の複雑度"), meanText(totals)},
                         });
     page.raw(u"</section>\n"_s);
 }
 
 void filesSection(Page& page, const engine::ProjectReport& report, const code::ProjectCode& code)
 {
-    section(page, u"files"_s, u"ファイル"_s);
+    section(page, u"files"_s, Ui::tr("ファイル"));
     {
-        Table table(page, {u"種類"_s, u"ファイル名"_s, u"パス"_s, u"日付"_s, u"サイズ"_s, u"ステップ数"_s, u"PROC数"_s,
-                           u"文数"_s, u"複雑度の合計"_s, u"最大の複雑度"_s, u"平均の複雑度"_s});
+        Table table(page, {Ui::tr("種類"), Ui::tr("ファイル名"), Ui::tr("パス"), Ui::tr("日付"), Ui::tr("サイズ"),
+                           Ui::tr("ステップ数"), Ui::tr("PROC数"), Ui::tr("文数"), Ui::tr("複雑度の合計"),
+                           Ui::tr("最大の複雑度"), Ui::tr("平均の複雑度")});
         for (size_t i = 0; i < report.files.size(); ++i) {
             const engine::ReportFile& f = report.files[i];
             table.row().cell(f.kindText).linkCell(f.page, f.name).cell(f.shownDir).cell(f.date);
@@ -505,22 +524,22 @@ void filesSection(Page& page, const engine::ProjectReport& report, const code::P
 void customAndReferencesSections(Page& page, const engine::ProjectReport& report)
 {
     const engine::ProjectValues& v = report.values;
-    section(page, u"custom"_s, u"カスタムコントロール"_s);
+    section(page, u"custom"_s, Ui::tr("カスタムコントロール"));
     if (v.cstm_last < 0) {
-        emptyNote(page, u"カスタムコントロール"_s);
+        emptyNote(page, Ui::tr("カスタムコントロール"));
     } else {
-        Table table(page, {u"ファイル"_s, u"クラスID"_s});
+        Table table(page, {Ui::tr("ファイル"), Ui::tr("クラスID")});
         for (int i = 0; i <= v.cstm_last; ++i)
             table.row().cell(v.cstm_ctl[1].value(i)).cell(v.cstm_ctl[0].value(i));
         table.end();
     }
     page.raw(u"</section>\n"_s);
 
-    section(page, u"references"_s, u"参照設定"_s);
+    section(page, u"references"_s, Ui::tr("参照設定"));
     if (report.references.empty()) {
-        emptyNote(page, u"参照設定"_s);
+        emptyNote(page, Ui::tr("参照設定"));
     } else {
-        Table table(page, {u"説明"_s, u"ライブラリ"_s, u"GUID"_s, u"バージョン"_s});
+        Table table(page, {Ui::tr("説明"), Ui::tr("ライブラリ"), u"GUID"_s, Ui::tr("バージョン")});
         for (const engine::ProjectReference& r : report.references)
             table.row().cell(r.description).cell(r.file).cell(r.guid).cell(r.version);
         table.end();
@@ -530,18 +549,18 @@ void customAndReferencesSections(Page& page, const engine::ProjectReport& report
 
 void publicListSections(Page& page, const engine::ProjectReport& report)
 {
-    const std::pair<int, std::pair<const char16_t*, const char16_t*>> lists[] = {
-        {engine::kInfoProcedures, {u"procedures", u"共通プロシージャ"}},
-        {engine::kInfoConstants, {u"constants", u"共通定数"}},
-        {engine::kInfoVariables, {u"variables", u"共通変数"}},
-        {engine::kInfoTypes, {u"types", u"ユーザ定義型"}},
+    const std::pair<int, std::pair<const char16_t*, QString>> lists[] = {
+        {engine::kInfoProcedures, {u"procedures", Ui::tr("共通プロシージャ")}},
+        {engine::kInfoConstants, {u"constants", Ui::tr("共通定数")}},
+        {engine::kInfoVariables, {u"variables", Ui::tr("共通変数")}},
+        {engine::kInfoTypes, {u"types", Ui::tr("ユーザ定義型")}},
     };
     for (const auto& [list, names] : lists) {
-        section(page, QString::fromUtf16(names.first), QString::fromUtf16(names.second));
+        section(page, QString::fromUtf16(names.first), names.second);
         if (listHasRows(report, list))
             publicList(page, report, list);
         else
-            emptyNote(page, QString::fromUtf16(names.second));
+            emptyNote(page, names.second);
         page.raw(u"</section>\n"_s);
     }
 }
@@ -570,7 +589,7 @@ void controlTree(Page& page, const engine::ReportFile& f, const std::vector<int>
         page.raw(u"</span> ");
         page.element(u"span", c.kindText, u"kind"_s);
         if (!c.caption.isEmpty())
-            page.raw(u" "_s).element(u"span", u"「"_s + c.caption + u"」"_s, u"caption"_s);
+            page.raw(u" "_s).element(u"span", Ui::tr("「") + c.caption + Ui::tr("」"), u"caption"_s);
         if (!c.events.empty()) {
             page.raw(u" <span class=\"events\">"_s);
             for (int p : c.events)
@@ -607,45 +626,46 @@ void fileHeader(Page& page, const engine::ProjectReport& report, const engine::R
 {
     page.raw(u"<header><div class=\"inner\">\n<p class=\"crumb\">"_s)
         .link(u"../index.html"_s, report.title)
-        .raw(u" › "_s);
+        .raw(Ui::tr(" › "));
     page.text(f.kindText).raw(u"</p>\n"_s).element(u"h1", f.name).raw(u"\n"_s);
-    page.element(
-        u"p", f.baseName + (f.caption.isEmpty() ? QString() : u"　「"_s + f.caption + u"」"_s) + u"　作成日 "_s + date,
-        u"subtitle"_s);
+    page.element(u"p",
+                 f.baseName + (f.caption.isEmpty() ? QString() : Ui::tr("　「") + f.caption + Ui::tr("」")) +
+                     Ui::tr("　作成日 ") + date,
+                 u"subtitle"_s);
     page.raw(u"\n<nav>"_s);
     if (f.isFormLike())
-        page.link(u"#controls"_s, u"コントロール"_s).raw(u" "_s);
-    page.link(u"#procedures"_s, u"プロシージャ"_s).raw(u" "_s);
-    page.link(u"#symbols"_s, u"モジュールレベルの宣言"_s).raw(u" "_s);
+        page.link(u"#controls"_s, Ui::tr("コントロール")).raw(u" "_s);
+    page.link(u"#procedures"_s, Ui::tr("プロシージャ")).raw(u" "_s);
+    page.link(u"#symbols"_s, Ui::tr("モジュールレベルの宣言")).raw(u" "_s);
     if (!f.isFormLike())
-        page.link(u"#declarations"_s, u"共通の宣言"_s).raw(u" "_s);
+        page.link(u"#declarations"_s, Ui::tr("共通の宣言")).raw(u" "_s);
     page.raw(u"</nav>\n</div></header>\n<main>\n"_s);
 }
 
 void fileSection(Page& page, const engine::ReportFile& f)
 {
-    section(page, u"file"_s, u"ファイル"_s);
+    section(page, u"file"_s, Ui::tr("ファイル"));
     propertyTable(page, {
-                            {u"種類"_s, f.kindText},
-                            {u"ファイル名"_s, f.name},
-                            {u"パス"_s, f.shownDir},
-                            {u"日付"_s, f.date},
-                            {u"サイズ"_s, f.size >= 0 ? QString::number(f.size) : QString()},
-                            {u"ステップ数"_s, QString::number(f.steps)},
-                            {u"PROC数"_s, QString::number(f.procs)},
+                            {Ui::tr("種類"), f.kindText},
+                            {Ui::tr("ファイル名"), f.name},
+                            {Ui::tr("パス"), f.shownDir},
+                            {Ui::tr("日付"), f.date},
+                            {Ui::tr("サイズ"), f.size >= 0 ? QString::number(f.size) : QString()},
+                            {Ui::tr("ステップ数"), QString::number(f.steps)},
+                            {Ui::tr("PROC数"), QString::number(f.procs)},
                         });
     if (!f.readable)
         page.raw(u"<div class=\"warning\">"_s)
-            .element(u"p", u"このファイルを読めませんでした。"_s + f.readError)
+            .element(u"p", Ui::tr("このファイルを読めませんでした。") + f.readError)
             .raw(u"</div>\n"_s);
     page.raw(u"</section>\n"_s);
 }
 
 void controlsSection(Page& page, const engine::ReportFile& f)
 {
-    section(page, u"controls"_s, u"コントロール"_s);
+    section(page, u"controls"_s, Ui::tr("コントロール"));
     if (f.controls.empty())
-        emptyNote(page, u"コントロール"_s);
+        emptyNote(page, Ui::tr("コントロール"));
     else
         controlTree(page, f, f.topControls);
     page.raw(u"</section>\n"_s);
@@ -663,17 +683,17 @@ void eventCell(Page& cell, const engine::ReportFile& f, size_t p)
         cell.raw(u"<a href=\"#c-").number(f.procedureControl[p] + 1).raw(u"\">");
         cell.text(proc.eventObject).raw(proc.indexed ? u"()" : u"").raw(u"</a> ").text(proc.eventName);
         if (!proc.knownEvent)
-            cell.raw(u"（不明なイベント）");
+            cell.raw(Ui::tr("（不明なイベント）"));
         break;
     case Event::Self:
-        cell.text(proc.eventObject).raw(u" ").text(proc.eventName).raw(u"（このファイル自身）");
+        cell.text(proc.eventObject).raw(u" ").text(proc.eventName).raw(Ui::tr("（このファイル自身）"));
         break;
     case Event::WithEvents:
         cell.text(proc.eventObject).raw(u" ").text(proc.eventName);
-        cell.raw(proc.knownEvent ? u"（WithEvents 変数）" : u"（WithEvents 変数、不明なイベント）");
+        cell.raw(proc.knownEvent ? Ui::tr("（WithEvents 変数）") : Ui::tr("（WithEvents 変数、不明なイベント）"));
         break;
     case Event::Orphan:
-        cell.raw(u"<span class=\"orphan\">コントロールなし: ").text(proc.eventObject).raw(u"</span> ");
+        cell.raw(Ui::tr("<span class=\"orphan\">コントロールなし: ")).text(proc.eventObject).raw(u"</span> ");
         cell.text(proc.eventName);
         break;
     }
@@ -687,7 +707,7 @@ void commentsCell(Page& cell, const engine::ProcedureOutline& proc)
     for (const engine::CommentLine& line : proc.comments) {
         cell.raw(u"<li>");
         if (line.level == 1)
-            cell.raw(u"・");
+            cell.raw(Ui::tr("・"));
         else if (line.level > 1)
             cell.raw(QString(line.level - 1, u'　'));
         cell.text(line.text).raw(u"</li>");
@@ -717,11 +737,11 @@ void callsCell(Page& cell, const Source& s, size_t file, const std::vector<code:
             cell.raw(u"#symbols");
         cell.raw(u"\">");
         if (end.procedure < 0)
-            cell.raw(u"（宣言）");
+            cell.raw(Ui::tr("（宣言）"));
         else
             cell.text(code.code.procedures[size_t(end.procedure)].name);
         if (size_t(end.file) != file)
-            cell.raw(u"（").text(other.name).raw(u"）");
+            cell.raw(Ui::tr("（")).text(other.name).raw(Ui::tr("）"));
         cell.raw(u"</a>");
     }
 }
@@ -739,9 +759,9 @@ void procedureRow(Table& table, const Source& s, size_t file, size_t p)
     Page& cell = table.openCell();
     cell.text(proc.name);
     if (target >= 0 && s.code.exposed[size_t(target)])
-        cell.raw(u" <span class=\"badge exposed\">公開</span>");
+        cell.raw(Ui::tr(" <span class=\"badge exposed\">公開</span>"));
     else if (target >= 0 && !s.code.live[size_t(target)])
-        cell.raw(u" <span class=\"badge dead\">未使用</span>");
+        cell.raw(Ui::tr(" <span class=\"badge dead\">未使用</span>"));
     table.closeCell().cellAs(proc.kind, u"word"_s).cell(proc.scope);
     table.number(proc.firstLine).number(proc.lastLine).number(proc.lineCount());
     if (procedure >= 0) {
@@ -765,13 +785,14 @@ void procedureRow(Table& table, const Source& s, size_t file, size_t p)
 void proceduresSection(Page& page, const Source& s, size_t file)
 {
     const engine::ReportFile& f = s.report.files[file];
-    section(page, u"procedures"_s, u"プロシージャ"_s);
+    section(page, u"procedures"_s, Ui::tr("プロシージャ"));
     if (f.outline.procedures.empty()) {
-        emptyNote(page, u"プロシージャ"_s);
+        emptyNote(page, Ui::tr("プロシージャ"));
     } else {
-        Table table(page, {u"プロシージャ名"_s, u"種別"_s, u"スコープ"_s, u"開始行"_s, u"終了行"_s, u"行数"_s,
-                           u"文数"_s, u"複雑度"_s, u"入れ子"_s, u"引数"_s, u"コメント行"_s, u"イベント"_s,
-                           u"呼び出し元"_s, u"呼び出し先"_s, u"コメント"_s});
+        Table table(page, {Ui::tr("プロシージャ名"), Ui::tr("種別"), Ui::tr("スコープ"), Ui::tr("開始行"),
+                           Ui::tr("終了行"), Ui::tr("行数"), Ui::tr("文数"), Ui::tr("複雑度"), Ui::tr("入れ子"),
+                           Ui::tr("引数"), Ui::tr("コメント行"), Ui::tr("イベント"), Ui::tr("呼び出し元"),
+                           Ui::tr("呼び出し先"), Ui::tr("コメント")});
         for (size_t p = 0; p < f.outline.procedures.size(); ++p)
             procedureRow(table, s, file, p);
         table.end();
@@ -783,15 +804,15 @@ QString symbolKindLabel(code::SymbolKind kind)
 {
     switch (kind) {
     case code::SymbolKind::Variable:
-        return u"変数"_s;
+        return Ui::tr("変数");
     case code::SymbolKind::Constant:
-        return u"定数"_s;
+        return Ui::tr("定数");
     case code::SymbolKind::Type:
-        return u"ユーザ定義型"_s;
+        return Ui::tr("ユーザ定義型");
     case code::SymbolKind::Enum:
-        return u"列挙型"_s;
+        return Ui::tr("列挙型");
     case code::SymbolKind::EnumMember:
-        return u"列挙型のメンバー"_s;
+        return Ui::tr("列挙型のメンバー");
     default:
         return code::symbolKindText(kind); // Declare, Event
     }
@@ -802,11 +823,11 @@ QString symbolKindLabel(code::SymbolKind kind)
 void symbolsSection(Page& page, const Source& s, size_t file)
 {
     const code::CodeFile& c = s.codeOf(file);
-    section(page, u"symbols"_s, u"モジュールレベルの宣言"_s);
+    section(page, u"symbols"_s, Ui::tr("モジュールレベルの宣言"));
     if (c.code.symbols.empty()) {
-        emptyNote(page, u"モジュールレベルの宣言"_s);
+        emptyNote(page, Ui::tr("モジュールレベルの宣言"));
     } else {
-        Table table(page, {u"名前"_s, u"種類"_s, u"スコープ"_s, u"行"_s, u"使用数"_s});
+        Table table(page, {Ui::tr("名前"), Ui::tr("種類"), Ui::tr("スコープ"), Ui::tr("行"), Ui::tr("使用数")});
         for (size_t i = 0; i < c.code.symbols.size(); ++i) {
             const code::ModuleSymbol& symbol = c.code.symbols[i];
             table.row().cell(symbol.name).cell(symbolKindLabel(symbol.kind));
@@ -821,23 +842,23 @@ void symbolsSection(Page& page, const Source& s, size_t file)
 // The public lists' rows of a module or class.
 void publicDeclarationsSection(Page& page, const engine::ProjectReport& report, size_t file)
 {
-    section(page, u"declarations"_s, u"共通の宣言"_s);
+    section(page, u"declarations"_s, Ui::tr("共通の宣言"));
     const int self = int(file);
     bool any = false;
-    const std::pair<int, const char16_t*> lists[] = {
-        {engine::kInfoConstants, u"共通定数"},
-        {engine::kInfoVariables, u"共通変数"},
-        {engine::kInfoTypes, u"ユーザ定義型"},
+    const std::pair<int, QString> lists[] = {
+        {engine::kInfoConstants, Ui::tr("共通定数")},
+        {engine::kInfoVariables, Ui::tr("共通変数")},
+        {engine::kInfoTypes, Ui::tr("ユーザ定義型")},
     };
     for (const auto& [list, heading] : lists) {
         if (!listHasRows(report, list, self))
             continue;
         any = true;
-        page.element(u"h3", QString::fromUtf16(heading)).raw(u"\n"_s);
+        page.element(u"h3", heading).raw(u"\n"_s);
         publicList(page, report, list, self);
     }
     if (!any)
-        emptyNote(page, u"共通の宣言"_s);
+        emptyNote(page, Ui::tr("共通の宣言"));
     page.raw(u"</section>\n"_s);
 }
 
@@ -875,12 +896,12 @@ QString findingLink(const Source& s, const code::Finding& finding)
 QByteArray checksPage(const Source& s, const QString& date)
 {
     const engine::ProjectReport& report = s.report;
-    Page page(u"コードの指摘 - "_s + report.title, QString(), qsizetype(s.code.findings.size()) * 200);
+    Page page(Ui::tr("コードの指摘 - %1").arg(report.title), QString(), qsizetype(s.code.findings.size()) * 200);
     page.raw(u"<header><div class=\"inner\">\n<p class=\"crumb\">"_s)
         .link(u"index.html"_s, report.title)
         .raw(u"</p>\n"_s);
-    page.element(u"h1", u"コードの指摘"_s).raw(u"\n"_s);
-    page.element(u"p", report.name + u"　"_s + report.projectFile + u"　作成日 "_s + date, u"subtitle"_s);
+    page.element(u"h1", Ui::tr("コードの指摘")).raw(u"\n"_s);
+    page.element(u"p", report.name + Ui::tr("　") + report.projectFile + Ui::tr("　作成日 ") + date, u"subtitle"_s);
     page.raw(u"\n</div></header>\n<main>\n"_s);
     // A section per rule that found anything, in the rules' order.
     const std::vector<code::Rule>& rules = code::rules();
@@ -890,16 +911,17 @@ QByteArray checksPage(const Source& s, const QString& date)
             if (rules[r].id == finding.rule)
                 byRule[r].push_back(&finding);
     if (s.code.findings.empty()) {
-        section(page, u"checks"_s, u"指摘"_s);
-        emptyNote(page, u"指摘"_s);
+        section(page, u"checks"_s, Ui::tr("指摘"));
+        emptyNote(page, Ui::tr("指摘"));
         page.raw(u"</section>\n"_s);
     }
     for (size_t r = 0; r < rules.size(); ++r) {
         if (byRule[r].empty())
             continue;
-        section(page, u"rule-"_s + rules[r].id, rules[r].id + u"（"_s + QString::number(byRule[r].size()) + u" 件）"_s);
-        page.element(u"p", rules[r].fullDescription, u"rule"_s).raw(u"\n"_s);
-        Table table(page, {u"ファイル"_s, u"行"_s, u"桁"_s, u"重さ"_s, u"名前"_s, u"メッセージ"_s});
+        section(page, u"rule-"_s + rules[r].id, Ui::tr("%1（%2 件）").arg(rules[r].id).arg(byRule[r].size()));
+        page.element(u"p", rules[r].fullDescription(), u"rule"_s).raw(u"\n"_s);
+        Table table(page, {Ui::tr("ファイル"), Ui::tr("行"), Ui::tr("桁"), Ui::tr("重さ"), Ui::tr("名前"),
+                           Ui::tr("メッセージ")});
         for (const code::Finding* finding : byRule[r]) {
             table.row().linkCell(findingLink(s, *finding), report.files[size_t(finding->file)].shownPath(), u"word");
             table.number(finding->line).number(finding->column).cellAs(code::severityText(finding->severity), u"word");
@@ -960,7 +982,7 @@ void removeEarlierPages(const QString& filesDir, const QStringList& written, QSt
         errno = 0;
         if (!file.remove()) {
             const int reason = errno ? errno : EIO;
-            warnings.append(u"前回のレポートのページを削除できません: "_s +
+            warnings.append(Ui::tr("前回のレポートのページを削除できません: ") +
                             platform::fileErrorMessage(info.absoluteFilePath(), platform::fileErrorReason(reason)));
         }
     }
@@ -1004,7 +1026,7 @@ ReportWrite writeReport(const engine::ProjectReport& report, const code::Project
             continue;
         QFile file(path);
         if (!info.isFile() || !file.open(QIODevice::ReadOnly) || !isKivraPage(file.read(4096)))
-            result.errors.append(path + u": Kivra が作成したファイルではないため、上書きしません"_s);
+            result.errors.append(path + Ui::tr(": Kivra が作成したファイルではないため、上書きしません"));
     }
     if (!result.errors.isEmpty())
         return result;
@@ -1013,7 +1035,7 @@ ReportWrite writeReport(const engine::ProjectReport& report, const code::Project
         const QString folder = sub.isEmpty() ? QDir(dir).absolutePath() : root + sub;
         if (!platform::makeFolder(folder, &reason)) {
             result.folderError = platform::fileErrorMessage(folder, reason);
-            result.errors.append(u"フォルダを作成できません: "_s + result.folderError);
+            result.errors.append(Ui::tr("フォルダを作成できません: ") + result.folderError);
             return result;
         }
     }

@@ -87,7 +87,7 @@ private:
 std::string_view fileKind(const engine::ReportFile& f)
 {
     using M = engine::ProjectModel;
-    const std::pair<const QString*, std::string_view> kinds[] = {
+    const std::pair<const platform::UiText*, std::string_view> kinds[] = {
         {&M::kKindForm, "form"},
         {&M::kKindModule, "module"},
         {&M::kKindClass, "class"},
@@ -97,7 +97,7 @@ std::string_view fileKind(const engine::ReportFile& f)
         {&M::kKindDesigner, "designer"},
     };
     for (const auto& [text, name] : kinds)
-        if (f.kindText == *text)
+        if (f.kindText == text->text())
             return name;
     return engine::isFormImage(f.image) ? "form" : "module";
 }

@@ -1,4 +1,5 @@
 #include "projectinfoexport.h"
+#include "platform/uitext.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,7 +21,8 @@ void writeProjectInfo(RowSink& out, const engine::ProjectInfo& info)
     writeBlock(out, info, engine::kInfoOther);
     // The file list a first time without a heading: spreadsheets built on this file expect it.
     writeBlock(out, info, engine::kInfoFiles);
-    const QString headings[] = {u"ファイル"_s, u"共通プロシージャ"_s, u"共通定数"_s, u"共通変数"_s, u"ユーザ定義型"_s};
+    const QString headings[] = {Ui::tr("ファイル"), Ui::tr("共通プロシージャ"), Ui::tr("共通定数"), Ui::tr("共通変数"),
+                                Ui::tr("ユーザ定義型")};
     for (int list = engine::kInfoFiles; list <= engine::kInfoTypes; ++list) {
         out.text(QString());
         out.text(headings[list]);
@@ -35,7 +37,7 @@ QString customEntryLine(const engine::ProjectValues& values, int index)
 
 void writeCustomList(RowSink& out, const QString& title, const engine::ProjectValues& values)
 {
-    out.text(title + u"のカスタムコントロール一覧"_s);
+    out.text(Ui::tr("%1のカスタムコントロール一覧").arg(title));
     for (int i = 0; i <= values.cstm_last; ++i) {
         const QString cells[] = {values.cstm_ctl[1][i], values.cstm_ctl[0][i]};
         out.row(cells);

@@ -1,6 +1,7 @@
 #include "rowsink.h"
 
 #include "platform/codepage.h"
+#include "platform/uitext.h"
 
 #include <cstring>
 #include <utility>
@@ -12,7 +13,7 @@ namespace kivra::output {
 
 FileFormat tabTextFormat()
 {
-    return {u"ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"_s, u"txt"_s};
+    return {Ui::tr("ﾃｷｽﾄﾌｧｲﾙ(*.txt)|*.txt"), u"txt"_s};
 }
 
 void TabTextSink::text(QStringView line)

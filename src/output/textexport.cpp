@@ -3,6 +3,7 @@
 #include "platform/fileerror.h"
 #include "platform/interaction.h"
 #include "platform/textwriter.h"
+#include "platform/uitext.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,8 +14,8 @@ bool writeTextFile(platform::Interaction& interaction, const QByteArray& bytes, 
     QString reason;
     if (platform::TextWriter::saveBytes(path, bytes, &reason))
         return true;
-    interaction.message(u"ファイルを保存できませんでした。\n"_s + platform::fileErrorMessage(path, reason), QString(),
-                        platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
+    interaction.message(Ui::tr("ファイルを保存できませんでした。\n") + platform::fileErrorMessage(path, reason),
+                        QString(), platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "codepageguess.h"
 
 #include "codepage.h"
+#include "uitext.h"
 
 #include <uchardet/uchardet.h>
 
@@ -72,7 +73,7 @@ int guessCodePage(const std::vector<QByteArray>& files, QString* how)
             *how = text;
     };
     if (readsAsJapanese(files)) {
-        say(u"日本語 (コードページ 932 として読めます)"_s);
+        say(Ui::tr("日本語 (コードページ 932 として読めます)"));
         return 932;
     }
     const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(uchardet_new(),
@@ -88,8 +89,8 @@ int guessCodePage(const std::vector<QByteArray>& files, QString* how)
     const QString charset = QString::fromLatin1(uchardet_get_charset(detector.get()));
     const int codePage = anyNonAscii ? windowsCodePage(charset) : 0;
     if (codePage == 0) {
-        say(anyNonAscii ? u"判別できません (%1)"_s.arg(charset.isEmpty() ? u"-"_s : charset)
-                        : u"ASCII の文字だけです"_s);
+        say(anyNonAscii ? Ui::tr("判別できません (%1)").arg(charset.isEmpty() ? u"-"_s : charset)
+                        : Ui::tr("ASCII の文字だけです"));
         return 932;
     }
     say(charset);

@@ -1,4 +1,5 @@
 #include "fileerror.h"
+#include "uitext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,24 +15,24 @@ QString fileErrorReason(int errnum)
 {
     switch (errnum) {
     case ENOENT:
-        return u"ファイルまたはフォルダが見つかりません"_s;
+        return Ui::tr("ファイルまたはフォルダが見つかりません");
     case EACCES:
     case EPERM:
-        return u"アクセスが拒否されました"_s;
+        return Ui::tr("アクセスが拒否されました");
     case EISDIR:
-        return u"フォルダです（ファイルではありません）"_s;
+        return Ui::tr("フォルダです（ファイルではありません）");
     case ENOTDIR:
-        return u"パスの途中にフォルダでないものがあります"_s;
+        return Ui::tr("パスの途中にフォルダでないものがあります");
     case ENOSPC:
-        return u"ディスクの空き容量が足りません"_s;
+        return Ui::tr("ディスクの空き容量が足りません");
     case EROFS:
-        return u"書き込み禁止のファイルシステムです"_s;
+        return Ui::tr("書き込み禁止のファイルシステムです");
     case ENAMETOOLONG:
-        return u"パスが長すぎます"_s;
+        return Ui::tr("パスが長すぎます");
     case EFBIG:
-        return u"ファイルが大きすぎます"_s;
+        return Ui::tr("ファイルが大きすぎます");
     default:
-        return u"入出力エラー（%1）"_s.arg(QString::fromLocal8Bit(std::strerror(errnum)));
+        return Ui::tr("入出力エラー（%1）").arg(QString::fromLocal8Bit(std::strerror(errnum)));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/interaction.h"
 #include "platform/paths.h"
 #include "platform/textrules.h"
+#include "platform/uitext.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,10 +20,11 @@ namespace kivra::settings {
 
 namespace {
 
-const QString kWriteFailed = u"Iniﾌｧｲﾙの書き込みに失敗しました。"_s;
-const QString kReadFailed = u"Iniファイルの読み込みに失敗しました"_s;
-const QString kLineBreak = u"%1に改行が含まれているため、設定ファイルに保存できません。\n"
-                           u"今回の実行中だけ使用します。"_s;
+const platform::UiText kWriteFailed{QT_TRANSLATE_NOOP("Kivra", "Iniﾌｧｲﾙの書き込みに失敗しました。")};
+const platform::UiText kReadFailed{QT_TRANSLATE_NOOP("Kivra", "Iniファイルの読み込みに失敗しました")};
+const platform::UiText kLineBreak{QT_TRANSLATE_NOOP("Kivra",
+                                                    "%1に改行が含まれているため、設定ファイルに保存できません。\n"
+                                                    "今回の実行中だけ使用します。")};
 
 // The settings service hands back at most 255 bytes; a double-byte character is never split.
 QByteArray cutTo255(const QByteArray& bytes)
@@ -132,6 +134,8 @@ Place placeOf(SettingsStore::Setting setting)
         return {u"APPLICATION"_s, u"APPOPT"_s};
     case S::CodePage:
         return {u"QTM_FORM"_s, u"CodePage"_s};
+    case S::Language:
+        return {u"QTM_FORM"_s, u"Language"_s};
     }
     return {};
 }
@@ -154,15 +158,15 @@ bool SettingsStore::put(Setting setting, const QString& value)
 void SettingsStore::sayCannotStore(Setting setting)
 {
     // Named as the dialog the value came from names it.
-    QString what = u"設定値"_s;
+    QString what = Ui::tr("設定値");
     if (setting == Setting::SaveDir)
-        what = u"保存ﾃﾞｨﾚｸﾄﾘｰのパス"_s;
+        what = Ui::tr("保存ﾃﾞｨﾚｸﾄﾘｰのパス");
     else if (setting == Setting::AppExe)
-        what = u"アプリケーションのパス"_s;
+        what = Ui::tr("アプリケーションのパス");
     else if (setting == Setting::AppOpt)
-        what = u"起動オプション"_s;
+        what = Ui::tr("起動オプション");
     else if (setting == Setting::ReportDir)
-        what = u"レポートのフォルダ"_s;
+        what = Ui::tr("レポートのフォルダ");
     m_interaction.message(kLineBreak.arg(what), QString(), platform::MessageIcon::Exclamation,
                           platform::MessageButtons::Ok);
 }
@@ -207,6 +211,12 @@ std::optional<QString> SettingsStore::storedValue(Setting setting) const
     if (!stored)
         return std::nullopt;
     return CodePage::decode932(*stored);
+}
+
+QString SettingsStore::language() const
+{
+    const QString stored = storedValue(Setting::Language).value_or(QString()).trimmed().toLower();
+    return stored == u"ja"_s || stored == u"en"_s ? stored : u"auto"_s;
 }
 
 int SettingsStore::readStartup(settings::RunState& state)

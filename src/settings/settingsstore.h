@@ -29,7 +29,18 @@ public:
     /// The settings of the file: "RD", "WD", "ProjMode", "TerrMode", "AllItems", "ReportDir"
     /// (the folder of the last HTML report) under "QTM_FORM",
     /// "APPEXE" and "APPOPT" under "APPLICATION".
-    enum class Setting { ReadDir, SaveDir, ProjMode, TerrMode, AllItems, ReportDir, AppExe, AppOpt, CodePage };
+    enum class Setting {
+        ReadDir,
+        SaveDir,
+        ProjMode,
+        TerrMode,
+        AllItems,
+        ReportDir,
+        AppExe,
+        AppOpt,
+        CodePage,
+        Language
+    };
     /// PutIniFile of one of them.
     bool put(Setting setting, const QString& value);
     /// PutIniFile of a value the user chose in a dialog ("WD", "APPEXE", "APPOPT"): a value
@@ -55,6 +66,10 @@ public:
     /// The value stored for setting, read quietly and not written back; nothing when the file or
     /// the entry is missing.
     std::optional<QString> storedValue(Setting setting) const;
+
+    /// The language chosen for the windows: "ja", "en" or "auto" (also when nothing is stored).
+    /// Read quietly: written only when the user chooses one.
+    QString language() const;
 
     /// The start-up reading of all settings into state; returns the view mode to apply. The
     /// reading of all items ("AllItems", "1" for on) is read without being written back: it

@@ -7,6 +7,8 @@
 #include <QMenuBar>
 #include <QString>
 
+#include "platform/uitext.h"
+
 namespace kivra::widgets {
 
 /// A menu entry named as the windows name their entries (so tests and readers find it), with
@@ -52,11 +54,11 @@ private:
 
 /// The words of the File menu, the same in every window.
 namespace fileMenu {
-inline const QString kMenu = QStringLiteral("ﾌｧｲﾙ(&F)");
-inline const QString kSave = QStringLiteral("ﾃｷｽﾄﾌｧｲﾙに保存(&S)");
-inline const QString kSaveOpen = QStringLiteral("ﾃｷｽﾄﾌｧｲﾙに保存した後、開く(&E)");
-inline const QString kClose = QStringLiteral("画面を閉じる(&H)");
-inline const QString kEnd = QStringLiteral("終了(&X)");
+inline const platform::UiText kMenu{QT_TRANSLATE_NOOP("Kivra", "ﾌｧｲﾙ(&F)")};
+inline const platform::UiText kSave{QT_TRANSLATE_NOOP("Kivra", "ﾃｷｽﾄﾌｧｲﾙに保存(&S)")};
+inline const platform::UiText kSaveOpen{QT_TRANSLATE_NOOP("Kivra", "ﾃｷｽﾄﾌｧｲﾙに保存した後、開く(&E)")};
+inline const platform::UiText kClose{QT_TRANSLATE_NOOP("Kivra", "画面を閉じる(&H)")};
+inline const platform::UiText kEnd{QT_TRANSLATE_NOOP("Kivra", "終了(&X)")};
 } // namespace fileMenu
 
 } // namespace kivra::widgets

@@ -1,4 +1,5 @@
 #include "qtinteraction.h"
+#include "platform/uitext.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -47,8 +48,8 @@ platform::MessageAnswer QtInteraction::message(const QString& text, const QStrin
         break;
     }
     if (buttons == platform::MessageButtons::YesNo) {
-        QPushButton* yes = box.addButton(u"はい(&Y)"_s, QMessageBox::YesRole);
-        box.addButton(u"いいえ(&N)"_s, QMessageBox::NoRole);
+        QPushButton* yes = box.addButton(Ui::tr("はい(&Y)"), QMessageBox::YesRole);
+        box.addButton(Ui::tr("いいえ(&N)"), QMessageBox::NoRole);
         box.setDefaultButton(yes);
         box.exec();
         return box.clickedButton() == yes ? platform::MessageAnswer::Yes : platform::MessageAnswer::No;

@@ -7,6 +7,7 @@
 #include "dialogs/versionbox.h"
 #include "platform/inifile.h"
 #include "platform/interaction.h"
+#include "platform/uitext.h"
 #include "settings/settingsstore.h"
 #include "widgets/busyguard.h"
 #include "widgets/menuentry.h"
@@ -39,25 +40,33 @@ namespace kivra::windows {
 namespace {
 
 namespace text {
-const QString kTitle = u"コード診断"_s;
-const QString kButtons[2] = {u"指摘"_s, u"メトリクス"_s};
-const QString kAllRules = u"すべての規則"_s;
-const QString kMenuOptions = u"ｵﾌﾟｼｮﾝ(&O)"_s;
-const QString kSettings = u"診断の設定(&S)..."_s;
-const QString kSettingsTitle = u"コード診断の設定"_s;
-const QString kRulesLabel = u"使う規則"_s;
-const QString kComplexity = u"複雑度の上限"_s;
-const QString kStatements = u"文の数の上限"_s;
-const QString kNesting = u"入れ子の上限"_s;
-const QString kCounts = u"error %1 件　warning %2 件　note %3 件"_s;
-const QString kUnreadable = u"プロジェクトファイルを読み込めませんでした。\n%1"_s;
+const platform::UiText kTitle{QT_TRANSLATE_NOOP("Kivra", "コード診断")};
+const platform::UiText kButtons[2] = {QT_TRANSLATE_NOOP("Kivra", "指摘"), QT_TRANSLATE_NOOP("Kivra", "メトリクス")};
+const platform::UiText kAllRules{QT_TRANSLATE_NOOP("Kivra", "すべての規則")};
+const platform::UiText kMenuOptions{QT_TRANSLATE_NOOP("Kivra", "ｵﾌﾟｼｮﾝ(&O)")};
+const platform::UiText kSettings{QT_TRANSLATE_NOOP("Kivra", "診断の設定(&S)...")};
+const platform::UiText kSettingsTitle{QT_TRANSLATE_NOOP("Kivra", "コード診断の設定")};
+const platform::UiText kRulesLabel{QT_TRANSLATE_NOOP("Kivra", "使う規則")};
+const platform::UiText kComplexity{QT_TRANSLATE_NOOP("Kivra", "複雑度の上限")};
+const platform::UiText kStatements{QT_TRANSLATE_NOOP("Kivra", "文の数の上限")};
+const platform::UiText kNesting{QT_TRANSLATE_NOOP("Kivra", "入れ子の上限")};
+const platform::UiText kCounts{QT_TRANSLATE_NOOP("Kivra", "error %1 件　warning %2 件　note %3 件")};
+const platform::UiText kUnreadable{QT_TRANSLATE_NOOP("Kivra", "プロジェクトファイルを読み込めませんでした。\n%1")};
 } // namespace text
 
-const QStringList kHeaders[2] = {
-    {u"ファイル名"_s, u"行"_s, u"手続き"_s, u"規則"_s, u"重要度"_s, u"内容"_s},
-    {u"ファイル名"_s, u"手続き"_s, u"種別"_s, u"開始行"_s, u"終了行"_s, u"行数"_s, u"文数"_s, u"複雑度"_s, u"入れ子"_s,
-     u"引数"_s, u"コメント行"_s},
-};
+QStringList listHeaders(int list)
+{
+    if (list == 0)
+        return platform::translated({QT_TRANSLATE_NOOP("Kivra", "ファイル名"), QT_TRANSLATE_NOOP("Kivra", "行"),
+                                     QT_TRANSLATE_NOOP("Kivra", "手続き"), QT_TRANSLATE_NOOP("Kivra", "規則"),
+                                     QT_TRANSLATE_NOOP("Kivra", "重要度"), QT_TRANSLATE_NOOP("Kivra", "内容")});
+    return platform::translated({QT_TRANSLATE_NOOP("Kivra", "ファイル名"), QT_TRANSLATE_NOOP("Kivra", "手続き"),
+                                 QT_TRANSLATE_NOOP("Kivra", "種別"), QT_TRANSLATE_NOOP("Kivra", "開始行"),
+                                 QT_TRANSLATE_NOOP("Kivra", "終了行"), QT_TRANSLATE_NOOP("Kivra", "行数"),
+                                 QT_TRANSLATE_NOOP("Kivra", "文数"), QT_TRANSLATE_NOOP("Kivra", "複雑度"),
+                                 QT_TRANSLATE_NOOP("Kivra", "入れ子"), QT_TRANSLATE_NOOP("Kivra", "引数"),
+                                 QT_TRANSLATE_NOOP("Kivra", "コメント行")});
+}
 const std::vector<int> kNumeric[2] = {{1}, {3, 4, 5, 6, 7, 8, 9, 10}};
 const std::vector<double> kWidths[2] = {{12, 5, 14, 16, 7, 40}, {12, 16, 9, 6, 6, 6, 6, 6, 6, 5, 7}};
 constexpr int kRuleColumn = 3;
@@ -103,7 +112,7 @@ public:
         m_rules = new QListWidget(this);
         m_rules->setObjectName(u"lstRules"_s);
         for (const code::Rule& rule : code::rules()) {
-            auto* item = new QListWidgetItem(rule.id + u"　"_s + rule.description, m_rules);
+            auto* item = new QListWidgetItem(rule.id + Ui::tr("　") + rule.description(), m_rules);
             item->setData(Qt::UserRole, rule.id);
             item->setCheckState(settings.enabled(rule.id) ? Qt::Checked : Qt::Unchecked);
         }
@@ -181,10 +190,10 @@ CodeCheckWindow::CodeCheckWindow(const output::Services& services, QString proje
     auto* lists = new QWidget(central);
     auto* stack = new QStackedLayout(lists);
     for (int i = 0; i < 2; ++i) {
-        m_sheets[size_t(i)].setColumnCount(int(kHeaders[i].size()));
+        m_sheets[size_t(i)].setColumnCount(int(listHeaders(i).size()));
         auto* view = new QTableView(lists);
         view->setObjectName(u"vaSpread%1"_s.arg(i + 1));
-        auto* model = new widgets::SheetModel(m_sheets[size_t(i)], kHeaders[i], this);
+        auto* model = new widgets::SheetModel(m_sheets[size_t(i)], listHeaders(i), this);
         model->setNumericColumns(kNumeric[i]);
         auto* sorted = new SortedList(this);
         sorted->setSourceModel(model);
@@ -336,7 +345,7 @@ void CodeCheckWindow::mnu_file_save()
         QFileInfo(m_projectPath).completeBaseName() + (m_current == Findings ? u"_chk.txt"_s : u"_met.txt"_s);
     exportTextFile(this, m_services.interaction, m_services.state, name, output::TabTextSink::LeadingEmptyCells::Kept,
                    [&](output::RowSink& sink) {
-                       const QStringList& headers = kHeaders[m_current];
+                       const QStringList headers = listHeaders(m_current);
                        sink.row(std::vector<QString>(headers.begin(), headers.end()));
                        std::vector<QString> cells(size_t(headers.size()));
                        // The list as it is shown: filtered and in its order.

@@ -5,6 +5,7 @@
 #include "exportfile.h"
 #include "output/launch.h"
 #include "platform/textrules.h"
+#include "platform/uitext.h"
 #include "settings/settingsstore.h"
 #include "widgets/busyguard.h"
 #include "widgets/menuentry.h"
@@ -33,15 +34,15 @@ namespace kivra::windows {
 namespace {
 
 namespace text {
-const QString kCaption = u"コメント参照"_s;
-const QString kFileName = u"ファイル名"_s;
-const QString kModuleName = u"モジュール名"_s;
-const QString kMenuEdit = u"編集(&E)"_s;
-const QString kAllCopy = u"全てｺﾋﾟｰ(&A)"_s;
-const QString kHardCopy = u"ﾊｰﾄﾞｺﾋﾟｰ(&H)"_s;
+const platform::UiText kCaption{QT_TRANSLATE_NOOP("Kivra", "コメント参照")};
+const platform::UiText kFileName{QT_TRANSLATE_NOOP("Kivra", "ファイル名")};
+const platform::UiText kModuleName{QT_TRANSLATE_NOOP("Kivra", "モジュール名")};
+const platform::UiText kMenuEdit{QT_TRANSLATE_NOOP("Kivra", "編集(&E)")};
+const platform::UiText kAllCopy{QT_TRANSLATE_NOOP("Kivra", "全てｺﾋﾟｰ(&A)")};
+const platform::UiText kHardCopy{QT_TRANSLATE_NOOP("Kivra", "ﾊｰﾄﾞｺﾋﾟｰ(&H)")};
 QStringList headers()
 {
-    QStringList h = {u"モジュール名"_s, u"プロシージャ名"_s, u"Num"_s};
+    QStringList h = {Ui::tr("モジュール名"), Ui::tr("プロシージャ名"), u"Num"_s};
     for (int i = 1; i <= 16; ++i)
         h.append(QString::number(i));
     return h;

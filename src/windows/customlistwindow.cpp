@@ -4,6 +4,7 @@
 #include "output/controllist.h"
 #include "output/launch.h"
 #include "output/projectinfoexport.h"
+#include "platform/uitext.h"
 #include "widgets/menuentry.h"
 #include "widgets/twips.h"
 #include "windows/exportfile.h"
@@ -23,10 +24,13 @@ namespace kivra::windows {
 
 namespace {
 namespace text {
-const QString kCaption = u"ｶｽﾀﾑｺﾝﾄﾛｰﾙ一覧"_s;
-const QString kMenuEdit = u"編集(&E)"_s;
-const QString kCopy = u"コピー(&C)"_s;
-const QStringList kHeaders = {u"ファイル名"_s, u"クラス識別子"_s};
+const platform::UiText kCaption{QT_TRANSLATE_NOOP("Kivra", "ｶｽﾀﾑｺﾝﾄﾛｰﾙ一覧")};
+const platform::UiText kMenuEdit{QT_TRANSLATE_NOOP("Kivra", "編集(&E)")};
+const platform::UiText kCopy{QT_TRANSLATE_NOOP("Kivra", "コピー(&C)")};
+QStringList headers()
+{
+    return platform::translated({QT_TRANSLATE_NOOP("Kivra", "ファイル名"), QT_TRANSLATE_NOOP("Kivra", "クラス識別子")});
+}
 } // namespace text
 } // namespace
 
@@ -40,7 +44,7 @@ CustomListWindow::CustomListWindow(const output::Services& services, const engin
     m_lst01 = new QTreeWidget(this);
     m_lst01->setObjectName(u"lst01"_s);
     m_lst01->setColumnCount(2);
-    m_lst01->setHeaderLabels(text::kHeaders);
+    m_lst01->setHeaderLabels(text::headers());
     m_lst01->setRootIsDecorated(false);
     m_lst01->setUniformRowHeights(true);
     setCentralWidget(m_lst01);

@@ -8,6 +8,7 @@
 #include "output/projectinfoexport.h"
 #include "platform/interaction.h"
 #include "platform/textrules.h"
+#include "platform/uitext.h"
 #include "settings/settingsstore.h"
 #include "widgets/busyguard.h"
 #include "widgets/menuentry.h"
@@ -31,15 +32,25 @@ namespace kivra::windows {
 namespace {
 
 namespace text {
-const QString kDesignCaption = u"ﾌﾟﾛｼﾞｪｸﾄ情報"_s;
-const QString kListTitle[6] = {u"ﾌﾟﾛｼﾞｪｸﾄ情報 ﾌｧｲﾙ一覧   "_s,       u"ﾌﾟﾛｼﾞｪｸﾄ情報 共通ﾌﾟﾛｼｰｼﾞｬ一覧   "_s,
-                               u"ﾌﾟﾛｼﾞｪｸﾄ情報 共通定数一覧   "_s,   u"ﾌﾟﾛｼﾞｪｸﾄ情報 共通変数一覧   "_s,
-                               u"ﾌﾟﾛｼﾞｪｸﾄ情報 ﾕｰｻﾞ定義型一覧   "_s, u"ﾌﾟﾛｼﾞｪｸﾄ情報 その他   "_s};
-const QString kButtons[6] = {u"ﾌｧｲﾙ"_s, u"ﾌﾟﾛｼｰｼﾞｬ"_s, u"共通定数"_s, u"共通変数"_s, u"ﾕｰｻﾞ定義型"_s, u"その他"_s};
-const QString kViewEntries[6] = {u"ﾌｧｲﾙ一覧(&F)"_s,     u"共通ﾌﾟﾛｼｰｼﾞｬ一覧(&P)"_s, u"共通定数一覧(&T)"_s,
-                                 u"共通変数一覧(&V)"_s, u"ﾕｰｻﾞ定義型一覧(&Y)"_s,   u"その他の情報(&E)"_s};
-const QString kMenuView = u"表示(&V)"_s;
-const QString kRegisterFirst = u"アプリケーションの登録を行ってください"_s;
+const platform::UiText kDesignCaption{QT_TRANSLATE_NOOP("Kivra", "ﾌﾟﾛｼﾞｪｸﾄ情報")};
+const platform::UiText kListTitle[6] = {QT_TRANSLATE_NOOP("Kivra", "ﾌﾟﾛｼﾞｪｸﾄ情報 ﾌｧｲﾙ一覧   "),
+                                        QT_TRANSLATE_NOOP("Kivra", "ﾌﾟﾛｼﾞｪｸﾄ情報 共通ﾌﾟﾛｼｰｼﾞｬ一覧   "),
+                                        QT_TRANSLATE_NOOP("Kivra", "ﾌﾟﾛｼﾞｪｸﾄ情報 共通定数一覧   "),
+                                        QT_TRANSLATE_NOOP("Kivra", "ﾌﾟﾛｼﾞｪｸﾄ情報 共通変数一覧   "),
+                                        QT_TRANSLATE_NOOP("Kivra", "ﾌﾟﾛｼﾞｪｸﾄ情報 ﾕｰｻﾞ定義型一覧   "),
+                                        QT_TRANSLATE_NOOP("Kivra", "ﾌﾟﾛｼﾞｪｸﾄ情報 その他   ")};
+const platform::UiText kButtons[6] = {QT_TRANSLATE_NOOP("Kivra", "ﾌｧｲﾙ"),
+                                      QT_TRANSLATE_NOOP("Kivra", "ﾌﾟﾛｼｰｼﾞｬ"),
+                                      QT_TRANSLATE_NOOP3("Kivra", "共通定数", "button"),
+                                      QT_TRANSLATE_NOOP3("Kivra", "共通変数", "button"),
+                                      QT_TRANSLATE_NOOP("Kivra", "ﾕｰｻﾞ定義型"),
+                                      QT_TRANSLATE_NOOP("Kivra", "その他")};
+const platform::UiText kViewEntries[6] = {
+    QT_TRANSLATE_NOOP("Kivra", "ﾌｧｲﾙ一覧(&F)"),       QT_TRANSLATE_NOOP("Kivra", "共通ﾌﾟﾛｼｰｼﾞｬ一覧(&P)"),
+    QT_TRANSLATE_NOOP("Kivra", "共通定数一覧(&T)"),   QT_TRANSLATE_NOOP("Kivra", "共通変数一覧(&V)"),
+    QT_TRANSLATE_NOOP("Kivra", "ﾕｰｻﾞ定義型一覧(&Y)"), QT_TRANSLATE_NOOP("Kivra", "その他の情報(&E)")};
+const platform::UiText kMenuView{QT_TRANSLATE_NOOP("Kivra", "表示(&V)")};
+const platform::UiText kRegisterFirst{QT_TRANSLATE_NOOP("Kivra", "アプリケーションの登録を行ってください")};
 } // namespace text
 
 // Column widths in character widths; 0 hides a column that is still exported.

@@ -354,7 +354,7 @@ TEST(MainWindow, TheReadingOfAllItemsIsSwitchedStoredAndReloadsTheProject)
     QMenu* options = h.window.findChild<QMenu*>(u"menu_opt"_s);
     ASSERT_NE(options, nullptr);
     const QList<QAction*> entries = options->actions();
-    ASSERT_EQ(entries.size(), 3); // the third: the code page menu
+    ASSERT_EQ(entries.size(), 4); // then the code page menu and the language menu
     EXPECT_EQ(entries[0]->objectName(), u"menu_opt_spd"_s);
     QAction* allItems = entries[1];
     EXPECT_EQ(allItems->text(), u"VB5/6の項目も表示(&V)"_s);

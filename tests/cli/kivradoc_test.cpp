@@ -282,3 +282,35 @@ TEST(Kivradoc, OnlyACharacterLostInAWrittenFileIsSaid)
     EXPECT_EQ(controls.err, lost);
     EXPECT_TRUE(controls.out.contains("/J?RGEN/"));
 }
+
+// --lang en writes the words of the English interface; the code page stays the one chosen.
+TEST(Kivradoc, LangEnWritesEnglishWordsAndMessages)
+{
+    const QString vbp = samplesDir() + u"Sample.vbp"_s;
+    const Outcome controls = kivradoc({u"controls"_s, vbp, u"--lang"_s, u"en"_s});
+    ASSERT_EQ(controls.exitCode, 0) << controls.err.toStdString();
+    EXPECT_TRUE(controls.out.contains("\r\nFile name\tParent\tControl name\tCaption\tKind\r\n"));
+    EXPECT_TRUE(controls.out.contains("\tCommandButton\t"));
+    EXPECT_TRUE(controls.out.contains(cp932Crlf(u"受注管理"_s))); // the project's own words stay
+
+    const Outcome info = kivradoc({u"info"_s, vbp, u"--lang"_s, u"en"_s});
+    EXPECT_TRUE(info.out.startsWith("Item\tDescription\r\nTitle\t")) << info.out.left(80).toStdString();
+    EXPECT_TRUE(info.out.contains("\r\nPublic PROCs\t8\r\n"));
+
+    TempProject work;
+    const Outcome report = kivradoc({u"report"_s, vbp, u"-d"_s, work.dir(), u"--lang"_s, u"en"_s});
+    ASSERT_EQ(report.exitCode, 0) << report.err.toStdString();
+    const QString index = QString::fromUtf8(readBytes(work.path(u"index.html"_s)));
+    EXPECT_TRUE(index.contains(u"<html lang=\"en\">"_s));
+    EXPECT_TRUE(index.contains(u">Public procedures</h2>"_s));
+    EXPECT_TRUE(index.contains(u"'Filter the table'"_s)); // the script's own words
+    EXPECT_FALSE(index.contains(u"共通プロシージャ"_s));
+
+    // Messages too; a language other than ja and en is a usage error.
+    const Outcome missing = kivradoc({u"tree"_s, work.path(u"none.vbp"_s), u"--lang"_s, u"en"_s});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_TRUE(missing.err.startsWith(u"kivradoc: cannot read the project file: "_s)) << missing.err.toStdString();
+    const Outcome french = kivradoc({u"tree"_s, vbp, u"--lang"_s, u"fr"_s});
+    EXPECT_EQ(french.exitCode, 2);
+    EXPECT_TRUE(french.err.startsWith(u"kivradoc: --lang に指定できるのは ja か en です: fr\n"_s));
+}

@@ -98,7 +98,7 @@ TEST(SaveDirDialog, AMissingSaveDirLeavesTheListOnTheCurrentDirectory)
 // Qt's own dialogs speak Japanese like the rest of the program, whatever the system's language.
 TEST(QtTranslation, FileDialogsAndTheOverwriteQuestionAreJapanese)
 {
-    ASSERT_TRUE(widgets::installJapaneseQtTranslation());
+    ASSERT_TRUE(widgets::useLanguage(platform::Language::Japanese));
     const auto japanese = [](const QString& text) {
         return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x3000; });
     };
