@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts kivra under a virtual display on the sample project and saves a PNG of the main window
 # in each view mode: OUT_DIR/main-mode0.png ... main-mode3.png (default OUT_DIR: screenshots/),
-# and of the コード診断 window on the checks fixture (code-check.png).
+# the English interface (main-en.png) and the コード診断 window on the checks fixture (code-check.png).
 # Then, on the generated benchmark project (../shared/bench/gen_vbproject.py): the control grid
 # with its fitted columns (main-grid.png), the open dialog (open-dialog.png) and the progress
 # window of a bulk generation of comment files (progress.png).
@@ -29,6 +29,17 @@ for mode in 0 1 2 3; do
         kill \$pid" 2>/dev/null
     echo "$out/main-mode$mode.png"
 done
+
+# The English interface: the main window with the Options menu and its language menu open.
+printf '[QTM_FORM]\r\nTerrMode=0\r\nLanguage=en\r\n' > "$config/Kivra.ini"
+XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
+    build/src/kivra samples/Sample.vbp & pid=\$!
+    sleep 3
+    w=\$(xdotool search --name Orbane | head -1)
+    xdotool windowfocus --sync \$w key alt+o; sleep 0.5; xdotool key Up Right; sleep 1
+    import -window root -crop 760x560+0+0 +repage '$out/main-en.png'
+    kill \$pid" 2>/dev/null
+echo "$out/main-en.png"
 
 # The コード診断 window (Ctrl+F8) on the fixture that holds one case of each check.
 printf '[QTM_FORM]\r\nTerrMode=0\r\n' > "$config/Kivra.ini"

@@ -1,5 +1,7 @@
 #include "formbranches.h"
 
+#include "platform/uitext.h"
+
 #include "formreader.h"
 #include "projectmodel.h"
 
@@ -18,7 +20,8 @@ bool graftFormBranch(platform::KeyedTree& tree, int node, platform::KeyedTree&& 
 {
     if (tree.graft(node, std::move(branch)))
         return true;
-    qWarning("%s", qUtf8Printable(u"警告: %1 のコントロールをツリーに加えられませんでした"_s.arg(tree.node(node).key)));
+    qWarning("%s",
+             qUtf8Printable(Ui::tr("警告: %1 のコントロールをツリーに加えられませんでした").arg(tree.node(node).key)));
     return false;
 }
 

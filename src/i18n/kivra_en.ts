@@ -1613,5 +1613,9 @@ It is used until the program ends.</translation>
         <comment>button</comment>
         <translation>Vars</translation>
     </message>
+    <message>
+        <source>警告: %1 のコントロールをツリーに加えられませんでした</source>
+        <translation>warning: the controls of %1 could not be added to the tree</translation>
+    </message>
 </context>
 </TS>

@@ -115,6 +115,27 @@ QList<Project> projects()
          {},
          {u"--codepage"_s, u"1251"_s},
          lostNote(1251)},
+        // The same written with the English words: every character has its code, none is lost.
+        {"german_en",
+         QStringLiteral(KIVRA_FIXTURES_DIR "/german/"),
+         u"Kunden.vbp"_s,
+         u"frmKunde.frm"_s,
+         {},
+         {},
+         false,
+         true,
+         {},
+         {u"--lang"_s, u"en"_s, u"--codepage"_s, u"1252"_s}},
+        {"cyrillic_en",
+         QStringLiteral(KIVRA_FIXTURES_DIR "/cyrillic/"),
+         u"Sklad.vbp"_s,
+         u"modУчёт.bas"_s,
+         {},
+         {},
+         false,
+         false,
+         {},
+         {u"--lang"_s, u"en"_s, u"--codepage"_s, u"1251"_s}},
     };
 }
 
