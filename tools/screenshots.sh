@@ -21,7 +21,7 @@ config=$(mktemp -d)
 trap 'rm -rf "$config"' EXIT
 for mode in 0 1 2 3; do
     # The stored view mode is applied at start-up.
-    printf '[QTM_FORM]\r\nTerrMode=%s\r\n' "$mode" > "$config/Kivra.ini"
+    printf '[QTM_FORM]\r\nLanguage=ja\r\nTerrMode=%s\r\n' "$mode" > "$config/Kivra.ini"
     XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
         build/src/kivra samples/Sample.vbp & pid=\$!
         sleep 3
@@ -42,7 +42,7 @@ XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1024x768x24" bash -c "
 echo "$out/main-en.png"
 
 # The コード診断 window (Ctrl+F8) on the fixture that holds one case of each check.
-printf '[QTM_FORM]\r\nTerrMode=0\r\n' > "$config/Kivra.ini"
+printf '[QTM_FORM]\r\nLanguage=ja\r\nTerrMode=0\r\n' > "$config/Kivra.ini"
 XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
     build/src/kivra tests/fixtures/checks/Checks.vbp & pid=\$!
     sleep 3
@@ -58,7 +58,7 @@ gen="${KIVRA_GEN:-../shared/bench/gen_vbproject.py}"
 [ -f "$gen" ] || { echo "no project generator at $gen: the larger pictures are left out" >&2; exit 0; }
 python3 "$gen" "$config/proj" >/dev/null
 mkdir -p "$config/comments"
-printf '[QTM_FORM]\r\nTerrMode=0\r\nWD=%s/comments/\r\n' "$config" > "$config/Kivra.ini"
+printf '[QTM_FORM]\r\nLanguage=ja\r\nTerrMode=0\r\nWD=%s/comments/\r\n' "$config" > "$config/Kivra.ini"
 XDG_CONFIG_HOME="$config" xvfb-run -a -s "-screen 0 1280x800x24" bash -c "
     build/src/kivra '$config/proj/Big.vbp' & pid=\$!
     sleep 4
