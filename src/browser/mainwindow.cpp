@@ -105,8 +105,6 @@ const platform::UiText kCommentFilesFailed{
 const platform::UiText kRegisterFirst{QT_TRANSLATE_NOOP("Kivra", "アプリケーションの登録を行って下さい")};
 const platform::UiText kProjectUnreadable{
     QT_TRANSLATE_NOOP("Kivra", "プロジェクトファイルを読み込めませんでした。\n%1")};
-const platform::UiText kNoticeUnreadable{
-    QT_TRANSLATE_NOOP("Kivra", "読み込めなかったファイルが %1 個あります（クリックで一覧）")};
 const platform::UiText kNoticeUnreadableList{QT_TRANSLATE_NOOP("Kivra", "次のファイルを読み込めませんでした。\n%1")};
 const platform::UiText kNoticeNothingRecognised{QT_TRANSLATE_NOOP(
     "Kivra", "プロジェクトファイルに読み取れる行がありません（VB のプロジェクトファイルではないかもしれません）")};
@@ -333,14 +331,14 @@ void MainWindow::buildLanguageMenu(QMenu* menu)
 {
     menu->setObjectName(u"menu_opt_language"_s);
     auto* group = new QActionGroup(menu);
-    const QString chosen = m_settings.language();
+    m_languageChoice = m_settings.language();
     const std::pair<QString, QString> entries[] = {
         {u"ja"_s, u"日本語"_s}, {u"en"_s, u"English"_s}, {u"auto"_s, text::kLanguageAuto}};
     for (const auto& [choice, label] : entries) {
         QAction* action = menu->addAction(label);
         action->setObjectName(u"menu_opt_language_"_s + choice);
         action->setCheckable(true);
-        action->setChecked(choice == chosen);
+        action->setChecked(choice == m_languageChoice);
         group->addAction(action);
         connect(action, &QAction::triggered, this, [this, choice] { setLanguage(choice); });
     }
@@ -348,7 +346,14 @@ void MainWindow::buildLanguageMenu(QMenu* menu)
 
 void MainWindow::setLanguage(const QString& choice)
 {
-    m_settings.put(settings::SettingsStore::Setting::Language, choice);
+    // The windows are built anew from the stored choice: one that could not be stored (the
+    // write said why) changes nothing, and the menu shows the choice that stands.
+    if (!m_settings.put(settings::SettingsStore::Setting::Language, choice)) {
+        for (QAction* action : findChild<QMenu*>(u"menu_opt_language"_s)->actions())
+            action->setChecked(action->objectName() == u"menu_opt_language_"_s + m_languageChoice);
+        return;
+    }
+    m_languageChoice = choice;
     if (platform::languageFor(choice) == platform::currentLanguage())
         return;
     m_languageChanged = true;
@@ -410,9 +415,19 @@ QString MainWindow::codePageText() const
     return m_codePageLabel->text();
 }
 
+void MainWindow::takeOver(const MainWindow& previous)
+{
+    const settings::RunState& state = previous.m_state;
+    m_carried = Carried{previous.geometry(), state.read_dir,  state.save_dir,  state.dir_ok,   state.app_exe,
+                        state.app_opt,       state.proj_mode, state.all_items, state.code_page};
+}
+
 void MainWindow::startUp(const QString& projectFile)
 {
-    move(0, 0);
+    if (m_carried)
+        setGeometry(m_carried->geometry);
+    else
+        move(0, 0);
     // The help file stands beside the program; an installed program finds it under share/.
     const QDir programDir(QCoreApplication::applicationDirPath());
     const QString helpName =
@@ -426,13 +441,24 @@ void MainWindow::startUp(const QString& projectFile)
         }
     }
     const int mode = m_settings.readStartup(m_state);
+    if (m_carried) {
+        // What the user chose in the windows this one replaces stands, stored or not.
+        m_state.read_dir = m_carried->read_dir;
+        m_state.save_dir = m_carried->save_dir;
+        m_state.dir_ok = m_carried->dir_ok;
+        m_state.app_exe = m_carried->app_exe;
+        m_state.app_opt = m_carried->app_opt;
+        m_state.proj_mode = m_carried->proj_mode;
+        m_state.all_items = m_carried->all_items;
+        m_state.code_page = m_carried->code_page;
+    }
     applyViewMode(mode);
     m_allItemsAction->setChecked(m_state.all_items);
     showCodePageChoice();
-    if (projectFile.isEmpty())
-        menu_file_open();
-    else
+    if (!projectFile.isEmpty())
         openProjectFile(projectFile);
+    else if (!m_carried) // a change of language asks for nothing
+        menu_file_open();
 }
 
 int MainWindow::run(const QString& projectFile)
@@ -549,8 +575,11 @@ void MainWindow::loadProject(const QString& vbpPath)
     if (!reader.recognisedAnyLine())
         notices.append(text::kNoticeNothingRecognised.text().toHtmlEscaped());
     if (!m_unreadable.isEmpty())
-        notices.append(u"<a href=\"unreadable\">"_s + text::kNoticeUnreadable.arg(m_unreadable.size()).toHtmlEscaped() +
-                       u"</a>"_s);
+        notices.append(
+            u"<a href=\"unreadable\">"_s +
+            Ui::tr("読み込めなかったファイルが %n 個あります（クリックで一覧）", nullptr, int(m_unreadable.size()))
+                .toHtmlEscaped() +
+            u"</a>"_s);
     if (reader.hidden().any())
         notices.append(u"<a href=\"allitems\">"_s + text::kNoticeHidden.arg(reader.hidden().what()).toHtmlEscaped() +
                        u"</a>"_s);

@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 
 #include <array>
 #include <functional>
@@ -60,6 +61,12 @@ public:
     /// closing the window ends the program at any moment, the start-up load included) and
     /// runs the loop until the program ends. Returns the exit code.
     int run(const QString& projectFile);
+
+    /// Before run(): this window replaces previous, which showed the program in another
+    /// language. It keeps what the user chose in that run (the folders, the program that opens
+    /// written files, the view of the project information, the reading of all items, the code
+    /// page) and its place on the screen, and asks for no project when that one showed none.
+    void takeOver(const MainWindow& previous);
 
     /// The open-project command: asks for a project file, then loads it.
     void menu_file_open();
@@ -188,6 +195,22 @@ private:
     QLabel* m_codePageLabel = nullptr;
     QMenu* m_codePageMenu = nullptr;
     bool m_languageChanged = false;
+    /// The language choice that stands: the stored one.
+    QString m_languageChoice;
+    struct Carried
+    {
+        QRect geometry;
+        QString read_dir;
+        QString save_dir;
+        bool dir_ok = false;
+        QString app_exe;
+        QString app_opt;
+        std::int16_t proj_mode = 1;
+        bool all_items = false;
+        QString code_page;
+    };
+    /// Set by takeOver().
+    std::optional<Carried> m_carried;
     QStringList m_unreadable;
     /// The project file of the last load, loaded again when the reading changes.
     QString m_projectPath;

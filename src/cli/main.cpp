@@ -26,7 +26,6 @@
 #include "platform/textwriter.h"
 #include "platform/uitext.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -587,12 +586,10 @@ int main(int argc, char** argv)
     QStringList argList;
     for (int i = 1; i < argc; ++i)
         argList.append(QString::fromLocal8Bit(argv[i]));
-    // The language comes first, so that even a usage error is said in it. The translation
-    // needs the application object; Japanese, the default, needs neither.
-    std::optional<QCoreApplication> application;
+    // The language comes first, so that even a usage error is said in it.
     if (const qsizetype at = argList.indexOf(u"--lang"_s); at >= 0 && argList.value(at + 1) == u"en"_s) {
-        application.emplace(argc, argv);
-        platform::useLanguage(platform::Language::English);
+        if (!platform::useLanguage(platform::Language::English))
+            printErr(u"kivradoc: warning: the English translation could not be loaded; messages stay Japanese"_s);
     }
     if (argList.contains(u"--help"_s) || argList.contains(u"-h"_s)) {
         printUsage(stdout);

@@ -175,7 +175,10 @@ ProjectInfo::ProjectInfo()
 
 QStringList ProjectInfo::headers(int list)
 {
-    static const char* const kHeaders[kInfoLists][6] = {
+    // The other information's second column holds an item's value.
+    if (list == kInfoOther)
+        return {Ui::tr("項目"), Ui::tr("内容", "value of an item")};
+    static const char* const kHeaders[kInfoOther][6] = {
         {QT_TRANSLATE_NOOP("Kivra", "パス"), QT_TRANSLATE_NOOP("Kivra", "ファイル名"),
          QT_TRANSLATE_NOOP("Kivra", "日付"), QT_TRANSLATE_NOOP("Kivra", "サイズ"),
          QT_TRANSLATE_NOOP("Kivra", "ステップ数"), QT_TRANSLATE_NOOP("Kivra", "PROC数")},
@@ -189,7 +192,6 @@ QStringList ProjectInfo::headers(int list)
         {QT_TRANSLATE_NOOP("Kivra", "パス"), QT_TRANSLATE_NOOP("Kivra", "ファイル名"),
          QT_TRANSLATE_NOOP("Kivra", "定義名"), QT_TRANSLATE_NOOP("Kivra", "メンバー名"),
          QT_TRANSLATE_NOOP("Kivra", "タイプ"), QT_TRANSLATE_NOOP("Kivra", "内容")},
-        {QT_TRANSLATE_NOOP("Kivra", "項目"), QT_TRANSLATE_NOOP("Kivra", "内容")},
     };
     QStringList headers;
     for (const char* header : kHeaders[list])

@@ -74,9 +74,9 @@ QString ProjectReader::Hidden::what() const
 {
     QStringList parts;
     if (files > 0)
-        parts.append(Ui::tr("ファイル %1 個").arg(files));
+        parts.append(Ui::tr("ファイル %n 個", nullptr, files));
     if (customControls > 0)
-        parts.append(Ui::tr("カスタムコントロール %1 個").arg(customControls));
+        parts.append(Ui::tr("カスタムコントロール %n 個", nullptr, customControls));
     return parts.join(Ui::tr("、"));
 }
 

@@ -156,10 +156,6 @@
 %1</translation>
     </message>
     <message>
-        <source>読み込めなかったファイルが %1 個あります（クリックで一覧）</source>
-        <translation>%1 files could not be read (click for the list)</translation>
-    </message>
-    <message>
         <source>次のファイルを読み込めませんでした。
 %1</source>
         <translation>These files could not be read.
@@ -835,7 +831,7 @@ Check that an application (a browser) is set up to open HTML files.</translation
     </message>
     <message>
         <source>ステップ数</source>
-        <translation>Steps</translation>
+        <translation>Lines</translation>
     </message>
     <message>
         <source>PROC数</source>
@@ -843,7 +839,7 @@ Check that an application (a browser) is set up to open HTML files.</translation
     </message>
     <message>
         <source>種別</source>
-        <translation>Type</translation>
+        <translation>Kind</translation>
     </message>
     <message>
         <source>プロシージャ名</source>
@@ -859,7 +855,7 @@ Check that an application (a browser) is set up to open HTML files.</translation
     </message>
     <message>
         <source>内容</source>
-        <translation>Description</translation>
+        <translation>Comment</translation>
     </message>
     <message>
         <source>変数名</source>
@@ -960,14 +956,6 @@ Check that an application (a browser) is set up to open HTML files.</translation
     <message>
         <source>ﾃﾞｻﾞｲﾅ</source>
         <translation>Designer</translation>
-    </message>
-    <message>
-        <source>ファイル %1 個</source>
-        <translation>%1 files</translation>
-    </message>
-    <message>
-        <source>カスタムコントロール %1 個</source>
-        <translation>%1 custom controls</translation>
     </message>
     <message>
         <source>プロジェクトファイル</source>
@@ -1287,7 +1275,7 @@ Check that an application (a browser) is set up to open HTML files.</translation
     </message>
     <message>
         <source>判別できません (%1)</source>
-        <translation>undecided (%1)</translation>
+        <translation>not detected (%1)</translation>
     </message>
     <message>
         <source>ASCII の文字だけです</source>
@@ -1616,6 +1604,74 @@ It is used until the program ends.</translation>
     <message>
         <source>警告: %1 のコントロールをツリーに加えられませんでした</source>
         <translation>warning: the controls of %1 could not be added to the tree</translation>
+    </message>
+    <message>
+        <source>使い方: kivra [PROJECT.vbp]
+
+Visual Basic 4〜6 のプロジェクトのフォーム・モジュール・コントロールを一覧し、
+コメント一覧・プロジェクト情報・HTML レポートを作成するデスクトッププログラムです。
+PROJECT.vbp を指定するとそのプロジェクトを開き、指定しないと開くファイルを尋ねます。
+
+オプション:
+  --help       この説明を表示します
+  --version    バージョンを表示します
+
+設定は $XDG_CONFIG_HOME/Kivra.ini (XDG_CONFIG_HOME がなければ ~/.config/Kivra.ini) に保存します。
+画面のないときの一括処理には kivradoc を使います。
+</source>
+        <translation>Usage: kivra [PROJECT.vbp]
+
+A desktop program that lists the forms, modules and controls of a Visual Basic 4 to 6
+project and writes comment lists, project information and an HTML report.
+With PROJECT.vbp it opens that project; without, it asks for a file to open.
+
+Options:
+  --help       show this text
+  --version    show the version
+
+Settings are kept in $XDG_CONFIG_HOME/Kivra.ini (~/.config/Kivra.ini when XDG_CONFIG_HOME is not set).
+For batch work without a screen, use kivradoc.
+</translation>
+    </message>
+    <message numerus="yes">
+        <source>読み込めなかったファイルが %n 個あります（クリックで一覧）</source>
+        <translation>
+            <numerusform>%n file could not be read (click for the list)</numerusform>
+            <numerusform>%n files could not be read (click for the list)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <comment>value of an item</comment>
+        <translation>Value</translation>
+    </message>
+    <message numerus="yes">
+        <source>ファイル %n 個</source>
+        <translation>
+            <numerusform>%n file</numerusform>
+            <numerusform>%n files</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>カスタムコントロール %n 個</source>
+        <translation>
+            <numerusform>%n custom control</numerusform>
+            <numerusform>%n custom controls</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <comment>one file</comment>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <comment>message of a finding</comment>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>文字コード %1 にない文字を &quot;?&quot; として書き込みました</source>
+        <translation>Characters that code page %1 lacks were written as &quot;?&quot;</translation>
     </message>
 </context>
 </TS>

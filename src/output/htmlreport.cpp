@@ -63,7 +63,10 @@ Assets makeAssets()
     for (const char* word : {QT_TRANSLATE_NOOP("Kivra", "絞り込み"), QT_TRANSLATE_NOOP("Kivra", "表の絞り込み"),
                              QT_TRANSLATE_NOOP("Kivra", " 行")}) {
         const QString quoted = u'\'' + QString::fromUtf8(word) + u'\'';
-        a.js.replace(quoted, u'\'' + Ui::tr(word) + u'\'');
+        // A quote or backslash of a translation stays inside the string, "</script>" cannot appear.
+        QString shown = Ui::tr(word);
+        shown.replace(u'\\', u"\\\\"_s).replace(u'\'', u"\\'"_s).replace(u'<', u"\\x3c"_s);
+        a.js.replace(quoted, u'\'' + shown + u'\'');
     }
     // Nothing but the page's own style and script may run or load: a text of the project that
     // slipped through as markup could do nothing.
@@ -528,7 +531,7 @@ void customAndReferencesSections(Page& page, const engine::ProjectReport& report
     if (v.cstm_last < 0) {
         emptyNote(page, Ui::tr("カスタムコントロール"));
     } else {
-        Table table(page, {Ui::tr("ファイル"), Ui::tr("クラスID")});
+        Table table(page, {Ui::tr("ファイル", "one file"), Ui::tr("クラスID")});
         for (int i = 0; i <= v.cstm_last; ++i)
             table.row().cell(v.cstm_ctl[1].value(i)).cell(v.cstm_ctl[0].value(i));
         table.end();
@@ -644,7 +647,7 @@ void fileHeader(Page& page, const engine::ProjectReport& report, const engine::R
 
 void fileSection(Page& page, const engine::ReportFile& f)
 {
-    section(page, u"file"_s, Ui::tr("ファイル"));
+    section(page, u"file"_s, Ui::tr("ファイル", "one file"));
     propertyTable(page, {
                             {Ui::tr("種類"), f.kindText},
                             {Ui::tr("ファイル名"), f.name},
@@ -920,7 +923,7 @@ QByteArray checksPage(const Source& s, const QString& date)
             continue;
         section(page, u"rule-"_s + rules[r].id, Ui::tr("%1（%2 件）").arg(rules[r].id).arg(byRule[r].size()));
         page.element(u"p", rules[r].fullDescription(), u"rule"_s).raw(u"\n"_s);
-        Table table(page, {Ui::tr("ファイル"), Ui::tr("行"), Ui::tr("桁"), Ui::tr("重さ"), Ui::tr("名前"),
+        Table table(page, {Ui::tr("ファイル", "one file"), Ui::tr("行"), Ui::tr("桁"), Ui::tr("重さ"), Ui::tr("名前"),
                            Ui::tr("メッセージ")});
         for (const code::Finding* finding : byRule[r]) {
             table.row().linkCell(findingLink(s, *finding), report.files[size_t(finding->file)].shownPath(), u"word");

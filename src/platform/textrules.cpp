@@ -1,5 +1,6 @@
 #include "textrules.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -78,7 +79,12 @@ std::optional<std::int16_t> leadingInt16(QStringView text)
             number += exponent;
         }
     }
-    const double value = std::strtod(number.c_str(), nullptr);
+    // from_chars reads the point whatever the C locale says (a German desktop has a comma);
+    // it takes no plus sign.
+    double value = 0;
+    const char* first = number.data() + (number.front() == '+' ? 1 : 0);
+    if (std::from_chars(first, number.data() + number.size(), value).ec == std::errc::result_out_of_range)
+        return number.find("e-") != std::string::npos ? std::optional<std::int16_t>(0) : std::nullopt;
     // The default rounding mode rounds halves to even, as the language's integer conversion does.
     const double rounded = std::nearbyint(value);
     if (!(rounded >= -32768.0 && rounded <= 32767.0))

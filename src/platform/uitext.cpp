@@ -4,6 +4,7 @@
 #include <QTranslator>
 
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -28,7 +29,7 @@ Registry& registry()
 struct Installed
 {
     Language language = Language::Japanese;
-    QTranslator* english = nullptr;
+    std::unique_ptr<QTranslator> english;
 };
 
 Installed& installed()
@@ -37,17 +38,37 @@ Installed& installed()
     return instance;
 }
 
-QString translated(const char* source, const char* disambiguation)
+QString translation(const char* source, const char* disambiguation, int n = -1)
 {
-    return QCoreApplication::translate("Kivra", source, disambiguation);
+    QString text;
+    if (const QTranslator* english = installed().english.get())
+        text = english->translate("Kivra", source, disambiguation, n);
+    if (text.isNull())
+        text = QString::fromUtf8(source);
+    if (n >= 0)
+        text.replace(u"%n"_s, QString::number(n));
+    return text;
 }
 
 } // namespace
 
+} // namespace kivra::platform
+
+namespace kivra {
+
+QString Ui::tr(const char* source, const char* disambiguation, int n)
+{
+    return platform::translation(source, disambiguation, n);
+}
+
+} // namespace kivra
+
+namespace kivra::platform {
+
 UiText::UiText(const char* source) : UiText(source, nullptr) {}
 
 UiText::UiText(const char* source, const char* disambiguation)
-    : m_source(source), m_disambiguation(disambiguation), m_shown(translated(source, disambiguation))
+    : m_source(source), m_disambiguation(disambiguation), m_shown(translation(source, disambiguation))
 {
     Registry& r = registry();
     const std::lock_guard hold(r.lock);
@@ -59,7 +80,7 @@ void UiText::translateAll()
     Registry& r = registry();
     const std::lock_guard hold(r.lock);
     for (UiText* text : r.texts)
-        text->m_shown = translated(text->m_source, text->m_disambiguation);
+        text->m_shown = translation(text->m_source, text->m_disambiguation);
 }
 
 Language languageFor(QStringView setting)
@@ -88,17 +109,13 @@ bool useLanguage(Language language)
     Installed& now = installed();
     bool ok = true;
     if (language == Language::English && !now.english) {
-        auto* english = new QTranslator(QCoreApplication::instance());
-        if (english->load(u":/i18n/kivra_en.qm"_s) && QCoreApplication::installTranslator(english)) {
-            now.english = english;
-        } else {
-            delete english;
+        auto english = std::make_unique<QTranslator>();
+        if (english->load(u":/i18n/kivra_en.qm"_s))
+            now.english = std::move(english);
+        else
             ok = false;
-        }
-    } else if (language == Language::Japanese && now.english) {
-        QCoreApplication::removeTranslator(now.english);
-        delete now.english;
-        now.english = nullptr;
+    } else if (language == Language::Japanese) {
+        now.english.reset();
     }
     now.language = now.english ? Language::English : Language::Japanese;
     UiText::translateAll();

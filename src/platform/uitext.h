@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QCoreApplication>
+#include <QCoreApplication> // Q_DECLARE_TR_FUNCTIONS, for the scanner
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -13,9 +13,17 @@ namespace kivra {
 /// The words of the interface are written in Japanese in the code and shown in the language in
 /// use: Ui::tr("...") translates a word where it is used. Every word belongs to the one context
 /// "Kivra", so a word means one thing wherever it stands.
+///
+/// The translation is Kivra's own, not installed into the application: a command-line run in
+/// English needs no application object (which would change the C library's locale under it),
+/// and Qt's own words keep their own translation.
 struct Ui
 {
+#ifdef KIVRA_TRANSLATION_SCAN_ONLY // never defined: tells the translation scanner the context
     Q_DECLARE_TR_FUNCTIONS(Kivra)
+#endif
+    /// source in the language in use; n, when given, chooses the plural form and stands for %n.
+    static QString tr(const char* source, const char* disambiguation = nullptr, int n = -1);
 };
 
 namespace platform {
@@ -23,7 +31,8 @@ namespace platform {
 /// A word kept in a constant or a table: written as UiText kWord{QT_TRANSLATE_NOOP("Kivra",
 /// "...")}, read as a QString. It holds the word in the language in use and is translated
 /// again, with every other one, when the language changes (useLanguage()), so that a table
-/// built once costs no translation at each use.
+/// built once costs no translation at each use. Only for objects that live as long as the
+/// program (constants and static tables): each stays registered to the end.
 class UiText
 {
 public:
@@ -74,10 +83,9 @@ enum class Language { Japanese, English };
 /// POSIX; English for every other locale.
 Language languageFor(QStringView setting);
 
-/// Shows every word in language from now on: installs Kivra's English translation or takes it
-/// away, then translates every UiText again. False when the English translation cannot be
-/// loaded (the words stay Japanese then). Needs the application object; not while another
-/// thread reads a word.
+/// Shows every word in language from now on: loads Kivra's English translation or drops it,
+/// then translates every UiText again. False when the English translation cannot be loaded
+/// (the words stay Japanese then). Not while another thread reads a word.
 bool useLanguage(Language language);
 Language currentLanguage();
 

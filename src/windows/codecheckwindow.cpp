@@ -57,9 +57,8 @@ const platform::UiText kUnreadable{QT_TRANSLATE_NOOP("Kivra", "プロジェク�
 QStringList listHeaders(int list)
 {
     if (list == 0)
-        return platform::translated({QT_TRANSLATE_NOOP("Kivra", "ファイル名"), QT_TRANSLATE_NOOP("Kivra", "行"),
-                                     QT_TRANSLATE_NOOP("Kivra", "手続き"), QT_TRANSLATE_NOOP("Kivra", "規則"),
-                                     QT_TRANSLATE_NOOP("Kivra", "重要度"), QT_TRANSLATE_NOOP("Kivra", "内容")});
+        return {Ui::tr("ファイル名"), Ui::tr("行"),     Ui::tr("手続き"),
+                Ui::tr("規則"),       Ui::tr("重要度"), Ui::tr("内容", "message of a finding")};
     return platform::translated({QT_TRANSLATE_NOOP("Kivra", "ファイル名"), QT_TRANSLATE_NOOP("Kivra", "手続き"),
                                  QT_TRANSLATE_NOOP("Kivra", "種別"), QT_TRANSLATE_NOOP("Kivra", "開始行"),
                                  QT_TRANSLATE_NOOP("Kivra", "終了行"), QT_TRANSLATE_NOOP("Kivra", "行数"),

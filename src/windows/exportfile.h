@@ -5,6 +5,7 @@
 #include "output/textexport.h"
 #include "platform/codepage.h"
 #include "platform/interaction.h"
+#include "platform/uitext.h"
 #include "settings/runstate.h"
 #include "widgets/busyguard.h"
 
@@ -33,7 +34,7 @@ inline void sayLostCharacters(QWidget* window)
         return;
     if (auto* main = qobject_cast<QMainWindow*>(window))
         main->statusBar()->showMessage(
-            QStringLiteral("文字コード %1 にない文字を \"?\" として書き込みました").arg(platform::CodePage::active()));
+            Ui::tr("文字コード %1 にない文字を \"?\" として書き込みました").arg(platform::CodePage::active()));
 }
 
 /// A list's export as every window does it: defaultName proposed in the Save As dialog, then

@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -126,12 +128,44 @@ TEST(EnglishInterface, TheLanguageChosenIsStoredAndRebuildsTheWindowsOnlyWhenItC
     EXPECT_TRUE(h.window.languageChanged());
     EXPECT_EQ(platform::languageFor(h.store.language()), platform::Language::English);
 
-    // The windows built anew show the choice, and the code page chosen beside it stays.
+    // The windows built anew show the choice; the code page chosen beside it and what was
+    // chosen for this run only (where to save, the program that opens written files) stay.
     h.window.findChild<QAction*>(u"menu_opt_codepage_1252"_s)->trigger();
+    h.state.save_dir = u"/run/only/"_s;
+    h.state.app_exe = u"/usr/bin/true"_s;
+    h.window.setGeometry(40, 50, 700, 500);
     settings::RunState state;
     browser::MainWindow again{state, h.store, h.ui, h.launcher};
+    again.takeOver(h.window);
     again.startUp(test::samplesDir() + u"Sample.vbp"_s);
     EXPECT_TRUE(again.findChild<QAction*>(u"menu_opt_language_en"_s)->isChecked());
     EXPECT_EQ(state.code_page, u"1252"_s);
+    EXPECT_EQ(state.save_dir, u"/run/only/"_s);
+    EXPECT_EQ(state.app_exe, u"/usr/bin/true"_s);
+    EXPECT_EQ(again.geometry(), h.window.geometry());
+    EXPECT_EQ(again.projectPath(), test::samplesDir() + u"Sample.vbp"_s);
+
+    // Windows that showed no project come back without asking for one.
+    settings::RunState emptyState;
+    browser::MainWindow empty{emptyState, h.store, h.ui, h.launcher};
+    settings::RunState emptyAgainState;
+    browser::MainWindow emptyAgain{emptyAgainState, h.store, h.ui, h.launcher};
+    emptyAgain.takeOver(empty);
+    emptyAgain.startUp();
+    EXPECT_TRUE(h.ui.openRequests.empty());
     platform::CodePage::setActive(932);
+}
+
+TEST(EnglishInterface, AChoiceThatCannotBeStoredChangesNothing)
+{
+    test::Harness h;
+    h.window.findChild<QAction*>(u"menu_opt_language_ja"_s)->trigger();
+    // The settings file cannot be replaced: a folder of its name stands in its way.
+    const QString ini = h.store.filePath(u"Kivra.ini"_s);
+    QFile::remove(ini);
+    ASSERT_TRUE(QDir().mkpath(ini));
+    h.window.findChild<QAction*>(u"menu_opt_language_en"_s)->trigger();
+    EXPECT_FALSE(h.window.languageChanged());
+    EXPECT_TRUE(h.window.findChild<QAction*>(u"menu_opt_language_ja"_s)->isChecked());
+    EXPECT_FALSE(h.ui.messages.empty()); // the failed write is said
 }

@@ -294,7 +294,7 @@ TEST(Kivradoc, LangEnWritesEnglishWordsAndMessages)
     EXPECT_TRUE(controls.out.contains(cp932Crlf(u"受注管理"_s))); // the project's own words stay
 
     const Outcome info = kivradoc({u"info"_s, vbp, u"--lang"_s, u"en"_s});
-    EXPECT_TRUE(info.out.startsWith("Item\tDescription\r\nTitle\t")) << info.out.left(80).toStdString();
+    EXPECT_TRUE(info.out.startsWith("Item\tValue\r\nTitle\t")) << info.out.left(80).toStdString();
     EXPECT_TRUE(info.out.contains("\r\nPublic PROCs\t8\r\n"));
 
     TempProject work;
@@ -310,6 +310,12 @@ TEST(Kivradoc, LangEnWritesEnglishWordsAndMessages)
     const Outcome missing = kivradoc({u"tree"_s, work.path(u"none.vbp"_s), u"--lang"_s, u"en"_s});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.err.startsWith(u"kivradoc: cannot read the project file: "_s)) << missing.err.toStdString();
+    // Nothing but the message, under a locale that is not UTF-8 too.
+    kivra::test::KivradocOptions plainC;
+    plainC.locale = u"C"_s;
+    const Outcome inC = kivra::test::runKivradoc({u"tree"_s, work.path(u"none.vbp"_s), u"--lang"_s, u"en"_s}, plainC);
+    EXPECT_EQ(inC.exitCode, 1);
+    EXPECT_EQ(inC.err.count(u'\n'), 1) << inC.err.toStdString();
     const Outcome french = kivradoc({u"tree"_s, vbp, u"--lang"_s, u"fr"_s});
     EXPECT_EQ(french.exitCode, 2);
     EXPECT_TRUE(french.err.startsWith(u"kivradoc: --lang に指定できるのは ja か en です: fr\n"_s));

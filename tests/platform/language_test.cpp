@@ -76,3 +76,16 @@ TEST(Language, TheSettingDecidesAndAutoFollowsTheLocaleOfMessages)
             << " LC_MESSAGES=" << (c.messages ? c.messages : "-") << " LANG=" << (c.lang ? c.lang : "-");
     }
 }
+
+// A count chooses the English word's number; Japanese has one form. The translation needs no
+// application object.
+TEST(Language, ACountChoosesTheFormOfTheWord)
+{
+    ASSERT_TRUE(kivra::platform::useLanguage(Language::English));
+    EXPECT_EQ(kivra::Ui::tr("ファイル %n 個", nullptr, 1), QStringLiteral("1 file"));
+    EXPECT_EQ(kivra::Ui::tr("ファイル %n 個", nullptr, 12), QStringLiteral("12 files"));
+    EXPECT_EQ(kivra::Ui::tr("内容", "value of an item"), QStringLiteral("Value"));
+    kivra::platform::useLanguage(Language::Japanese);
+    EXPECT_EQ(kivra::Ui::tr("ファイル %n 個", nullptr, 1), QStringLiteral("ファイル 1 個"));
+    EXPECT_EQ(kivra::Ui::tr("内容", "value of an item"), QStringLiteral("内容"));
+}

@@ -114,6 +114,8 @@ TEST(TextRules, LeadingNumericValueRoundsHalvesToEvenAndRefusesWhatDoesNotFit16B
         {u"40000"_s, std::nullopt},
         {u"-40000"_s, std::nullopt},
         {u"1e10"_s, std::nullopt},
+        {u"1e999"_s, std::nullopt}, // beyond a double
+        {u"1e-999"_s, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(show(c.in));

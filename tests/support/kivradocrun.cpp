@@ -14,12 +14,14 @@ namespace kivra::test {
 KivradocRun runKivradoc(const QStringList& args, const KivradocOptions& options)
 {
     QProcess process;
-    if (options.epoch) {
+    if (options.epoch || !options.locale.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        if (options.epoch->isNull())
+        if (options.epoch && options.epoch->isNull())
             env.remove(u"SOURCE_DATE_EPOCH"_s);
-        else
+        else if (options.epoch)
             env.insert(u"SOURCE_DATE_EPOCH"_s, *options.epoch);
+        if (!options.locale.isEmpty())
+            env.insert(u"LC_ALL"_s, options.locale);
         process.setProcessEnvironment(env);
     }
     if (!options.workingDir.isEmpty())

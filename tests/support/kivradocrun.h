@@ -24,6 +24,8 @@ struct KivradocOptions
     /// SOURCE_DATE_EPOCH for the run: unset leaves the environment as it is, a null text
     /// removes the variable, any other text sets it.
     std::optional<QString> epoch;
+    /// LC_ALL for the run (empty: the environment's).
+    QString locale;
     /// The current directory of the run (empty: the test's own).
     QString workingDir;
     /// Standard output goes to this file instead of KivradocRun::out (empty: captured).
