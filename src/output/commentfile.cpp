@@ -81,8 +81,8 @@ bool isEmpty(const QString& text)
 
 qsizetype room(const engine::CommentByteCell& cell)
 {
-    // Room for the recoded bytes and the list mark of any language.
-    return 2 * qsizetype(cell.bytes.size()) + 8;
+    // Room for the recoded bytes and the list mark of the language in use.
+    return 2 * qsizetype(cell.bytes.size()) + room(engine::commentDot());
 }
 char* put(char* d, const engine::CommentByteCell& cell)
 {
