@@ -574,6 +574,50 @@ std::optional<QString> optionError(const Command& command, const Arguments& args
     return std::nullopt;
 }
 
+// What follows the command: its input and options into args. The text of a usage error, if any.
+std::optional<QString> parseOptions(QStringList argList, Arguments& args)
+{
+    while (!argList.isEmpty()) {
+        const QString a = argList.takeFirst();
+        if (a == u"-o"_s) {
+            if (argList.isEmpty() || args.output)
+                return Ui::tr("-o の後に出力ファイルを 1 つ指定してください");
+            args.output = argList.takeFirst();
+        } else if (a == u"-d"_s) {
+            if (argList.isEmpty() || args.directory)
+                return Ui::tr("-d の後に出力フォルダを 1 つ指定してください");
+            args.directory = argList.takeFirst();
+        } else if (a == u"--all-items"_s) {
+            args.allItems = true;
+        } else if (a == u"--format"_s || a == u"--fail-on"_s || a == u"--config"_s || a == u"--codepage"_s) {
+            std::optional<QString>& value = a == u"--format"_s    ? args.format
+                                            : a == u"--fail-on"_s ? args.failOn
+                                            : a == u"--config"_s  ? args.config
+                                                                  : args.codePage;
+            if (argList.isEmpty() || value)
+                return Ui::tr("%1 の後に値を 1 つ指定してください").arg(a);
+            value = argList.takeFirst();
+        } else if (a == u"--lang"_s) {
+            if (argList.isEmpty() || args.language)
+                return Ui::tr("%1 の後に値を 1 つ指定してください").arg(a);
+            args.language = argList.takeFirst();
+            if (*args.language != u"ja"_s && *args.language != u"en"_s)
+                return Ui::tr("--lang に指定できるのは ja か en です: ") + *args.language;
+        } else if (a == u"--disable"_s) {
+            if (argList.isEmpty())
+                return Ui::tr("--disable の後に規則の名前を指定してください");
+            args.disable.append(argList.takeFirst().toLower());
+        } else if (a.startsWith(u'-') && a.size() > 1) {
+            return Ui::tr("不明なオプションです: ") + a;
+        } else if (args.input.isEmpty()) {
+            args.input = a;
+        } else {
+            return Ui::tr("入力は 1 つだけ指定してください: ") + a;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -604,44 +648,8 @@ int main(int argc, char** argv)
 
     Arguments args;
     args.command = argList.takeFirst();
-    while (!argList.isEmpty()) {
-        const QString a = argList.takeFirst();
-        if (a == u"-o"_s) {
-            if (argList.isEmpty() || args.output)
-                return usageError(Ui::tr("-o の後に出力ファイルを 1 つ指定してください"));
-            args.output = argList.takeFirst();
-        } else if (a == u"-d"_s) {
-            if (argList.isEmpty() || args.directory)
-                return usageError(Ui::tr("-d の後に出力フォルダを 1 つ指定してください"));
-            args.directory = argList.takeFirst();
-        } else if (a == u"--all-items"_s) {
-            args.allItems = true;
-        } else if (a == u"--format"_s || a == u"--fail-on"_s || a == u"--config"_s || a == u"--codepage"_s) {
-            std::optional<QString>& value = a == u"--format"_s    ? args.format
-                                            : a == u"--fail-on"_s ? args.failOn
-                                            : a == u"--config"_s  ? args.config
-                                                                  : args.codePage;
-            if (argList.isEmpty() || value)
-                return usageError(Ui::tr("%1 の後に値を 1 つ指定してください").arg(a));
-            value = argList.takeFirst();
-        } else if (a == u"--lang"_s) {
-            if (argList.isEmpty() || args.language)
-                return usageError(Ui::tr("%1 の後に値を 1 つ指定してください").arg(a));
-            args.language = argList.takeFirst();
-            if (*args.language != u"ja"_s && *args.language != u"en"_s)
-                return usageError(Ui::tr("--lang に指定できるのは ja か en です: ") + *args.language);
-        } else if (a == u"--disable"_s) {
-            if (argList.isEmpty())
-                return usageError(Ui::tr("--disable の後に規則の名前を指定してください"));
-            args.disable.append(argList.takeFirst().toLower());
-        } else if (a.startsWith(u'-') && a.size() > 1) {
-            return usageError(Ui::tr("不明なオプションです: ") + a);
-        } else if (args.input.isEmpty()) {
-            args.input = a;
-        } else {
-            return usageError(Ui::tr("入力は 1 つだけ指定してください: ") + a);
-        }
-    }
+    if (const auto why = parseOptions(argList, args))
+        return usageError(*why);
 
     for (const Command& command : kCommands) {
         if (args.command != QStringView(command.name))
