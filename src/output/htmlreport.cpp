@@ -29,6 +29,23 @@ namespace kivra::output {
 
 namespace {
 
+// Words written for every control, procedure, comment line or call: translated once, not at
+// each use.
+namespace text {
+const platform::UiText kCaptionOpen{QT_TRANSLATE_NOOP("Kivra", "「")};
+const platform::UiText kCaptionClose{QT_TRANSLATE_NOOP("Kivra", "」")};
+const platform::UiText kUnknownEvent{QT_TRANSLATE_NOOP("Kivra", "（不明なイベント）")};
+const platform::UiText kThisFile{QT_TRANSLATE_NOOP("Kivra", "（このファイル自身）")};
+const platform::UiText kWithEvents{QT_TRANSLATE_NOOP("Kivra", "（WithEvents 変数）")};
+const platform::UiText kWithEventsUnknown{QT_TRANSLATE_NOOP("Kivra", "（WithEvents 変数、不明なイベント）")};
+const platform::UiText kOrphan{QT_TRANSLATE_NOOP("Kivra", "<span class=\"orphan\">コントロールなし: ")};
+const platform::UiText kDeclarations{QT_TRANSLATE_NOOP("Kivra", "（宣言）")};
+const platform::UiText kFileOpen{QT_TRANSLATE_NOOP("Kivra", "（")};
+const platform::UiText kFileClose{QT_TRANSLATE_NOOP("Kivra", "）")};
+const platform::UiText kExposedBadge{QT_TRANSLATE_NOOP("Kivra", " <span class=\"badge exposed\">公開</span>")};
+const platform::UiText kDeadBadge{QT_TRANSLATE_NOOP("Kivra", " <span class=\"badge dead\">未使用</span>")};
+} // namespace text
+
 constexpr char kGeneratorMark[] = "<meta name=\"generator\" content=\"Kivra";
 
 struct Assets
@@ -592,7 +609,7 @@ void controlTree(Page& page, const engine::ReportFile& f, const std::vector<int>
         page.raw(u"</span> ");
         page.element(u"span", c.kindText, u"kind"_s);
         if (!c.caption.isEmpty())
-            page.raw(u" "_s).element(u"span", Ui::tr("「") + c.caption + Ui::tr("」"), u"caption"_s);
+            page.raw(u" "_s).element(u"span", text::kCaptionOpen + c.caption + text::kCaptionClose, u"caption"_s);
         if (!c.events.empty()) {
             page.raw(u" <span class=\"events\">"_s);
             for (int p : c.events)
@@ -686,17 +703,17 @@ void eventCell(Page& cell, const engine::ReportFile& f, size_t p)
         cell.raw(u"<a href=\"#c-").number(f.procedureControl[p] + 1).raw(u"\">");
         cell.text(proc.eventObject).raw(proc.indexed ? u"()" : u"").raw(u"</a> ").text(proc.eventName);
         if (!proc.knownEvent)
-            cell.raw(Ui::tr("（不明なイベント）"));
+            cell.raw(text::kUnknownEvent.text());
         break;
     case Event::Self:
-        cell.text(proc.eventObject).raw(u" ").text(proc.eventName).raw(Ui::tr("（このファイル自身）"));
+        cell.text(proc.eventObject).raw(u" ").text(proc.eventName).raw(text::kThisFile.text());
         break;
     case Event::WithEvents:
         cell.text(proc.eventObject).raw(u" ").text(proc.eventName);
-        cell.raw(proc.knownEvent ? Ui::tr("（WithEvents 変数）") : Ui::tr("（WithEvents 変数、不明なイベント）"));
+        cell.raw(proc.knownEvent ? text::kWithEvents.text() : text::kWithEventsUnknown.text());
         break;
     case Event::Orphan:
-        cell.raw(Ui::tr("<span class=\"orphan\">コントロールなし: ")).text(proc.eventObject).raw(u"</span> ");
+        cell.raw(text::kOrphan.text()).text(proc.eventObject).raw(u"</span> ");
         cell.text(proc.eventName);
         break;
     }
@@ -710,7 +727,7 @@ void commentsCell(Page& cell, const engine::ProcedureOutline& proc)
     for (const engine::CommentLine& line : proc.comments) {
         cell.raw(u"<li>");
         if (line.level == 1)
-            cell.raw(Ui::tr("・"));
+            cell.raw(engine::commentDot());
         else if (line.level > 1)
             cell.raw(QString(line.level - 1, u'　'));
         cell.text(line.text).raw(u"</li>");
@@ -740,11 +757,11 @@ void callsCell(Page& cell, const Source& s, size_t file, const std::vector<code:
             cell.raw(u"#symbols");
         cell.raw(u"\">");
         if (end.procedure < 0)
-            cell.raw(Ui::tr("（宣言）"));
+            cell.raw(text::kDeclarations.text());
         else
             cell.text(code.code.procedures[size_t(end.procedure)].name);
         if (size_t(end.file) != file)
-            cell.raw(Ui::tr("（")).text(other.name).raw(Ui::tr("）"));
+            cell.raw(text::kFileOpen.text()).text(other.name).raw(text::kFileClose.text());
         cell.raw(u"</a>");
     }
 }
@@ -762,9 +779,9 @@ void procedureRow(Table& table, const Source& s, size_t file, size_t p)
     Page& cell = table.openCell();
     cell.text(proc.name);
     if (target >= 0 && s.code.exposed[size_t(target)])
-        cell.raw(Ui::tr(" <span class=\"badge exposed\">公開</span>"));
+        cell.raw(text::kExposedBadge.text());
     else if (target >= 0 && !s.code.live[size_t(target)])
-        cell.raw(Ui::tr(" <span class=\"badge dead\">未使用</span>"));
+        cell.raw(text::kDeadBadge.text());
     table.closeCell().cellAs(proc.kind, u"word"_s).cell(proc.scope);
     table.number(proc.firstLine).number(proc.lastLine).number(proc.lineCount());
     if (procedure >= 0) {
