@@ -71,7 +71,11 @@ int main(int argc, char** argv)
     std::unique_ptr<kivra::settings::RunState> state;
     std::unique_ptr<kivra::browser::MainWindow> window;
     for (;;) {
-        kivra::widgets::useLanguage(kivra::platform::languageFor(settings.language()));
+        const auto language = kivra::platform::languageFor(settings.language());
+        kivra::widgets::useLanguage(language);
+        if (language != kivra::platform::currentLanguage())
+            interaction.message(u"The English translation could not be loaded: the windows stay Japanese."_s, QString(),
+                                kivra::platform::MessageIcon::Exclamation, kivra::platform::MessageButtons::Ok);
         auto nextState = std::make_unique<kivra::settings::RunState>();
         auto next = std::make_unique<kivra::browser::MainWindow>(*nextState, settings, interaction, launcher);
         if (window) {

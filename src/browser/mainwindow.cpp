@@ -417,9 +417,9 @@ QString MainWindow::codePageText() const
 
 void MainWindow::takeOver(const MainWindow& previous)
 {
-    const settings::RunState& state = previous.m_state;
-    m_carried = Carried{previous.geometry(), state.read_dir,  state.save_dir,  state.dir_ok,   state.app_exe,
-                        state.app_opt,       state.proj_mode, state.all_items, state.code_page};
+    m_carried.emplace();
+    m_carried->geometry = previous.geometry();
+    m_carried->choices.takeChoicesFrom(previous.m_state);
 }
 
 void MainWindow::startUp(const QString& projectFile)
@@ -441,17 +441,8 @@ void MainWindow::startUp(const QString& projectFile)
         }
     }
     const int mode = m_settings.readStartup(m_state);
-    if (m_carried) {
-        // What the user chose in the windows this one replaces stands, stored or not.
-        m_state.read_dir = m_carried->read_dir;
-        m_state.save_dir = m_carried->save_dir;
-        m_state.dir_ok = m_carried->dir_ok;
-        m_state.app_exe = m_carried->app_exe;
-        m_state.app_opt = m_carried->app_opt;
-        m_state.proj_mode = m_carried->proj_mode;
-        m_state.all_items = m_carried->all_items;
-        m_state.code_page = m_carried->code_page;
-    }
+    if (m_carried) // what the user chose in the windows this one replaces stands
+        m_state.takeChoicesFrom(m_carried->choices);
     applyViewMode(mode);
     m_allItemsAction->setChecked(m_state.all_items);
     showCodePageChoice();

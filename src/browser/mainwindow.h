@@ -200,14 +200,7 @@ private:
     struct Carried
     {
         QRect geometry;
-        QString read_dir;
-        QString save_dir;
-        bool dir_ok = false;
-        QString app_exe;
-        QString app_opt;
-        std::int16_t proj_mode = 1;
-        bool all_items = false;
-        QString code_page;
+        settings::RunState choices;
     };
     /// Set by takeOver().
     std::optional<Carried> m_carried;

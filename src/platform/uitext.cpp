@@ -28,7 +28,6 @@ Registry& registry()
 
 struct Installed
 {
-    Language language = Language::Japanese;
     std::unique_ptr<QTranslator> english;
 };
 
@@ -117,14 +116,13 @@ bool useLanguage(Language language)
     } else if (language == Language::Japanese) {
         now.english.reset();
     }
-    now.language = now.english ? Language::English : Language::Japanese;
     UiText::translateAll();
     return ok;
 }
 
 Language currentLanguage()
 {
-    return installed().language;
+    return installed().english ? Language::English : Language::Japanese;
 }
 
 } // namespace kivra::platform

@@ -46,7 +46,6 @@ public:
     operator const QString&() const { return m_shown; }
     const QString& text() const { return m_shown; }
     template <typename... Args> QString arg(Args&&... args) const { return m_shown.arg(std::forward<Args>(args)...); }
-    const char* source() const { return m_source; }
 
     /// After the translator changed: every UiText in its new language. Not while another
     /// thread reads one.

@@ -24,6 +24,21 @@ struct RunState : engine::ProjectState
     QString code_page = QStringLiteral("932");
     QString help_file;
     bool dir_ok = false;
+
+    /// What the user chose in other's run, stored or not: the folders, the program that opens
+    /// written files, the view of the project information, the reading of all items, the code
+    /// page. Windows built anew in another language keep them.
+    void takeChoicesFrom(const RunState& other)
+    {
+        read_dir = other.read_dir;
+        save_dir = other.save_dir;
+        dir_ok = other.dir_ok;
+        app_exe = other.app_exe;
+        app_opt = other.app_opt;
+        proj_mode = other.proj_mode;
+        all_items = other.all_items;
+        code_page = other.code_page;
+    }
 };
 
 } // namespace kivra::settings
