@@ -46,10 +46,7 @@ CheckSettings storedCheckSettings(const QString& path)
 
 bool isRuleName(const QString& name)
 {
-    for (const Rule& rule : rules())
-        if (rule.id == name)
-            return true;
-    return false;
+    return ruleIndex(name) >= 0;
 }
 
 } // namespace kivra::code

@@ -98,6 +98,15 @@ const std::vector<Rule>& rules()
     return kRules;
 }
 
+int ruleIndex(QStringView id)
+{
+    const std::vector<Rule>& all = rules();
+    for (size_t r = 0; r < all.size(); ++r)
+        if (all[r].id == id)
+            return int(r);
+    return -1;
+}
+
 void MetricTotals::add(const Procedure& p)
 {
     ++procedures;

@@ -68,6 +68,8 @@ struct Rule
 };
 /// Every rule, in the order the report and the help list them.
 const std::vector<Rule>& rules();
+/// The place of the rule named id in rules(); -1 when there is none.
+int ruleIndex(QStringView id);
 
 struct Finding
 {

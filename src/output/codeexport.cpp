@@ -116,12 +116,10 @@ private:
         m_out.StartObject();
         key("ruleId");
         text(f.rule);
-        const auto& rules = code::rules();
-        for (size_t r = 0; r < rules.size(); ++r)
-            if (rules[r].id == f.rule) {
-                key("ruleIndex");
-                m_out.Int(int(r));
-            }
+        if (const int r = code::ruleIndex(f.rule); r >= 0) {
+            key("ruleIndex");
+            m_out.Int(r);
+        }
         key("level");
         text(code::severityText(f.severity));
         message("message", f.message);

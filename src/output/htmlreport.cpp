@@ -429,9 +429,8 @@ void checksSection(Page& page, const code::ProjectCode& code)
     section(page, u"checks"_s, Ui::tr("コードの指摘"));
     std::vector<int> counts(code::rules().size(), 0);
     for (const code::Finding& finding : code.findings)
-        for (size_t r = 0; r < code::rules().size(); ++r)
-            if (code::rules()[r].id == finding.rule)
-                ++counts[r];
+        if (const int r = code::ruleIndex(finding.rule); r >= 0)
+            ++counts[size_t(r)];
     {
         Table table(page, {Ui::tr("規則"), Ui::tr("重さ"), Ui::tr("指摘するもの"), Ui::tr("件数")});
         for (size_t r = 0; r < code::rules().size(); ++r) {
@@ -927,9 +926,8 @@ QByteArray checksPage(const Source& s, const QString& date)
     const std::vector<code::Rule>& rules = code::rules();
     std::vector<std::vector<const code::Finding*>> byRule(rules.size());
     for (const code::Finding& finding : s.code.findings)
-        for (size_t r = 0; r < rules.size(); ++r)
-            if (rules[r].id == finding.rule)
-                byRule[r].push_back(&finding);
+        if (const int r = code::ruleIndex(finding.rule); r >= 0)
+            byRule[size_t(r)].push_back(&finding);
     if (s.code.findings.empty()) {
         section(page, u"checks"_s, Ui::tr("指摘"));
         emptyNote(page, Ui::tr("指摘"));
