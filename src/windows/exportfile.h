@@ -56,10 +56,9 @@ std::optional<QString> exportTextFile(QWidget* window, platform::Interaction& in
     platform::CodePage::takeLostCharacters(); // only what this write loses is said
     output::TabTextSink sink(leading);
     write(sink);
-    const bool written = output::writeTextFile(interaction, sink.bytes(), path);
+    if (!output::writeTextFile(interaction, sink.bytes(), path))
+        return std::nullopt; // nothing was written, so nothing was lost
     sayLostCharacters(window);
-    if (!written)
-        return std::nullopt;
     return path;
 }
 

@@ -7,6 +7,7 @@
 #include "support/harness.h"
 #include "widgets/sheetmodel.h"
 #include "windows/customlistwindow.h"
+#include "windows/exportfile.h"
 #include "windows/projectinfowindow.h"
 
 #include <QAbstractItemModelTester>
@@ -16,7 +17,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -480,3 +483,27 @@ TEST(CustomListWindow, NotOpenedForAProjectWithoutCustomControls)
 }
 
 } // namespace
+
+// Every window's export says in its status bar that characters the code page lacks became "?",
+// but only when the file was written.
+TEST(ExportTextFile, SaysLostCharactersOnlyAfterAWrite)
+{
+    test::Harness h;
+    test::TempProject out;
+    QMainWindow window;
+    const auto writeEuro = [](output::TabTextSink& sink) { sink.text(u"Preis 5 €"_s); }; // not in 932
+    const auto leading = output::TabTextSink::LeadingEmptyCells::Kept;
+
+    h.ui.saveAnswers.push_back(out.path(u"list.txt"_s));
+    EXPECT_TRUE(windows::exportTextFile(&window, h.ui, h.state, u"list.txt"_s, leading, writeEuro));
+    EXPECT_TRUE(window.statusBar()->currentMessage().contains(u"\"?\""_s))
+        << window.statusBar()->currentMessage().toStdString();
+
+    // A folder stands where the file would go: the write fails and is told, nothing is said of "?".
+    window.statusBar()->clearMessage();
+    ASSERT_TRUE(QDir().mkpath(out.path(u"taken.txt"_s)));
+    h.ui.saveAnswers.push_back(out.path(u"taken.txt"_s));
+    EXPECT_FALSE(windows::exportTextFile(&window, h.ui, h.state, u"taken.txt"_s, leading, writeEuro));
+    EXPECT_FALSE(h.ui.messages.empty());
+    EXPECT_TRUE(window.statusBar()->currentMessage().isEmpty()) << window.statusBar()->currentMessage().toStdString();
+}
