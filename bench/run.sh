@@ -79,4 +79,29 @@ if [ -x "$guiload" ]; then
     gui=$(QT_QPA_PLATFORM=offscreen "$guiload" "$vbp" "$runs" 2>/dev/null)
     awk -v g="$gui" -v c="$controls" 'BEGIN {printf "%-34s %8.3f %8.2f   (ratio to kivradoc controls, target <= 1.5)\n", "GUI load, open to filled views", g, g / c}'
 fi
+# Reading is linear in a file's size: one statement continued over 200,000 lines, and 200,000
+# statements on one line (1.4 MB each), each checked in well under a second.
+mkdir -p "$work/long"
+python3 - "$work/long" <<'PY'
+import sys
+d, n = sys.argv[1], 200000
+with open(d + '/Cont.bas', 'w', newline='') as f:
+    f.write('Attribute VB_Name = "Cont"\r\nSub Main()\r\nx = 1 _\r\n' + '+ 1 _\r\n' * (n - 1) + '+ 1\r\nEnd Sub\r\n')
+with open(d + '/Colon.bas', 'w', newline='') as f:
+    f.write('Attribute VB_Name = "Colon"\r\nSub Main()\r\nx = 1' + ': x = 1' * n + '\r\nEnd Sub\r\n')
+for name in ('Cont', 'Colon'):
+    with open(d + '/' + name + '.vbp', 'w', newline='') as f:
+        f.write('Type=Exe\r\nModule=%s; %s.bas\r\nStartup="Sub Main"\r\n' % (name, name))
+PY
+for shape in Cont Colon; do
+    label=$([ "$shape" = Cont ] && echo "200,000 continued lines" || echo "200,000 statements, one line")
+    took=()
+    for _ in 1 2 3; do
+        start=$EPOCHREALTIME
+        "$kivradoc" check "$work/long/$shape.vbp" >/dev/null 2>&1 || true
+        took+=("$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.4f", b - a}')")
+    done
+    printf '%-34s %8.4f   (seconds, median of 3; target < 1)\n' "check, $label" \
+        "$(printf '%s\n' "${took[@]}" | sort -g | sed -n 2p)"
+done
 echo "machine: $(nproc) cores, $(awk '/model name/ {$1=$2=$3=""; print; exit}' /proc/cpuinfo | sed 's/^ *//'), $(free -g | awk '/Mem:/ {print $2}') GiB"

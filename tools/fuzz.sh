@@ -60,12 +60,16 @@ for t in "${TARGETS[@]}"; do
     tmp=$(mktemp -d "$tmpbase/kivra-fuzz.XXXXXX")
     # A copy, so that what the fuzzer finds does not grow the repository's corpus.
     cp tests/fuzz/corpus/"$t"/* "$run/corpus/"
+    # The words and shapes of the target's input, where it has a dictionary of them.
+    dict=
+    [ -f "tests/fuzz/$t.dict" ] && dict="$root/tests/fuzz/$t.dict"
     echo "==> $t, $seconds s"
     rc=0
     start=$EPOCHREALTIME
     TMPDIR="$tmp" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         "build-fuzz/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -detect_leaks=1 \
-        -print_final_stats=1 -artifact_prefix="$run/artifacts/" "$run/corpus" </dev/null >"$run/log" 2>&1 || rc=$?
+        -print_final_stats=1 -artifact_prefix="$run/artifacts/" ${dict:+"-dict=$dict"} "$run/corpus" \
+        </dev/null >"$run/log" 2>&1 || rc=$?
     rm -rf "$tmp"
     took=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.0f", b - a}')
     execs=$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$run/log" | tail -n 1)

@@ -330,9 +330,21 @@ struct Lexer::State
 {
     State(QStringView code) : lines(code), lexer(pending) {}
     LineCursor lines;
+    // The tokens read and not yet handed out start at `start`: a line of many statements is
+    // handed out statement by statement without moving the rest each time.
     std::vector<Token> pending;
+    size_t start = 0;
     LineLexer lexer;
     bool continued = false;
+
+    // The first statement end at or after from, or pending.size().
+    size_t endFrom(size_t from) const
+    {
+        for (size_t k = from; k < pending.size(); ++k)
+            if (pending[k].kind == TokenKind::End)
+                return k;
+        return pending.size();
+    }
 };
 
 Lexer::Lexer(QStringView code, int firstLine) : m_state(new State(code)), m_lineNo(firstLine - 1) {}
@@ -350,17 +362,15 @@ void Lexer::keepComments(std::vector<Comment>* comments)
 bool Lexer::next(std::vector<Token>& statement)
 {
     State& s = *m_state;
-    const auto endOf = [&] {
-        return std::find_if(s.pending.begin(), s.pending.end(),
-                            [](const Token& t) { return t.kind == TokenKind::End; });
-    };
-    auto end = endOf();
+    size_t end = s.endFrom(s.start);
     QStringView line;
-    while (end == s.pending.end() && s.lines.next(line)) {
+    while (end == s.pending.size() && s.lines.next(line)) {
         ++m_lineNo;
+        // Only the tokens of the new line are looked through for an end: a statement continued
+        // over many lines is read in time linear in its length.
         const size_t before = s.pending.size();
         s.continued = s.lexer.read(line, m_lineNo, !s.continued);
-        if (!s.continued && !s.pending.empty() && s.pending.back().kind != TokenKind::End) {
+        if (!s.continued && s.pending.size() > s.start && s.pending.back().kind != TokenKind::End) {
             Token t;
             t.kind = TokenKind::End;
             t.text = line.sliced(line.size());
@@ -368,25 +378,29 @@ bool Lexer::next(std::vector<Token>& statement)
             t.column = int(line.size()) + 1;
             s.pending.push_back(t);
         }
-        end = s.pending.size() > before ? endOf() : s.pending.end(); // (the vector may have moved)
+        end = s.endFrom(before);
     }
-    if (end == s.pending.end()) {
+    if (end == s.pending.size()) {
         // The code ended in a continued line: its statement ends with the code.
-        if (s.pending.empty())
+        if (s.pending.size() == s.start)
             return false;
         Token t = s.pending.back();
         t.kind = TokenKind::End;
         t.text = t.text.sliced(t.text.size());
         s.pending.push_back(t);
-        end = s.pending.end() - 1;
+        end = s.pending.size() - 1;
     }
-    if (end + 1 == s.pending.end()) {
+    if (s.start == 0 && end + 1 == s.pending.size()) {
         // The usual case, one statement on its line: no tokens moved.
         statement.swap(s.pending);
         s.pending.clear();
     } else {
-        statement.assign(s.pending.begin(), end + 1);
-        s.pending.erase(s.pending.begin(), end + 1);
+        statement.assign(s.pending.begin() + qsizetype(s.start), s.pending.begin() + qsizetype(end) + 1);
+        s.start = end + 1;
+        if (s.start == s.pending.size()) {
+            s.pending.clear();
+            s.start = 0;
+        }
     }
     return true;
 }
