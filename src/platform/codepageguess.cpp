@@ -13,17 +13,54 @@ namespace kivra::platform {
 
 namespace {
 
+// How the non-ASCII bytes of a file fall into the characters of code page 932: double-byte
+// characters of the first rows (lead byte 0x81-0x9F: punctuation, kana, full-width letters, the
+// everyday kanji of level 1 and the first of level 2), and those that stand beside another
+// non-ASCII character, as the characters of Japanese words do. Text of another code page read
+// this way gives half-width katakana and kanji of the later rows (lead byte 0xE0 and above), or
+// one double-byte character at a time between ASCII letters.
+struct DoubleBytes
+{
+    qsizetype all = 0;
+    qsizetype common = 0;
+    qsizetype paired = 0;
+
+    void add(const QByteArray& bytes)
+    {
+        const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+        const qsizetype n = bytes.size();
+        bool afterNonAscii = false;
+        for (qsizetype i = 0; i < n;) {
+            const unsigned char c = b[i];
+            const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+            if (c < 0x80 || !lead || i + 1 >= n) {
+                afterNonAscii = c >= 0x80;
+                ++i;
+                continue;
+            }
+            ++all;
+            common += c <= 0x9F ? 1 : 0;
+            paired += (afterNonAscii || (i + 2 < n && b[i + 2] >= 0x80)) ? 1 : 0;
+            afterNonAscii = true;
+            i += 2;
+        }
+    }
+};
+
 // Whether the files' non-ASCII bytes read as Japanese in code page 932: characters of the table
 // (a byte sequence that is none, or a character of the user-defined area, at most one in a
-// hundred: a comment cut in the middle of a character happens), and kana among them. Text of
-// another code page read this way gives half-width katakana and odd kanji, hardly ever the
-// hiragana and katakana every Japanese sentence is full of.
+// hundred: a comment cut in the middle of a character happens), and either kana among them or
+// words of everyday kanji. Text of another code page read this way gives half-width katakana
+// and odd kanji, hardly ever the hiragana and katakana every Japanese sentence is full of, nor
+// runs of the common kanji that captions such as 顧客管理 are made of.
 bool readsAsJapanese(const std::vector<QByteArray>& files)
 {
     qsizetype nonAscii = 0, kana = 0, strange = 0;
+    DoubleBytes doubles;
     for (const QByteArray& bytes : files) {
         if (CodePage::hasUtf8Mark(bytes.constData(), bytes.size()))
             continue;
+        doubles.add(bytes);
         for (const QChar c : CodePage::decode932(bytes)) {
             const char16_t u = c.unicode();
             if (u < 0x80)
@@ -33,7 +70,10 @@ bool readsAsJapanese(const std::vector<QByteArray>& files)
             kana += (u >= 0x3041 && u <= 0x30FF) ? 1 : 0;
         }
     }
-    return nonAscii > 0 && strange * 100 <= nonAscii && kana * 10 >= nonAscii;
+    if (nonAscii == 0 || strange * 100 > nonAscii)
+        return false;
+    const bool kanjiWords = doubles.common * 10 >= nonAscii * 6 && doubles.paired * 2 >= doubles.all;
+    return kana * 10 >= nonAscii || kanjiWords;
 }
 
 // A charset name of uchardet as the Windows code page that holds the same script.

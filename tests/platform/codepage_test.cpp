@@ -537,6 +537,11 @@ TEST(CodePageGuess, JapaneseStaysJapaneseAndOtherScriptsGetTheirWindowsCodePage)
         int codePage;
     } cases[] = {
         {"short Japanese", {in(u"' 終了する"_s, "932")}, 932},
+        {"kanji without kana", {in(u"Title=\"曖昧\"\r\n"_s, "932"), in(u"' 曖昧\r\n"_s, "932")}, 932},
+        {"captions of kanji words",
+         {in(u"Caption = \"顧客管理\"\r\nCaption = \"登録\"\r\nCaption = \"検索\"\r\n"_s, "932")},
+         932},
+
         {"Japanese with one bad byte", {cut}, 932},
         {"ASCII only", {QByteArray("Attribute VB_Name = \"Module1\"\r\n")}, 932},
         {"nothing", {}, 932},
@@ -553,5 +558,20 @@ TEST(CodePageGuess, JapaneseStaysJapaneseAndOtherScriptsGetTheirWindowsCodePage)
         QString how;
         EXPECT_EQ(guessCodePage(c.files, &how), c.codePage) << how.toStdString();
         EXPECT_FALSE(how.isEmpty());
+    }
+    // Text of other code pages that holds bytes of the first double-byte rows of code page 932
+    // is not taken for Japanese (which Windows code page it then is, is the detector's guess).
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } others[] = {
+        {"Polish", in(u"' Zapisuje stan magazynu, gęś, źdźbło, żółć i łąkę\r\n"_s.repeated(3), "1250")},
+        {"English with curly quotes", in(u"' Press \u201cSave\u201d \u2013 it\u2019s done\r\n"_s.repeated(3), "1252")},
+        {"Cyrillic with dashes", in(u"' Остатки \u2014 «склад» \u2014 журнал\r\n"_s.repeated(3), "1251")},
+    };
+    for (const auto& o : others) {
+        SCOPED_TRACE(o.what);
+        EXPECT_NE(guessCodePage({o.bytes}), 932);
     }
 }
