@@ -376,6 +376,13 @@ code::ProjectCode& theCode()
     return *project;
 }
 
+/// Says that the code was read in part, when some files could not be read.
+void printIncomplete(const code::ProjectCode& code)
+{
+    if (const QString note = code::incompleteNote(code); !note.isEmpty())
+        printErr(Ui::tr("kivradoc: 注意: ") + note);
+}
+
 /// The report's and the JSON's reading of the project, its code included; nothing on failure
 /// (message printed). keepModel: the loaded project is kept to the end of the process (no time
 /// spent freeing it) rather than freed once the report holds what it needs (less memory for what
@@ -390,6 +397,7 @@ std::optional<int> buildReport(const Arguments& args, bool keepModel)
     }
     for (const QString& warning : report.warnings)
         printReadWarning(warning);
+    printIncomplete(theCode());
     return std::nullopt;
 }
 
@@ -458,6 +466,7 @@ std::optional<int> readCode(const Arguments& args, code::ProjectCode& code, cons
     }
     for (const QString& warning : report.warnings)
         printReadWarning(warning);
+    printIncomplete(code);
     return std::nullopt;
 }
 
@@ -646,8 +655,23 @@ int main(int argc, char** argv)
     if (argList.isEmpty())
         return usageError(Ui::tr("コマンドを指定してください"));
 
+    // The options that hold for every command may stand before it too, as with git or cmake:
+    // "kivradoc --lang en info P.vbp".
+    QStringList global;
+    while (!argList.isEmpty() && argList.first().startsWith(u'-')) {
+        const QString option = argList.first();
+        const bool takesValue = option == u"--lang"_s || option == u"--codepage"_s;
+        if (!takesValue && option != u"--all-items"_s)
+            break;
+        global.append(argList.takeFirst());
+        if (takesValue && !argList.isEmpty())
+            global.append(argList.takeFirst());
+    }
+    if (argList.isEmpty())
+        return usageError(Ui::tr("コマンドを指定してください"));
     Arguments args;
     args.command = argList.takeFirst();
+    argList.append(global);
     if (const auto why = parseOptions(argList, args))
         return usageError(*why);
 

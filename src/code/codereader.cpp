@@ -136,8 +136,10 @@ bool buildCodeReport(const QString& vbpPath, engine::ProjectReport& report, Proj
         return false;
     code.files.resize(report.files.size());
     for (size_t i = 0; i < report.files.size(); ++i)
-        if (!report.files[i].readable)
+        if (!report.files[i].readable) {
             code.files[i] = codeFileOf(report.files[i]);
+            code.files[i].readable = false;
+        }
     analyzeProject(code, projectKind(report), settings);
     return true;
 }
@@ -158,8 +160,10 @@ bool readProjectCode(const QString& vbpPath, engine::ProjectReport& report, Proj
         [&](size_t i, char&) {
             CodeFile& c = code.files[i];
             const auto source = platform::TextFile::read(report.files[i].path, &errors[i]);
-            if (!source)
+            if (!source) {
+                c.readable = false;
                 return;
+            }
             const QString& text = source->text();
             if (c.kind == FileKind::FormLike) {
                 ControlNames controls;

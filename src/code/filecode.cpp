@@ -327,10 +327,190 @@ private:
             // procedure's own, so that what it calls stays alive.
             m_proc = m_lastProc;
             uses(b, e);
+            handoffs(b, e);
             m_proc = -1;
         } else {
             uses(b, e);
+            if (m_proc >= 0)
+                handoffs(b, e);
         }
+    }
+
+    // ---- objects handed to calls ----
+
+    // The objects [b, e) hands to calls: after "Call", at the start of a statement (also after
+    // Then and Else), in every "name(...)", and "Set a.b = object".
+    void handoffs(size_t b, size_t e, bool statement = true)
+    {
+        // For each "(" and "," the next "," or ")" at its depth: each call's arguments are found
+        // without reading the calls inside them again, so a statement is read in linear time.
+        m_next.assign(e + 1, e);
+        m_open.clear();
+        for (size_t k = b; k < e; ++k) {
+            if (m_t[k].isOp(u'(')) {
+                m_open.push_back(k);
+            } else if (!m_open.empty() && (m_t[k].isOp(u',') || m_t[k].isOp(u')'))) {
+                m_next[m_open.back()] = k;
+                if (m_t[k].isOp(u','))
+                    m_open.back() = k;
+                else
+                    m_open.pop_back();
+            }
+        }
+        if (statement && m_t[b].isWord(u"Set")) {
+            setStatement(b + 1, e);
+            return;
+        }
+        for (size_t k = b; k < e; ++k) {
+            const bool starts =
+                (statement && k == b) || (k > b && (m_t[k - 1].isWord(u"Then") || m_t[k - 1].isWord(u"Else")));
+            if (starts) {
+                const size_t first = m_t[k].isWord(u"Call") ? k + 1 : k;
+                const size_t end = chainEnd(first, e);
+                // "Foo a, b" or "obj.Method a": the arguments without parentheses.
+                if (end > first && end < e && !m_t[end].isOp(u'=') && !m_t[end].isOp(u'(') && !m_t[end].isOp(u'.') &&
+                    !m_t[end].isOp(u'!')) {
+                    int place = 0;
+                    for (const auto& [pb, pe] : commaParts(end, argumentsEnd(end, e)))
+                        argument(first, end, place++, pb, pe);
+                }
+            }
+            if (m_t[k].isOp(u'(') && k > b && isName(m_t[k - 1]) && !isKeyword(m_t[k - 1])) {
+                const size_t first = chainStart(k - 1, b);
+                int place = 0;
+                for (size_t at = k; at < e && (at == k || m_t[at].isOp(u',')); at = m_next[at])
+                    argument(first, k, place++, at + 1, m_next[at]);
+            }
+        }
+    }
+
+    // "Set a.b = value": a property of another object set to the value; "Set a = New C": what a is.
+    void setStatement(size_t k, size_t e)
+    {
+        size_t eq = k;
+        while (eq < e && !m_t[eq].isOp(u'='))
+            ++eq;
+        if (eq >= e)
+            return;
+        const size_t end = chainEnd(k, eq);
+        if (end == eq && end == k + 1 && eq + 2 < e && m_t[eq + 1].isWord(u"New") && isName(m_t[e - 1]))
+            m_out.news.emplace_back(m_text(m_t[k].text), m_text(m_t[e - 1].text));
+        if (end == eq && end > k + 1)
+            value(k, end, -1, eq + 1, e);
+        handoffs(eq + 1, e, false); // "Set x = Wrap(Me)"
+    }
+
+    // After "Foo" without parentheses: the arguments run to the statement's end, or to the Else
+    // of a one-line If.
+    size_t argumentsEnd(size_t k, size_t e) const
+    {
+        for (; k < e; ++k)
+            if (m_t[k].isWord(u"Else") || m_t[k].kind == TokenKind::End)
+                return k;
+        return e;
+    }
+
+    // "a", "a.b", ".b", "Me.a.b" from k: the first token after it (k when there is none).
+    size_t chainEnd(size_t k, size_t e) const
+    {
+        size_t n = k;
+        if (n < e && (m_t[n].isOp(u'.') || m_t[n].isOp(u'!')))
+            ++n; // ".Method" in a With block
+        if (n >= e || !isName(m_t[n]) || (isKeyword(m_t[n]) && !m_t[n].isWord(u"Me")))
+            return k;
+        ++n;
+        while (n + 1 < e && (m_t[n].isOp(u'.') || m_t[n].isOp(u'!')) && isName(m_t[n + 1]))
+            n += 2;
+        return n;
+    }
+
+    // The first token of the chain of names that ends at the name at `last`.
+    size_t chainStart(size_t last, size_t b) const
+    {
+        size_t k = last;
+        while (k >= b + 2 && (m_t[k - 1].isOp(u'.') || m_t[k - 1].isOp(u'!')) && isName(m_t[k - 2]))
+            k -= 2;
+        if (k > b && (m_t[k - 1].isOp(u'.') || m_t[k - 1].isOp(u'!')))
+            --k; // ".Method(" in a With block
+        return k;
+    }
+
+    // The argument [pb, pe) at place of the call named by the chain [first, end).
+    void argument(size_t first, size_t end, int place, size_t pb, size_t pe)
+    {
+        // "(Me)": one argument in parentheses of its own
+        while (pe > pb + 2 && m_t[pb].isOp(u'(') && m_next[pb] == pe - 1 && m_t[pe - 1].isOp(u')')) {
+            ++pb;
+            --pe;
+        }
+        if (pb + 2 < pe && isName(m_t[pb]) && m_t[pb + 1].kind == TokenKind::Operator && m_t[pb + 1].text == u":=") {
+            pb += 2; // a named argument: its place is not known here
+            place = -1;
+        }
+        if (pb < pe && (m_t[pb].isWord(u"ByVal") || m_t[pb].isWord(u"ByRef")))
+            ++pb;
+        value(first, end, place, pb, pe);
+    }
+
+    // The value [b, e) given to the chain [first, end) at place: recorded when it may be an object.
+    void value(size_t first, size_t end, int place, size_t b, size_t e)
+    {
+        Handoff h;
+        h.argument = place;
+        if (e == b + 1 && m_t[b].isWord(u"Me")) {
+            h.value = Handoff::Value::Me;
+        } else if (e == b + 1 && isName(m_t[b]) && !isKeyword(m_t[b]) && m_t[b].typeChar == 0) {
+            h.value = Handoff::Value::Name;
+            h.name = m_text(m_t[b].text);
+            if (const LocalName* l = findLocal(m_t[b].text)) {
+                if (isScalarType(l->type))
+                    return;
+                h.isLocal = true;
+                h.localType = l->type;
+                const std::vector<LocalName>& params = procedure().params;
+                for (size_t i = 0; i < params.size(); ++i)
+                    if (&params[i] == l)
+                        h.parameter = int(i);
+            }
+        } else if (e >= b + 2 && m_t[b].isWord(u"New") && isName(m_t[e - 1])) {
+            h.value = Handoff::Value::New;
+            h.name = m_text(m_t[e - 1].text);
+        } else {
+            return;
+        }
+        Use& c = h.callee;
+        const size_t last = end - 1;
+        c.name = m_text(m_t[last].text);
+        c.line = m_t[b].line;
+        c.column = m_t[b].column;
+        c.procedure = m_proc;
+        const size_t names = (end - first + 1) / 2; // "a.b.c": three
+        if (m_t[first].isOp(u'.') || m_t[first].isOp(u'!')) {
+            c.qualifier = u"?"_s;
+        } else if (names == 2) {
+            const Token& q = m_t[first];
+            c.qualifier = q.isWord(u"Me") ? u"Me"_s : m_text(q.text);
+            if (const LocalName* l = q.isWord(u"Me") ? nullptr : findLocal(q.text)) {
+                c.qualifierIsLocal = true;
+                c.qualifierType = l->type;
+            }
+        } else if (names == 3 && !m_t[first].isWord(u"Me")) {
+            c.qualifier = m_text(m_t[first + 2].text);
+            c.outerQualifier = m_text(m_t[first].text);
+        } else if (names >= 3) {
+            c.qualifier = u"?"_s;
+        }
+        m_out.handoffs.push_back(std::move(h));
+    }
+
+    // A type whose values are never objects.
+    static bool isScalarType(QStringView type)
+    {
+        for (const char16_t* word : {u"Long", u"Integer", u"String", u"Boolean", u"Double", u"Single", u"Byte", u"Date",
+                                     u"Currency", u"Decimal", u"LongLong", u"LongPtr"})
+            if (sameName(type, QStringView(word)))
+                return true;
+        return false;
     }
 
     static bool isPublicScope(const QString& scope) { return sameName(scope, u"Public") || sameName(scope, u"Global"); }
@@ -369,7 +549,6 @@ private:
         const Token& first = m_t[b];
         Metrics& m = procedure().metrics;
         if (first.isWord(u"If")) {
-            ++m.complexity;
             if (m_t[e - 1].isWord(u"Then")) // a block If: nothing after Then
                 open();
         } else if (first.isWord(u"ElseIf")) {
@@ -400,16 +579,23 @@ private:
                 continue; // a member of that name
             // Where a statement starts, also after Then and Else of a one-line If.
             const bool starts = k == b || m_t[k - 1].isWord(u"Then") || m_t[k - 1].isWord(u"Else");
-            const bool onError = k >= 2 && m_t[k - 1].isWord(u"Error") && m_t[k - 2].isWord(u"On");
-            if ((t.isWord(u"GoTo") || t.isWord(u"GoSub")) && !onError) {
+            // "On Error" and its old synonym "On Local Error" just before k.
+            const bool onError =
+                k >= 2 && m_t[k - 1].isWord(u"Error") &&
+                (m_t[k - 2].isWord(u"On") || (k >= 3 && m_t[k - 2].isWord(u"Local") && m_t[k - 3].isWord(u"On")));
+            if (starts && t.isWord(u"If")) {
+                ++m.complexity; // "If a Then x Else If b Then y" decides twice
+            } else if ((t.isWord(u"GoTo") || t.isWord(u"GoSub")) && !onError) {
                 mark(MarkKind::GoTo, t);
             } else if (t.isWord(u"GoTo") && onError) {
                 m_resumeNext.clear(); // the errors are handled again from here
             } else if (starts && t.isWord(u"Stop") && (k + 1 == e || m_t[k + 1].isWord(u"Else"))) {
                 mark(MarkKind::Stop, t);
-            } else if (starts && t.isWord(u"On") && k + 3 < e && m_t[k + 1].isWord(u"Error") &&
-                       m_t[k + 2].isWord(u"Resume") && m_t[k + 3].isWord(u"Next")) {
-                m_resumeNext.push_back({MarkKind::ResumeNext, t.line, t.column, m_proc, QString()});
+            } else if (starts && t.isWord(u"On")) {
+                const size_t error = k + 1 < e && m_t[k + 1].isWord(u"Local") ? k + 2 : k + 1;
+                if (error + 2 < e && m_t[error].isWord(u"Error") && m_t[error + 1].isWord(u"Resume") &&
+                    m_t[error + 2].isWord(u"Next"))
+                    m_resumeNext.push_back({MarkKind::ResumeNext, t.line, t.column, m_proc, QString()});
             }
         }
     }
@@ -535,6 +721,8 @@ private:
 
     void declare(size_t k, size_t e, bool isPublic)
     {
+        if (k < e && m_t[k].isWord(u"PtrSafe")) // "Declare PtrSafe Function": VBA7's mark, no name
+            ++k;
         if (k < e && (m_t[k].isWord(u"Sub") || m_t[k].isWord(u"Function")))
             ++k;
         if (k >= e || !isName(m_t[k]))
@@ -832,6 +1020,8 @@ private:
     int m_statementLine = 0;        // the first line of the statement being read
     int m_depth = 0;                // the blocks open in the procedure
     std::vector<Mark> m_resumeNext; // "On Error Resume Next" of the procedure, not undone yet
+    std::vector<size_t> m_next;     // per "(" or "," of the statement: the next "," or ")" at its depth
+    std::vector<size_t> m_open;     // the "(" or last "," of each parenthesis open while m_next is made
     Block m_block = Block::None;
     int m_enum = -1;
     bool m_enumPublic = true;

@@ -175,6 +175,26 @@ struct Use
     How how = How::Use;
 };
 
+/// An object given to a call as one of its arguments ("sc.AddObject \"Cmds\", Cmds, True",
+/// "Subclass Me", "ObjPtr(Me)"), or set into another object's property ("Set x.Owner = Me"):
+/// where the call goes decides whether code outside the project gets the object.
+struct Handoff
+{
+    enum class Value : std::uint8_t {
+        Me,   ///< the file's own object
+        Name, ///< a variable, parameter or form named by itself
+        New,  ///< "New Class"
+    };
+    /// The callee as a use is read (its name and qualifier); its place is the value's.
+    Use callee;
+    int argument = -1; ///< the value's place among the arguments, -1 when named or a property set
+    Value value = Value::Me;
+    QString name;         ///< the variable's name, or the class after New
+    QString localType;    ///< when name is a local or parameter: its type as written
+    bool isLocal = false; ///< name is a local or parameter of the procedure
+    int parameter = -1;   ///< name is this parameter of the procedure
+};
+
 /// What the events of a file bind to, given by the file's kind and controls.
 struct FileContext
 {
@@ -210,6 +230,10 @@ struct FileCode
         int procedure = -1;
     };
     std::unordered_map<NameKey, std::vector<Place>, NameKeyHash> names;
+
+    std::vector<Handoff> handoffs; ///< in the order of the code
+    /// "Set name = New Class": the classes made into a variable of that name (local or not).
+    std::vector<std::pair<QString, QString>> news;
 
     std::vector<Mark> marks; ///< in the order of the code
     bool optionExplicit = false;

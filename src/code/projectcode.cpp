@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra::platform;
@@ -38,10 +39,10 @@ const std::vector<Rule>& rules()
 {
     static const std::vector<Rule> kRules = {
         {u"unused-procedure"_s, Severity::Warning, QT_TRANSLATE_NOOP("Kivra", "使われていないプロシージャ"),
-         QT_TRANSLATE_NOOP("Kivra",
-                           "どのイベント、Sub "
-                           "Main、AddressOf、名前による呼び出し、公開されたメンバーからもたどれないプロシージャです。"
-                           "自分自身や使われていないプロシージャだけから呼ばれるものも含みます。")},
+         QT_TRANSLATE_NOOP("Kivra", "どのイベント、Sub Main、AddressOf、名前による呼び出し、公開されたメンバー、"
+                                    "プロジェクトの外のコードに渡されたオブジェクトからもたどれないプロシージャです。"
+                                    "自分自身や使われていないプロシージャだけから呼ばれるものも含みます。"
+                                    "読めないファイルがあるあいだは、Private のものだけを判定します。")},
         {u"unused-variable"_s, Severity::Warning, QT_TRANSLATE_NOOP("Kivra", "どこからも参照されない変数"),
          QT_TRANSLATE_NOOP("Kivra", "宣言の外で一度も参照されない、モジュールレベルまたはローカルの変数です。")},
         {u"unused-parameter"_s, Severity::Note, QT_TRANSLATE_NOOP("Kivra", "本体で使われない引数"),
@@ -335,20 +336,49 @@ private:
         return !m_kind.name.isEmpty() && qualifier.compare(m_kind.name, Qt::CaseInsensitive) == 0;
     }
 
+    // What a use names: its targets, how it names them, and where the name was looked for.
+    struct Lookup
+    {
+        enum class In : std::uint8_t {
+            Project,       ///< the file's own names or the project's
+            ProjectObject, ///< the members of a file of the project (a form, a class, a module)
+            Unknown,       ///< an object of a type not known here: every class member of that name
+        };
+        Lookup(std::vector<int> found, How named, In where = In::Project, QString type = {})
+            : targets(std::move(found)), how(named), in(where), objectType(std::move(type))
+        {
+        }
+        std::vector<int> targets;
+        How how = How::Use;
+        In in = In::Project;
+        QString objectType; ///< the qualifier's type as written, when it is a variable
+    };
+
     void resolve(int f, const Use& u)
     {
+        const Lookup found = lookup(f, u);
+        refer(f, u, found.targets, found.how);
+    }
+
+    Lookup lookup(int f, const Use& u) const
+    {
         const Key name = nameKey(u.name);
-        if (!u.outerQualifier.isEmpty() && !isProjectName(u.outerQualifier))
-            return lateBound(f, u, name); // "a.b.Name": b's type is not known
+        if (!u.outerQualifier.isEmpty() && !isProjectName(u.outerQualifier)) {
+            // "Module1.Color.Green": an enum of a file of the project, and its member.
+            if (const auto file = m_files.constFind(nameKey(u.outerQualifier)); file != m_files.cend())
+                for (int t : ownNames(*file, nameKey(u.qualifier)))
+                    if (m_p.targets[size_t(t)].kind == SymbolKind::Enum)
+                        return enumMember(u, name, m_p.targets[size_t(t)]);
+            return lateBound(u, name); // "a.b.Name": b's type is not known
+        }
         if (u.qualifier.isEmpty() || isProjectName(u.qualifier)) {
-            const std::vector<int> own = ownNames(f, name);
-            refer(f, u, own.empty() ? m_project.value(name) : own, u.how);
-            return;
+            std::vector<int> own = ownNames(f, name);
+            return {own.empty() ? m_project.value(name) : std::move(own), u.how};
         }
         if (u.qualifier == u"Me"_s)
-            return refer(f, u, ownNames(f, name), u.how);
+            return {ownNames(f, name), u.how, Lookup::In::ProjectObject};
         if (u.qualifier == u"?"_s)
-            return lateBound(f, u, name);
+            return lateBound(u, name);
         if (u.qualifierIsLocal)
             return ofType(f, u, name, u.qualifierType);
         const Key qualifier = nameKey(u.qualifier);
@@ -360,33 +390,35 @@ private:
             if (q.kind == SymbolKind::Variable)
                 return ofType(f, u, name, m_p.files[size_t(q.file)].code.symbols[size_t(q.symbol)].type);
             if (q.kind == SymbolKind::Enum)
-                return enumMember(f, u, name, q);
-            return lateBound(f, u, name); // a control, a function's result, ...
+                return enumMember(u, name, q);
+            return lateBound(u, name); // a control, a function's result, ...
         }
         const auto file = m_files.constFind(qualifier);
         if (file != m_files.cend())
-            return refer(f, u, ownNames(int(*file), name), u.how);
-        lateBound(f, u, name);
+            return {ownNames(int(*file), name), u.how, Lookup::In::ProjectObject};
+        return lateBound(u, name);
     }
 
     // A member of a variable of type `type` ("Class1", "Project1.Class1", "", "Object").
-    void ofType(int f, const Use& u, Key name, const QString& type)
+    Lookup ofType(int f, const Use& u, Key name, const QString& type) const
     {
         const QStringView baseName = QStringView(type).sliced(type.lastIndexOf(u'.') + 1);
         const Key base = nameKey(baseName);
         const auto file = baseName.isEmpty() ? m_files.cend() : m_files.constFind(base);
         if (file != m_files.cend())
-            return refer(f, u, ownNames(int(*file), name), u.how);
+            return {ownNames(int(*file), name), u.how, Lookup::In::ProjectObject, type};
         std::vector<int> named = ownNames(f, base);
         if (named.empty())
             named = m_project.value(base);
         for (int t : named)
             if (m_p.targets[size_t(t)].kind == SymbolKind::Type)
-                return; // a field of a user-defined type
-        lateBound(f, u, name);
+                return {{}, u.how, Lookup::In::Project, type}; // a field of a user-defined type
+        Lookup late = lateBound(u, name);
+        late.objectType = type;
+        return late;
     }
 
-    void enumMember(int f, const Use& u, Key name, const Target& enumTarget)
+    Lookup enumMember(const Use& u, Key name, const Target& enumTarget) const
     {
         std::vector<int> members;
         for (int t : ownNames(enumTarget.file, name)) {
@@ -395,14 +427,14 @@ private:
                 m_p.files[size_t(m.file)].code.symbols[size_t(m.symbol)].enumIndex == enumTarget.symbol)
                 members.push_back(t);
         }
-        refer(f, u, members, u.how);
+        return {std::move(members), u.how};
     }
 
     // The object's type is not known: every member of that name in a class-like file may be the
     // one called.
-    void lateBound(int f, const Use& u, Key name)
+    Lookup lateBound(const Use& u, Key name) const
     {
-        refer(f, u, m_members.value(name), u.how == How::AddressOf ? How::AddressOf : How::LateBound);
+        return {m_members.value(name), u.how == How::AddressOf ? How::AddressOf : How::LateBound, Lookup::In::Unknown};
     }
 
     void refer(int f, const Use& u, const std::vector<int>& targets, How how)
@@ -429,6 +461,11 @@ private:
             for (int f : *m_strings.constFind(it.key()))
                 for (const FileCode::Place& at : m_p.files[size_t(f)].code.names.at(it.key()))
                     for (int t : targets) {
+                        // A procedure that spells its own name ("LogError \"SaveAll\"" in SaveAll's
+                        // error handler) does not call itself by it.
+                        const Target& named = m_p.targets[size_t(t)];
+                        if (at.procedure >= 0 && named.file == f && named.procedure == at.procedure)
+                            continue;
                         m_p.references.push_back({f, at.procedure, at.line, at.column, t, How::ByName});
                         ++m_p.uses[size_t(t)];
                         m_roots.push_back(t);
@@ -455,6 +492,7 @@ private:
 
     void findLive()
     {
+        const bool incomplete = !m_p.unread.empty();
         for (const CodeFile& file : m_p.files)
             m_dynamicNames = m_dynamicNames || file.code.dynamicNames;
         for (const CodeFile& file : m_p.files)
@@ -477,6 +515,9 @@ private:
                     m_p.exposed[size_t(t)] = 1;
                     m_roots.push_back(t);
                 }
+                // A file that could not be read may call any member the project lets it see.
+                if (incomplete && !p.isPrivate())
+                    m_roots.push_back(t);
                 // Event procedures are called by what raises them; the properties of a user control
                 // are set by the property window at design time.
                 // Called by what their signature is made for: it must stay as it is.
@@ -498,6 +539,7 @@ private:
                     if (file.code.symbols[i].isPublic)
                         m_p.exposed[size_t(m_p.symbolTargets[f][i])] = 1;
         }
+        findHandedObjects();
         std::deque<int> queue(m_roots.begin(), m_roots.end());
         while (!queue.empty()) {
             const int t = queue.front();
@@ -512,6 +554,181 @@ private:
         for (size_t t = 0; t < m_p.targets.size(); ++t)
             if (!isProcedureKind(m_p.targets[t].kind))
                 m_p.live[t] = 1;
+    }
+
+    // ---- objects handed to code outside the project ----
+
+    // What may happen to an object given to a call: code outside the project gets it (and may
+    // call any of its Public members: a script control, a library's collection of callbacks), or
+    // its address reaches ObjPtr (and any of its procedures may be called through its table, as
+    // self-subclassing code calls the last Private one).
+    static constexpr std::uint8_t kOutside = 1;
+    static constexpr std::uint8_t kTable = 2;
+
+    // A call that gets an object: what it does with it itself, and the procedures of the project
+    // it may be (whose parameters may hand it on).
+    struct Call
+    {
+        int file = 0;
+        const Handoff* handoff = nullptr;
+        std::uint8_t taken = 0;
+        std::vector<int> procedures;
+    };
+
+    // Functions and statements of the language that use an object without keeping it or calling
+    // its members by name.
+    static bool keepsNoObject(const Use& u)
+    {
+        if (sameName(u.qualifier, u"Debug"))
+            return true;
+        if (!u.qualifier.isEmpty())
+            return false;
+        for (const char16_t* word : {u"Unload", u"Load", u"TypeName", u"VarType", u"IsObject", u"IsEmpty", u"IsNull",
+                                     u"IsMissing", u"IsArray"})
+            if (sameName(u.name, QStringView(word)))
+                return true;
+        return false;
+    }
+
+    // A container of the language's libraries: it keeps objects and calls none of their members.
+    static bool isContainerType(const QString& type)
+    {
+        const QStringView base = QStringView(type).sliced(type.lastIndexOf(u'.') + 1);
+        return sameName(base, u"Collection") || sameName(base, u"Dictionary");
+    }
+
+    Call classify(int f, const Handoff& h) const
+    {
+        Call call{f, &h, 0, {}};
+        const Use& u = h.callee;
+        if (u.qualifier.isEmpty() && sameName(u.name, u"ObjPtr")) {
+            call.taken = kTable;
+            return call;
+        }
+        if (keepsNoObject(u))
+            return call;
+        const Lookup found = lookup(f, u);
+        for (int t : found.targets) {
+            const SymbolKind kind = m_p.targets[size_t(t)].kind;
+            if (kind == SymbolKind::Declare)
+                call.taken |= kOutside;
+            else if (isProcedureKind(kind))
+                call.procedures.push_back(t);
+        }
+        if (found.in == Lookup::In::Unknown && !isContainerType(found.objectType))
+            call.taken |= kOutside; // a library's object, or one whose type is not known
+        else if (found.in == Lookup::In::Project && found.targets.empty())
+            call.taken |= kOutside; // a function of a library
+        // A member of a file of the project that the file does not declare is one of the
+        // language's own (a form's Show, Move, ...): it calls none of the object's members.
+        return call;
+    }
+
+    // The files of the project whose object the value of a handoff may be.
+    std::vector<int> classesOf(int f, const Handoff& h) const
+    {
+        std::vector<int> files;
+        const auto addType = [&](QStringView type) {
+            const auto file = m_files.constFind(nameKey(type.sliced(type.lastIndexOf(u'.') + 1)));
+            if (!type.isEmpty() && file != m_files.cend() && isClassLike(m_p.files[size_t(*file)].kind))
+                files.push_back(*file);
+        };
+        switch (h.value) {
+        case Handoff::Value::Me:
+            if (isClassLike(m_p.files[size_t(f)].kind))
+                files.push_back(f);
+            break;
+        case Handoff::Value::New:
+            addType(h.name);
+            break;
+        case Handoff::Value::Name: {
+            const Key key = nameKey(h.name);
+            if (h.isLocal) {
+                addType(h.localType);
+            } else {
+                std::vector<int> named = ownNames(f, key);
+                if (named.empty())
+                    named = m_project.value(key);
+                for (int t : named) {
+                    const Target& target = m_p.targets[size_t(t)];
+                    if (target.kind == SymbolKind::Variable)
+                        addType(m_p.files[size_t(target.file)].code.symbols[size_t(target.symbol)].type);
+                }
+                if (named.empty())
+                    addType(h.name); // a form by its own name
+            }
+            // "Set x = New Class" anywhere in the file: x may hold one even when declared As Object.
+            for (const auto& [variable, type] : m_p.files[size_t(f)].code.news)
+                if (sameName(variable, h.name))
+                    addType(type);
+            break;
+        }
+        }
+        return files;
+    }
+
+    // The objects handed to code outside the project, directly or through the parameters of
+    // the project's procedures: every Public member of their classes is a root, every procedure
+    // when their table may be called.
+    void findHandedObjects()
+    {
+        std::vector<Call> calls;
+        for (size_t f = 0; f < m_p.files.size(); ++f)
+            for (const Handoff& h : m_p.files[f].code.handoffs)
+                if (Call call = classify(int(f), h); call.taken != 0 || !call.procedures.empty())
+                    calls.push_back(std::move(call));
+        if (calls.empty())
+            return;
+        // Per procedure target: what each parameter does with the object it gets.
+        std::unordered_map<int, std::vector<std::uint8_t>> parameters;
+        const auto passedOn = [&](const Call& call) {
+            std::uint8_t bits = call.taken;
+            for (int t : call.procedures) {
+                const auto it = parameters.find(t);
+                if (it == parameters.end())
+                    continue;
+                const int at = call.handoff->argument;
+                if (at < 0) { // a named argument: any of them
+                    for (std::uint8_t b : it->second)
+                        bits |= b;
+                } else if (size_t(at) < it->second.size()) {
+                    bits |= it->second[size_t(at)];
+                }
+            }
+            return bits;
+        };
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (const Call& call : calls) {
+                const Handoff& h = *call.handoff;
+                if (h.parameter < 0)
+                    continue;
+                const int owner = m_p.procedureTarget(call.file, h.callee.procedure);
+                const std::uint8_t bits = passedOn(call);
+                if (owner < 0 || bits == 0)
+                    continue;
+                std::vector<std::uint8_t>& flags = parameters[owner];
+                flags.resize(
+                    std::max(flags.size(),
+                             m_p.files[size_t(call.file)].code.procedures[size_t(h.callee.procedure)].params.size()));
+                std::uint8_t& mine = flags[size_t(h.parameter)];
+                if ((mine | bits) != mine) {
+                    mine |= bits;
+                    changed = true;
+                }
+            }
+        }
+        for (const Call& call : calls) {
+            const std::uint8_t bits = passedOn(call);
+            if (bits == 0)
+                continue;
+            for (int file : classesOf(call.file, *call.handoff)) {
+                const FileCode& code = m_p.files[size_t(file)].code;
+                for (size_t i = 0; i < code.procedures.size(); ++i)
+                    if ((bits & kTable) || !code.procedures[i].isPrivate())
+                        m_roots.push_back(m_p.procedureTargets[size_t(file)][i]);
+            }
+        }
     }
 
     // ---- findings ----
@@ -710,7 +927,7 @@ private:
     {
         const ModuleSymbol& s = m_p.files[size_t(f)].code.symbols[size_t(i)];
         const int t = m_p.symbolTargets[size_t(f)][size_t(i)];
-        if (m_p.uses[size_t(t)] > 0 || m_p.exposed[size_t(t)])
+        if (m_p.uses[size_t(t)] > 0 || m_p.exposed[size_t(t)] || (s.isPublic && !m_p.unread.empty()))
             return;
         QString rule;
         QString message;
@@ -819,11 +1036,37 @@ void ProjectCode::indexReferences()
     index(m_callsTo, [](const Reference& r) { return r.target; });
 }
 
+QString incompleteNote(const ProjectCode& project)
+{
+    if (project.unread.empty())
+        return {};
+    QStringList paths;
+    bool foreignName = false;
+    for (int f : project.unread) {
+        const QString& path = project.files[size_t(f)].path;
+        paths.append(path);
+        foreignName = foreignName || std::any_of(path.begin(), path.end(), [](QChar c) { return c.unicode() >= 0x80; });
+    }
+    QString note = Ui::tr("解析は不完全です: 読めないファイルが %n 個あります (%1)。"
+                          "そのファイルから使われうる Public のメンバー、変数、定数、型、列挙型、Declare "
+                          "は、使われていないと判定していません。",
+                          nullptr, int(paths.size()))
+                       .arg(paths.join(Ui::tr("、")));
+    if (foreignName)
+        note += Ui::tr("ファイル名が別の文字コードで書かれているのかもしれません。文字コードの自動判別 "
+                       "(kivradoc --codepage auto、ｵﾌﾟｼｮﾝ の文字コード → 自動判別) を試してください。");
+    return note;
+}
+
 void analyzeProject(ProjectCode& project, const ProjectKind& kind, const CheckSettings& settings)
 {
     project.targets.clear();
     project.references.clear();
     project.findings.clear();
+    project.unread.clear();
+    for (size_t f = 0; f < project.files.size(); ++f)
+        if (!project.files[f].readable)
+            project.unread.push_back(int(f));
     Analysis(project, kind, settings).run();
     project.indexReferences();
 }

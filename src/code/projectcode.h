@@ -21,6 +21,8 @@ struct CodeFile
     bool userControl = false; ///< a user control or user document: its Public members are exposed in a Control project
     FileContext context;
     FileCode code;
+    /// False when the file could not be read: it has no code, and what it may use is unknown.
+    bool readable = true;
     /// Per procedure of code: the same procedure in the report's outline of the file, or -1
     /// (filled where the code is read with the report).
     std::vector<int> outline;
@@ -126,6 +128,10 @@ struct ProjectCode
     /// Per target: its uses from anywhere but its own declaration.
     std::vector<int> uses;
     std::vector<Finding> findings; ///< in file order, then line and column
+    /// The files that could not be read, in file order. While there is one, the analysis is
+    /// incomplete: nothing such a file could reach (a Public member of any file, a Public
+    /// variable, constant, type, enum or Declare) is called unused.
+    std::vector<int> unread;
 
     /// The target of a procedure of a file, or -1.
     int procedureTarget(int file, int procedure) const;
@@ -180,6 +186,11 @@ struct MetricTotals
 };
 MetricTotals metricTotals(const CodeFile& file);
 MetricTotals metricTotals(const ProjectCode& project);
+
+/// What a reader of the findings must know when some files could not be read (which ones, and
+/// what was not judged because of them, with a hint when their names look written in another
+/// code page); empty when every file was read.
+QString incompleteNote(const ProjectCode& project);
 
 /// Resolves the uses of every file against the files and the project, finds the live code and
 /// the findings. files must be filled; the rest is made here.

@@ -231,6 +231,34 @@ bool procedureEnd(QStringView line, const QString& kind)
     return rest.isEmpty() || rest.startsWith(u'\'');
 }
 
+// Whether a statement after a colon on the line ends the procedure ("Sub X(): Y: End Sub",
+// "Done: End Sub"). Colons inside strings, ":=" and what follows a comment do not count.
+bool endsAfterColon(QStringView line, const QString& kind)
+{
+    bool inString = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (c == u'"') {
+            inString = !inString;
+        } else if (inString) {
+            continue;
+        } else if (c == u'\'') {
+            return false;
+        } else if (c == u':' && (i + 1 >= line.size() || line[i + 1] != u'=')) {
+            const QStringView rest = trimmedView(line.sliced(i + 1));
+            qsizetype next = 0; // the statement ends at the next colon outside a string
+            bool quoted = false;
+            while (next < rest.size() && (quoted || rest[next] != u':')) {
+                quoted = rest[next] == u'"' ? !quoted : quoted;
+                ++next;
+            }
+            if (procedureEnd(trimmedView(rest.first(next)), kind))
+                return true;
+        }
+    }
+    return false;
+}
+
 // The apostrophes a comment line starts with, and its text after them.
 int apostrophes(QStringView line, QStringView& text)
 {
@@ -420,7 +448,7 @@ SourceOutline outlineSource(QStringView text, const EventSources& sources)
         ++lineNo;
         QStringView t = trimmedView(raw);
         if (open) {
-            if (procedureEnd(t, open->kind)) {
+            if (procedureEnd(t, open->kind) || endsAfterColon(t, open->kind)) {
                 open->lastLine = lineNo;
                 open = nullptr;
             } else if (t.startsWith(u'\'')) {
@@ -455,8 +483,9 @@ SourceOutline outlineSource(QStringView text, const EventSources& sources)
             p.firstLine = firstLine;
             p.lastLine = lineNo;
             p.comments = std::move(above);
+            const bool oneLine = endsAfterColon(t, p.kind);
             outline.procedures.push_back(std::move(p));
-            open = &outline.procedures.back();
+            open = oneLine ? nullptr : &outline.procedures.back();
         } else {
             readDeclaration(t, outline, withEvents, interfaces);
         }

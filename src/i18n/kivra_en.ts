@@ -456,8 +456,8 @@ Exit codes: 0 success, 1 an input could not be read or an output written, 2 a us
         <translation>Unused procedure</translation>
     </message>
     <message>
-        <source>どのイベント、Sub Main、AddressOf、名前による呼び出し、公開されたメンバーからもたどれないプロシージャです。自分自身や使われていないプロシージャだけから呼ばれるものも含みます。</source>
-        <translation>A procedure that no event, Sub Main, AddressOf, call by name or exposed member leads to, including one called only by itself or by unused procedures.</translation>
+        <source>どのイベント、Sub Main、AddressOf、名前による呼び出し、公開されたメンバー、プロジェクトの外のコードに渡されたオブジェクトからもたどれないプロシージャです。自分自身や使われていないプロシージャだけから呼ばれるものも含みます。読めないファイルがあるあいだは、Private のものだけを判定します。</source>
+        <translation>A procedure that no event, Sub Main, AddressOf, call by name, exposed member or object handed to code outside the project leads to, including one called only by itself or by unused procedures. While some file cannot be read, only Private procedures are judged.</translation>
     </message>
     <message>
         <source>どこからも参照されない変数</source>
@@ -1412,10 +1412,6 @@ It is used until the program ends.</translation>
         <translation>Nesting limit</translation>
     </message>
     <message>
-        <source>error %1 件&#x3000;warning %2 件&#x3000;note %3 件</source>
-        <translation>error %1   warning %2   note %3</translation>
-    </message>
-    <message>
         <source>手続き</source>
         <translation>Procedure</translation>
     </message>
@@ -1672,6 +1668,37 @@ For batch work without a screen, use kivradoc.
     <message>
         <source>文字コード %1 にない文字を &quot;?&quot; として書き込みました</source>
         <translation>Characters that code page %1 lacks were written as &quot;?&quot;</translation>
+    </message>
+    <message>
+        <source>kivradoc: 注意: </source>
+        <translation>kivradoc: note: </translation>
+    </message>
+    <message numerus="yes">
+        <source>解析は不完全です: 読めないファイルが %n 個あります (%1)。そのファイルから使われうる Public のメンバー、変数、定数、型、列挙型、Declare は、使われていないと判定していません。</source>
+        <translation>
+            <numerusform>The analysis is incomplete: %n file could not be read (%1). Nothing that file could use (Public members, variables, constants, types, enums and Declares) is reported as unused.</numerusform>
+            <numerusform>The analysis is incomplete: %n files could not be read (%1). Nothing those files could use (Public members, variables, constants, types, enums and Declares) is reported as unused.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>ファイル名が別の文字コードで書かれているのかもしれません。文字コードの自動判別 (kivradoc --codepage auto、ｵﾌﾟｼｮﾝ の文字コード → 自動判別) を試してください。</source>
+        <translation> The file names may be written in another code page: try the automatic guess (kivradoc --codepage auto, or Options → Code page → Detect automatically).</translation>
+    </message>
+    <message>
+        <source>エラー %1 件&#x3000;警告 %2 件&#x3000;注意 %3 件</source>
+        <translation>Errors %1   Warnings %2   Notes %3</translation>
+    </message>
+    <message>
+        <source>エラー</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>注意</source>
+        <translation>Note</translation>
     </message>
 </context>
 </TS>

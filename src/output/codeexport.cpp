@@ -54,6 +54,24 @@ public:
         m_out.EndObject();
         key("columnKind");
         text(u"utf16CodeUnits"_s);
+        if (const QString note = code::incompleteNote(project); !note.isEmpty()) {
+            // Files left unread: the run is still a run, but what it says is not the whole truth.
+            key("invocations");
+            m_out.StartArray();
+            m_out.StartObject();
+            key("executionSuccessful");
+            m_out.Bool(true);
+            key("toolExecutionNotifications");
+            m_out.StartArray();
+            m_out.StartObject();
+            key("level");
+            text(u"warning"_s);
+            message("message", note);
+            m_out.EndObject();
+            m_out.EndArray();
+            m_out.EndObject();
+            m_out.EndArray();
+        }
         key("results");
         m_out.StartArray();
         for (const code::Finding& f : project.findings)
@@ -187,6 +205,8 @@ QByteArray checkFile(const code::ProjectCode& project, CheckFormat format, const
     QByteArray out;
     if (format == CheckFormat::Tsv)
         out = "file\tline\tcolumn\tseverity\trule\tsymbol\tmessage\n";
+    else if (const QString note = code::incompleteNote(project); !note.isEmpty())
+        out = (u"note: "_s + note + u'\n').toUtf8();
     for (const code::Finding& f : project.findings) {
         const QString& path = project.files[size_t(f.file)].path;
         if (format == CheckFormat::Tsv) {

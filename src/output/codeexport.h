@@ -14,8 +14,9 @@ QByteArray xrefFile(const code::ProjectCode& project);
 enum class CheckFormat { Text, Tsv, Sarif };
 
 /// The findings, one a line: "path:line:column: warning: message [rule]" as compilers print
-/// them, or TAB-separated with a header line (UTF-8, LF); or a SARIF 2.1.0 log whose locations
-/// are relative to projectDir (the project file's folder, with its separator).
+/// them, after a line "note: ..." when files could not be read; or TAB-separated with a header
+/// line (UTF-8, LF); or a SARIF 2.1.0 log whose locations are relative to projectDir (the
+/// project file's folder, with its separator), the unread files said as a notification.
 QByteArray checkFile(const code::ProjectCode& project, CheckFormat format, const QString& projectDir = {});
 
 /// Each procedure's metrics, one a line: UTF-8, TAB-separated, LF, a header line, in file order.

@@ -283,12 +283,12 @@ class Table
 public:
     Table(Page& page, const QStringList& headers) : m_page(page)
     {
-        m_page.raw(u"<table class=\"list\">\n<thead><tr>");
+        m_page.raw(u"<div class=\"table-wrap\"><table class=\"list\">\n<thead><tr>");
         for (const QString& h : headers)
             m_page.element(u"th", h);
         m_page.raw(u"</tr></thead>\n<tbody>\n");
     }
-    ~Table() { m_page.raw(u"</tbody>\n</table>\n"); }
+    ~Table() { m_page.raw(u"</tbody>\n</table></div>\n"); }
 
     /// A row whose id is prefix followed by n.
     Table& row(QStringView prefix, long long n)
@@ -423,10 +423,18 @@ void emptyNote(Page& page, const QString& what)
     page.element(u"p", Ui::tr("%1はありません。").arg(what), u"empty"_s).raw(u"\n"_s);
 }
 
+// What the findings cannot tell while files of the project are unread.
+void incompleteWarning(Page& page, const code::ProjectCode& code)
+{
+    if (const QString note = code::incompleteNote(code); !note.isEmpty())
+        page.raw(u"<div class=\"warning\">"_s).element(u"p", note).raw(u"</div>\n"_s);
+}
+
 // The index's count of the findings per rule, with the link to the page that lists them.
 void checksSection(Page& page, const code::ProjectCode& code)
 {
     section(page, u"checks"_s, Ui::tr("コードの指摘"));
+    incompleteWarning(page, code);
     std::vector<int> counts(code::rules().size(), 0);
     for (const code::Finding& finding : code.findings)
         if (const int r = code::ruleIndex(finding.rule); r >= 0)
@@ -922,6 +930,7 @@ QByteArray checksPage(const Source& s, const QString& date)
     page.element(u"h1", Ui::tr("コードの指摘")).raw(u"\n"_s);
     page.element(u"p", report.name + Ui::tr("　") + report.projectFile + Ui::tr("　作成日 ") + date, u"subtitle"_s);
     page.raw(u"\n</div></header>\n<main>\n"_s);
+    incompleteWarning(page, s.code);
     // A section per rule that found anything, in the rules' order.
     const std::vector<code::Rule>& rules = code::rules();
     std::vector<std::vector<const code::Finding*>> byRule(rules.size());

@@ -451,6 +451,9 @@ bool writeProjectJson(const engine::ProjectReport& report, const code::ProjectCo
     writeFindings(out, report, code);
     out.memberNumber("formatVersion", 2);
     out.member("generator", u"Kivra " KIVRA_VERSION_TEXT ""_s);
+    // Only where files were left unread: the findings and "live" leave alone what they may use.
+    if (const QString note = code::incompleteNote(code); !note.isEmpty())
+        out.member("incompleteAnalysis", note);
     out.key("metrics");
     writeTotals(out, code::metricTotals(code));
 

@@ -50,7 +50,11 @@ const platform::UiText kRulesLabel{QT_TRANSLATE_NOOP("Kivra", "使う規則")};
 const platform::UiText kComplexity{QT_TRANSLATE_NOOP("Kivra", "複雑度の上限")};
 const platform::UiText kStatements{QT_TRANSLATE_NOOP("Kivra", "文の数の上限")};
 const platform::UiText kNesting{QT_TRANSLATE_NOOP("Kivra", "入れ子の上限")};
-const platform::UiText kCounts{QT_TRANSLATE_NOOP("Kivra", "error %1 件　warning %2 件　note %3 件")};
+const platform::UiText kCounts{QT_TRANSLATE_NOOP("Kivra", "エラー %1 件　警告 %2 件　注意 %3 件")};
+// The severities as the window shows them, in the order of code::Severity; the files written
+// for tools keep the rule files' own words (error, warning, note).
+const platform::UiText kSeverities[3] = {QT_TRANSLATE_NOOP("Kivra", "エラー"), QT_TRANSLATE_NOOP("Kivra", "警告"),
+                                         QT_TRANSLATE_NOOP("Kivra", "注意")};
 const platform::UiText kUnreadable{QT_TRANSLATE_NOOP("Kivra", "プロジェクトファイルを読み込めませんでした。\n%1")};
 } // namespace text
 
@@ -267,7 +271,7 @@ void CodeCheckWindow::fill()
         const code::CodeFile& file = m_code.files[size_t(f.file)];
         const QString procedure = procedureAt(file, f.line);
         findings.appendRow(
-            {file.path, QString::number(f.line), procedure, f.rule, code::severityText(f.severity), f.message});
+            {file.path, QString::number(f.line), procedure, f.rule, text::kSeverities[size_t(f.severity)], f.message});
         m_places[Findings].emplace_back(f.file, procedure);
     }
     platform::Sheet& metrics = m_sheets[Metrics];
@@ -302,7 +306,10 @@ QString CodeCheckWindow::countsText() const
     std::array<int, 3> counts{};
     for (const code::Finding& f : m_code.findings)
         ++counts[size_t(f.severity)];
-    return text::kCounts.arg(counts[0]).arg(counts[1]).arg(counts[2]);
+    const QString counted = text::kCounts.arg(counts[0]).arg(counts[1]).arg(counts[2]);
+    // Files left unread are said first: the counts leave out what they may use.
+    const QString note = code::incompleteNote(m_code);
+    return note.isEmpty() ? counted : note + Ui::tr("　") + counted;
 }
 
 void CodeCheckWindow::switchList(int list)

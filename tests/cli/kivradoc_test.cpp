@@ -320,3 +320,73 @@ TEST(Kivradoc, LangEnWritesEnglishWordsAndMessages)
     EXPECT_EQ(french.exitCode, 2);
     EXPECT_TRUE(french.err.startsWith(u"kivradoc: --lang に指定できるのは ja か en です: fr\n"_s));
 }
+
+// The options that hold for every command stand before it as well as after it.
+TEST(Kivradoc, GlobalOptionsOnEitherSideOfTheCommand)
+{
+    const QString vbp = samplesDir() + u"Sample.vbp"_s;
+    const struct
+    {
+        QStringList before;
+        QStringList after;
+    } cases[] = {
+        {{u"--lang"_s, u"en"_s, u"info"_s, vbp}, {u"info"_s, vbp, u"--lang"_s, u"en"_s}},
+        {{u"--codepage"_s, u"1252"_s, u"tree"_s, vbp}, {u"tree"_s, vbp, u"--codepage"_s, u"1252"_s}},
+        {{u"--all-items"_s, u"--lang"_s, u"en"_s, u"custom"_s, vbp},
+         {u"custom"_s, vbp, u"--all-items"_s, u"--lang"_s, u"en"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(describe(c.before));
+        const Outcome before = kivradoc(c.before);
+        const Outcome after = kivradoc(c.after);
+        EXPECT_EQ(before.exitCode, 0) << before.err.toStdString();
+        EXPECT_EQ(before.out, after.out);
+        EXPECT_EQ(before.err, after.err);
+        EXPECT_FALSE(before.out.isEmpty());
+    }
+    // Options alone are no command; an option that belongs to one command stays after it.
+    const Outcome alone = kivradoc({u"--lang"_s, u"en"_s});
+    EXPECT_EQ(alone.exitCode, 2);
+    EXPECT_TRUE(alone.err.startsWith(u"kivradoc: name a command\n"_s)) << alone.err.toStdString();
+    const Outcome misplaced = kivradoc({u"--format"_s, u"tsv"_s, u"check"_s, vbp});
+    EXPECT_EQ(misplaced.exitCode, 2);
+}
+
+// A project with a file that cannot be read: what that file could use is never called unused,
+// and every output of the code says the analysis is incomplete, and why.
+TEST(Kivradoc, AnUnreadFileMakesTheAnalysisIncompleteAndSaysSo)
+{
+    const QString vbp = QStringLiteral(KIVRA_FIXTURES_DIR "/incomplete/P.vbp");
+    const Outcome text = kivradoc({u"check"_s, vbp});
+    ASSERT_EQ(text.exitCode, 0) << text.err.toStdString();
+    const QString out = QString::fromUtf8(text.out);
+    EXPECT_TRUE(out.startsWith(u"note: 解析は不完全です: 読めないファイルが 2 個あります (Form1.frm、"_s))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(u"--codepage auto"_s)); // the class's name is Cyrillic in code page 1251
+    EXPECT_FALSE(out.contains(u"Helper"_s));
+    EXPECT_FALSE(out.contains(u"Limit"_s));
+    EXPECT_FALSE(out.contains(u"GetTickCount"_s));
+    EXPECT_TRUE(out.contains(u"Module1.bas:13:13: warning: プロシージャ Orphaned はどこからも使われていません"_s));
+    EXPECT_TRUE(text.err.contains(u"kivradoc: 注意: 解析は不完全です"_s));
+
+    const Outcome sarif = kivradoc({u"check"_s, vbp, u"--format"_s, u"sarif"_s});
+    EXPECT_TRUE(sarif.out.contains("\"toolExecutionNotifications\"")) << sarif.out.left(400).toStdString();
+    const Outcome tsv = kivradoc({u"check"_s, vbp, u"--format"_s, u"tsv"_s});
+    EXPECT_TRUE(tsv.out.startsWith("file\tline\t")); // a table stays a table: the note is on standard error
+    EXPECT_TRUE(tsv.err.contains(u"解析は不完全です"_s));
+
+    const Outcome json = kivradoc({u"json"_s, vbp});
+    ASSERT_EQ(json.exitCode, 0);
+    EXPECT_TRUE(json.out.contains("\"incompleteAnalysis\":\"解析は不完全です"));
+    const qsizetype helper = json.out.indexOf("\"name\":\"Helper\"");
+    ASSERT_GE(helper, 0);
+    const qsizetype live = json.out.lastIndexOf("\"live\":", helper); // the keys stand in order
+    EXPECT_EQ(json.out.mid(live, 11), QByteArray("\"live\":true"));
+
+    TempProject work;
+    const Outcome report = kivradoc({u"report"_s, vbp, u"-d"_s, work.dir()});
+    ASSERT_EQ(report.exitCode, 0) << report.err.toStdString();
+    for (const QString& page : {u"index.html"_s, u"checks.html"_s})
+        EXPECT_TRUE(QString::fromUtf8(readBytes(work.path(page))).contains(u"解析は不完全です"_s))
+            << page.toStdString();
+}

@@ -8,6 +8,7 @@
 #include "code/lexer.h"
 
 #include "platform/codepage.h"
+#include "support/fixtures.h"
 
 #include <QStringList>
 
@@ -202,6 +203,7 @@ struct Source
     QString text;
     QStringList controls = {};
     bool designer = false;
+    bool readable = true; ///< false: listed by the project, not read (its text is ignored)
 };
 
 code::ProjectCode projectOf(const std::vector<Source>& sources, const code::ProjectKind& kind = {})
@@ -213,7 +215,9 @@ code::ProjectCode projectOf(const std::vector<Source>& sources, const code::Proj
         f.path = s.name;
         f.names = {s.name};
         f.context = {s.kind, s.controls, s.designer};
-        f.code = code::readFileCode(s.text, f.context);
+        f.readable = s.readable;
+        if (s.readable)
+            f.code = code::readFileCode(s.text, f.context);
         project.files.push_back(std::move(f));
     }
     code::analyzeProject(project, kind);
@@ -233,9 +237,11 @@ QStringList findingsOf(const code::ProjectCode& project)
 
 } // namespace
 
-// Ways real code uses what a plain reading would call dead: each row's project must give no
-// finding but the ones it names.
-TEST(ProjectCode, CodeThatLooksUnusedButIsNot)
+// Ways real code uses what a plain reading would call dead, and the other way round (an object
+// that stays inside the project or in a container of the language's libraries, a procedure whose
+// only "call" is its own name in its own body): each row's project must give no finding but the
+// ones it names.
+TEST(ProjectCode, CodeThatLooksUnusedButIsNotAndTheOtherWayRound)
 {
     using K = code::FileKind;
     const struct
@@ -287,15 +293,86 @@ TEST(ProjectCode, CodeThatLooksUnusedButIsNot)
          {{K::Module, u"M"_s,
            u"Sub Main()\n#If A Then\n Foo\nEnd Sub\n#Else\n Bar\nEnd Sub\n#End If\nSub Foo()\nEnd Sub\nSub Bar()\nEnd Sub\n"_s}},
          {}},
+        {"an object given to a script control: its class's Public members are called by name from scripts",
+         {{K::Module, u"M"_s,
+           u"Public gCmds As clsCommands\nSub Main()\n Dim sc As Object\n"
+           u" Set sc = CreateObject(\"MSScriptControl.ScriptControl\")\n Set gCmds = New clsCommands\n"
+           u" sc.AddObject \"Cmds\", gCmds, True\nEnd Sub\nSub Tell(ByVal s As String)\n Debug.Print s\nEnd Sub\n"_s},
+          {K::Class, u"clsCommands"_s,
+           u"Public Sub Say(ByVal s As String)\n Tell s\nEnd Sub\nPrivate Sub Unused()\n Tell \"\"\nEnd Sub\n"_s}},
+         {u"unused-procedure Unused"_s}},
+        {"handed to a typed library object, declared As Object and made New",
+         {{K::Module, u"M"_s,
+           u"Sub Main()\n Dim sc As ScriptControl\n Dim o As Object\n Set o = New C\n sc.AddObject \"C\", o\n"
+           u" sc.AddObject \"D\", New D\nEnd Sub\n"_s},
+          {K::Class, u"C"_s, u"Public Sub Run()\n Debug.Print 1\nEnd Sub\n"_s},
+          {K::Class, u"D"_s, u"Public Function Value() As Long\n Value = 1\nEnd Function\n"_s}},
+         {}},
+        {"handed to a Declare'd function, to a property of an outside object, through a parameter",
+         {{K::Module, u"M"_s,
+           u"Private Declare Function Register Lib \"x.dll\" (ByVal o As Object) As Long\n"
+           u"Sub Main()\n Dim t As Object\n Dim b As New B\n Dim c As New C\n Register b\n Set t.Owner = c\n"
+           u" frmHost.Show\nEnd Sub\nPublic Sub Expose(ByVal what As Object)\n Register what\nEnd Sub\n"_s},
+          {K::Class, u"B"_s, u"Public Sub OnB()\n Debug.Print 1\nEnd Sub\n"_s},
+          {K::Class, u"C"_s, u"Public Sub OnC()\n Debug.Print 1\nEnd Sub\n"_s},
+          {K::FormLike, u"frmHost"_s,
+           u"Public Sub Show()\n Expose Me\nEnd Sub\nPublic Sub OnF()\n Debug.Print 1\nEnd Sub\n"_s}},
+         {}},
         {"the default member keeps its parameters",
          {{K::Class, u"C"_s,
            u"Public Function Item(ByVal i As Long) As Long\nAttribute Item.VB_UserMemId = 0\n Item = 1\nEnd Function\n"_s}},
          {}},
+        // The other way round: what only looks used is still dead.
+        {"Unload Me, a form's own Show and a Collection keep no member alive",
+         {{K::FormLike, u"F"_s,
+           u"Private Sub Form_Click()\n Dim col As New Collection\n col.Add New C\n F.Show 1, Me\n Unload Me\nEnd Sub\n"
+           u"Public Sub NotCalled()\n Debug.Print 1\nEnd Sub\n"_s},
+          {K::Class, u"C"_s, u"Public Sub NeitherCalled()\n Debug.Print 1\nEnd Sub\n"_s}},
+         {u"unused-procedure NotCalled"_s, u"unused-procedure NeitherCalled"_s},
+         {u"Exe"_s, u"Sub Main"_s, {}}},
+        {"an error handler that spells its own procedure's name",
+         {{K::Module, u"M"_s,
+           u"Sub Main()\nEnd Sub\nSub SaveAll()\n LogError \"SaveAll\"\nEnd Sub\n"
+           u"Sub LogError(ByVal s As String)\n Debug.Print s\nEnd Sub\n"_s}},
+         {u"unused-procedure SaveAll"_s, u"unused-procedure LogError"_s},
+         {u"Exe"_s, u"Sub Main"_s, {}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(findingsOf(projectOf(c.sources, c.kind)), c.findings);
     }
+}
+
+// While a file of the project cannot be read, nothing it could use is called unused; the
+// Private members of the files read are still judged, and the note says which files and why.
+TEST(ProjectCode, AnUnreadFileLeavesWhatItCouldUseAlive)
+{
+    using K = code::FileKind;
+    const QString module = u"Public Const Limit As Long = 10\nPublic Declare Function Tick Lib \"k\" () As Long\n"
+                           u"Public Type Pair\n a As Long\nEnd Type\nPublic Enum Mode\n Fast\nEnd Enum\n"
+                           u"Public gShared As Long\nDim mOwn As Long\n"
+                           u"Public Sub Helper()\n Inner\nEnd Sub\nPrivate Sub Inner()\n Debug.Print 1\nEnd Sub\n"
+                           u"Private Sub Orphaned()\n Debug.Print 2\nEnd Sub\n"_s;
+    const QString cls = u"Public Sub Method()\n Debug.Print 1\nEnd Sub\nFriend Sub Near()\n Debug.Print 1\nEnd Sub\n"_s;
+    const code::ProjectCode read = projectOf({{K::Module, u"Module1.bas"_s, module}, {K::Class, u"C.cls"_s, cls}});
+    EXPECT_EQ(findingsOf(read),
+              (QStringList{u"unused-constant Limit"_s, u"unused-declare Tick"_s, u"unused-type Pair"_s,
+                           u"unused-enum Mode"_s, u"unused-variable gShared"_s, u"unused-variable mOwn"_s,
+                           u"unused-procedure Helper"_s, u"unused-procedure Inner"_s, u"unused-procedure Orphaned"_s,
+                           u"unused-procedure Method"_s, u"unused-procedure Near"_s}));
+    EXPECT_TRUE(code::incompleteNote(read).isEmpty());
+
+    const code::ProjectCode unread = projectOf({{K::FormLike, u"Form1.frm"_s, {}, {}, false, false},
+                                                {K::Module, u"Module1.bas"_s, module},
+                                                {K::Class, u"C.cls"_s, cls}});
+    EXPECT_EQ(findingsOf(unread), (QStringList{u"unused-variable mOwn"_s, u"unused-procedure Orphaned"_s}));
+    EXPECT_EQ(unread.unread, std::vector<int>{0});
+    const QString note = code::incompleteNote(unread);
+    EXPECT_TRUE(note.contains(u"Form1.frm"_s)) << note.toStdString();
+    EXPECT_FALSE(note.contains(u"--codepage auto"_s));
+    // A name that is not ASCII may be one written in another code page: the note says what to try.
+    const code::ProjectCode foreign = projectOf({{K::Class, u"Êëàññ.cls"_s, {}, {}, false, false}});
+    EXPECT_TRUE(code::incompleteNote(foreign).contains(u"--codepage auto"_s));
 }
 
 // The report reads the code in its own reading of each file, with the controls it read itself:
@@ -304,7 +381,7 @@ TEST(ProjectCode, CodeThatLooksUnusedButIsNot)
 TEST(ProjectCode, TheReportsReadingGivesTheSameCode)
 {
     for (const QString& vbp : {u"code/Code.vbp"_s, u"code/CodeDll.vbp"_s, u"vb6/Orders.vbp"_s, u"hostile/Hostile.vbp"_s,
-                               u"arrays/Arrays.vbp"_s, u"checks/Checks.vbp"_s}) {
+                               u"arrays/Arrays.vbp"_s, u"checks/Checks.vbp"_s, u"reading/Reading.vbp"_s}) {
         SCOPED_TRACE(vbp.toStdString());
         engine::ProjectReport light, full;
         code::ProjectCode alone, withReport;
@@ -335,6 +412,70 @@ TEST(ProjectCode, TheReportsReadingGivesTheSameCode)
                 EXPECT_EQ(p.lastLine, outline[o].lastLine) << p.name.toStdString();
             }
         }
+    }
+}
+
+// Readings that real projects showed wrong: a procedure on one line, "Declare PtrSafe", "On
+// Local Error", a one-line If after Else, an enum member named through its module, an object that
+// reaches ObjPtr through two parameters (its table calls a Private procedure nothing names), and a
+// procedure that spells its own name.
+TEST(ProjectCode, ReadingsThatRealProjectsShowed)
+{
+    engine::ProjectReport report;
+    code::ProjectCode project;
+    ASSERT_TRUE(code::readProjectCode(kFixtures + u"reading/Reading.vbp"_s, report, project));
+    QStringList found;
+    for (const code::Finding& f : project.findings)
+        found.append(u"%1:%2 %3 %4"_s.arg(project.files[size_t(f.file)].path).arg(f.line).arg(f.rule, f.symbol));
+    EXPECT_EQ(found, (QStringList{u"modRead.bas:22 unused-procedure Dead"_s,
+                                  u"modRead.bas:33 on-error-resume-next Unguarded"_s,
+                                  u"modRead.bas:49 unused-procedure NeverSaved"_s}));
+    const auto module = std::find_if(project.files.begin(), project.files.end(),
+                                     [](const code::CodeFile& f) { return f.path == u"modRead.bas"_s; });
+    ASSERT_NE(module, project.files.end());
+    QStringList procedures;
+    for (const code::Procedure& p : module->code.procedures)
+        procedures.append(
+            u"%1 %2-%3 %4"_s.arg(p.name).arg(p.metrics.firstLine).arg(p.lastLine).arg(p.metrics.complexity));
+    EXPECT_EQ(procedures, (QStringList{u"Main 9-19 1"_s, u"Other 21-21 1"_s, u"Dead 22-24 1"_s, u"Guarded 26-30 1"_s,
+                                       u"Unguarded 32-35 1"_s, u"Decide 37-39 3"_s, u"SaveAll 41-47 1"_s,
+                                       u"NeverSaved 49-51 1"_s, u"LogError 53-55 1"_s}));
+    QStringList declares;
+    for (const code::ModuleSymbol& s : module->code.symbols)
+        declares.append(s.name);
+    EXPECT_EQ(declares, (QStringList{u"GetTickCount"_s, u"GetTickCount"_s}));
+    // Module.Enum.Member: a use of the member, not of a late-bound name.
+    QStringList green;
+    for (const code::Reference& r : project.references)
+        if (project.targets[size_t(r.target)].name == u"Green"_s)
+            green.append(u"%1:%2 %3"_s.arg(r.line).arg(r.column).arg(
+                code::symbolKindText(project.targets[size_t(r.target)].kind)));
+    EXPECT_EQ(green, QStringList{u"12:31 EnumMember"_s});
+}
+
+// A statement continued over many lines, and many statements on one line, read whole and in order.
+TEST(Lexer, LongStatementsAndLongLines)
+{
+    const int n = 5000;
+    QString continued = u"x = 1"_s;
+    QString colons;
+    for (int i = 0; i < n; ++i) {
+        continued += u" _\n + 1"_s;
+        colons += u": x = 1"_s;
+    }
+    for (const QString& code : {continued + u'\n', colons.sliced(2) + u'\n'}) {
+        int statements = 0;
+        size_t tokens = 0;
+        code::Lexer lexer(code);
+        std::vector<code::Token> statement;
+        while (lexer.next(statement)) {
+            ++statements;
+            tokens += statement.size();
+            EXPECT_EQ(statement.back().kind, code::TokenKind::End);
+        }
+        const bool oneStatement = code.startsWith(u"x = 1 _");
+        EXPECT_EQ(statements, oneStatement ? 1 : n);
+        EXPECT_EQ(tokens, oneStatement ? size_t(3 + 2 * n + 1) : size_t(4 * n));
     }
 }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Opens generated HTML reports in a real headless Chromium and checks them.
 
-Usage: browser_check.py REPORT_DIR HOSTILE_REPORT_DIR
+Usage: browser_check.py REPORT_DIR HOSTILE_REPORT_DIR [WIDE_REPORT_DIR]
 
 REPORT_DIR is a report of an ordinary project: its pages must load without
 console errors (script errors and Content-Security-Policy violations are both
@@ -11,6 +11,10 @@ table filter and sort must work.
 HOSTILE_REPORT_DIR is a report of a project whose names, captions, comments
 and paths carry markup and script. None of it may run or turn into elements;
 it must show up as plain text instead.
+
+No page of any of them, WIDE_REPORT_DIR's procedures with long names and many
+calls among them, may be wider than a window of 1280 or 1920 pixels: a wide
+table scrolls in its own box.
 
 Exit status: 0 all checks passed, 1 some check failed, 77 skipped because
 Selenium or Chromium is not available.
@@ -179,7 +183,9 @@ class Checker:
         driver = self.driver
         total = driver.execute_script("return arguments[0].tBodies[0].rows.length;", table)
         box = driver.execute_script(
-            "let e = arguments[0].previousElementSibling;"
+            "let t = arguments[0];"
+            "if (t.parentElement.classList.contains('table-wrap')) t = t.parentElement;"
+            "let e = t.previousElementSibling;"
             "while (e && !(e.matches('input.filter'))) e = e.previousElementSibling;"
             "return e;", table)
         if not self.check(box is not None, '%s: the table has an input.filter before it' % label):
@@ -301,6 +307,25 @@ class Checker:
         self.check(column(chosen) == ascending and sorts()[chosen] == 'ascending',
                    '%s: Enter on the focused header sorts ascending again' % label)
 
+    # --- width ---------------------------------------------------------------
+
+    def check_width(self, root, widths=(1280, 1920)):
+        """No page scrolls sideways as a whole: a wide table scrolls in its own box."""
+        files = root / 'files'
+        pages = [root / 'index.html', root / 'checks.html'] + sorted(files.glob('*.html') if files.is_dir() else [])
+        for width in widths:
+            self.driver.set_window_size(width, 900)
+            wide = []
+            for page in pages:
+                self.driver.get(page.resolve().as_uri())
+                scroll, client = self.driver.execute_script(
+                    "return [document.documentElement.scrollWidth, document.documentElement.clientWidth];")
+                if scroll > client:
+                    wide.append('%s (%d > %d)' % (page.relative_to(root), scroll, client))
+            self.check(not wide, '%s at %d pixels: no page wider than the window (%d pages)'
+                       % (root.name, width, len(pages)), '; '.join(wide[:5]))
+        self.driver.set_window_size(1280, 900)
+
     # --- page groups --------------------------------------------------------
 
     def check_report(self, root):
@@ -406,10 +431,11 @@ def make_driver(profile):
 
 
 def main(argv):
-    if len(argv) != 3:
-        print('usage: %s REPORT_DIR HOSTILE_REPORT_DIR' % argv[0], file=sys.stderr)
+    if len(argv) not in (3, 4):
+        print('usage: %s REPORT_DIR HOSTILE_REPORT_DIR [WIDE_REPORT_DIR]' % argv[0], file=sys.stderr)
         return 2
     report, hostile = Path(argv[1]).resolve(), Path(argv[2]).resolve()
+    wide = Path(argv[3]).resolve() if len(argv) == 4 else None
     profile = tempfile.mkdtemp(prefix='kivra-browser-check-')
     driver = None
     try:
@@ -421,6 +447,9 @@ def main(argv):
         checker = Checker(driver)
         checker.check_report(report)
         checker.check_hostile(hostile)
+        for root in (report, hostile, wide):
+            if root is not None:
+                checker.check_width(root)
     finally:
         if driver is not None:
             driver.quit()

@@ -63,7 +63,9 @@ TEST(CodeCheckWindow, FindingsAndMetricsFromCtrlF8ToEsc)
     EXPECT_EQ(all, int(w->code().findings.size()));
     EXPECT_GT(all, 5);
     EXPECT_EQ(w->statusBar()->currentMessage(), w->countsText());
-    EXPECT_TRUE(w->countsText().contains(u"warning"_s));
+    // The interface's own words for the severities, in the list and the status bar.
+    EXPECT_TRUE(w->countsText().startsWith(u"エラー 0 件　警告 "_s)) << w->countsText().toStdString();
+    EXPECT_FALSE(w->countsText().contains(u"warning"_s));
 
     // The rule box, moved by the arrow key: only that rule's findings.
     QComboBox* rules = w->ruleBox();
@@ -86,6 +88,7 @@ TEST(CodeCheckWindow, FindingsAndMetricsFromCtrlF8ToEsc)
             stop = r;
     ASSERT_GE(stop, 0);
     EXPECT_EQ(cell(findings, stop, 2), u"Halts"_s);
+    EXPECT_EQ(cell(findings, stop, 4), u"警告"_s);
     doubleClickRow(findings, stop);
     windows::CommentWindow* comments = h.window.commentWindow();
     EXPECT_EQ(comments->fileLabel(), u"modChecks.bas"_s);

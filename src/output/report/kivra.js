@@ -54,9 +54,10 @@
     count.className = 'filter-count';
     count.setAttribute('aria-live', 'polite');
 
-    var parent = table.parentNode;
-    parent.insertBefore(input, table);
-    parent.insertBefore(count, table);
+    // Above the table's own scrolling box, so that they stay in place when it scrolls sideways.
+    var box = table.parentNode.classList.contains('table-wrap') ? table.parentNode : table;
+    box.parentNode.insertBefore(input, box);
+    box.parentNode.insertBefore(count, box);
 
     // Row text never changes, only row order, so the folded text is cached.
     var folded = typeof WeakMap === 'function' ? new WeakMap() : null;
@@ -168,7 +169,7 @@
   function enhance(table) {
     var tbody = table.tBodies && table.tBodies[0];
     var thead = table.tHead;
-    if (!tbody || !thead || !thead.rows.length || !table.parentNode) {
+    if (!tbody || !thead || !thead.rows.length || !table.parentNode || !table.parentNode.parentNode) {
       return;
     }
     setupFilter(table, tbody);
