@@ -299,6 +299,8 @@ void CodeCheckWindow::fill()
     m_rules->setCurrentIndex(0);
     ruleChosen(0);
     statusBar()->showMessage(countsText());
+    // A long note of unread files is cut at the window's edge: the whole of it on a hover.
+    statusBar()->setToolTip(code::incompleteNote(m_code));
 }
 
 QString CodeCheckWindow::countsText() const

@@ -129,6 +129,25 @@ TEST(CodeCheckWindow, FindingsAndMetricsFromCtrlF8ToEsc)
     EXPECT_EQ(h.window.codeCheckWindow(), nullptr);
 }
 
+// A project with files that cannot be read: the status bar says first that the analysis is
+// incomplete, and why.
+TEST(CodeCheckWindow, TheStatusBarSaysAnAnalysisIsIncomplete)
+{
+    test::Harness h;
+    h.window.show();
+    h.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.window));
+    h.window.openProjectFile(QStringLiteral(KIVRA_FIXTURES_DIR "/incomplete/P.vbp"));
+    QTest::keyClick(&h.window, Qt::Key_F8, Qt::ControlModifier);
+    CodeCheckWindow* w = h.window.codeCheckWindow();
+    ASSERT_NE(w, nullptr);
+    const QString status = w->statusBar()->currentMessage();
+    EXPECT_TRUE(status.startsWith(u"解析は不完全です: 読めないファイルが 2 個あります (Form1.frm、"_s))
+        << status.toStdString();
+    EXPECT_TRUE(status.contains(u"エラー 0 件　警告 1 件"_s)) << status.toStdString();
+    w->close();
+}
+
 // The settings dialog writes [CHECKS] of Kivra.ini, and the lists are made again with them;
 // Esc leaves everything as it was.
 TEST(CodeCheckWindow, TheSettingsDialogStoresTheChecksSection)
