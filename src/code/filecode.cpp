@@ -338,13 +338,15 @@ private:
 
     // ---- objects handed to calls ----
 
-    // The objects [b, e) hands to calls: after "Call", at the start of a statement (also after
-    // Then and Else), in every "name(...)", and "Set a.b = object".
-    void handoffs(size_t b, size_t e, bool statement = true)
+    // The objects [b, e) hands to calls: where a statement starts (also after Then and Else of a
+    // one-line If: "Call", a call without parentheses, "Set"), and in every "name(...)".
+    void handoffs(size_t b, size_t e)
     {
-        // For each "(" and "," the next "," or ")" at its depth: each call's arguments are found
-        // without reading the calls inside them again, so a statement is read in linear time.
+        // For each "(" and "," the next "," or ")" at its depth, and for each token the next
+        // Then or Else: each call's arguments are found without reading the calls inside them or
+        // the statements after them again, so a statement is read in linear time.
         m_next.assign(e + 1, e);
+        m_segment.assign(e + 1, e);
         m_open.clear();
         for (size_t k = b; k < e; ++k) {
             if (m_t[k].isOp(u'(')) {
@@ -357,86 +359,140 @@ private:
                     m_open.pop_back();
             }
         }
-        if (statement && m_t[b].isWord(u"Set")) {
-            setStatement(b + 1, e);
-            return;
-        }
+        for (size_t k = e; k-- > b;)
+            m_segment[k] = m_t[k].isWord(u"Then") || m_t[k].isWord(u"Else") ? k : m_segment[k + 1];
         for (size_t k = b; k < e; ++k) {
-            const bool starts =
-                (statement && k == b) || (k > b && (m_t[k - 1].isWord(u"Then") || m_t[k - 1].isWord(u"Else")));
-            if (starts) {
-                const size_t first = m_t[k].isWord(u"Call") ? k + 1 : k;
-                const size_t end = chainEnd(first, e);
-                // "Foo a, b" or "obj.Method a": the arguments without parentheses.
-                if (end > first && end < e && !m_t[end].isOp(u'=') && !m_t[end].isOp(u'(') && !m_t[end].isOp(u'.') &&
-                    !m_t[end].isOp(u'!')) {
-                    int place = 0;
-                    for (const auto& [pb, pe] : commaParts(end, argumentsEnd(end, e)))
-                        argument(first, end, place++, pb, pe);
-                }
-            }
+            if (k == b || m_t[k - 1].isWord(u"Then") || m_t[k - 1].isWord(u"Else"))
+                statementCall(k, m_segment[k]);
             if (m_t[k].isOp(u'(') && k > b && isName(m_t[k - 1]) && !isKeyword(m_t[k - 1])) {
-                const size_t first = chainStart(k - 1, b);
+                const Chain callee = chainBefore(k - 1, b);
                 int place = 0;
                 for (size_t at = k; at < e && (at == k || m_t[at].isOp(u',')); at = m_next[at])
-                    argument(first, k, place++, at + 1, m_next[at]);
+                    argument(callee, place++, at + 1, m_next[at]);
             }
         }
     }
 
-    // "Set a.b = value": a property of another object set to the value; "Set a = New C": what a is.
-    void setStatement(size_t k, size_t e)
+    // A chain of names that names what is called or set: "Foo", "a.b", ".b" in a With block,
+    // "m_libs(0).Register" and "Me.Controls(\"sc\").AddObject" (expressions: their object's type
+    // is not known here).
+    struct Chain
+    {
+        size_t first = 0; ///< its first token
+        size_t end = 0;   ///< the token after it (first: no chain)
+        size_t last = 0;  ///< its last name, the member called
+        bool expression = false;
+    };
+
+    // The ")" of the "(" at open, or the statement's end.
+    size_t closeOf(size_t open) const
+    {
+        size_t at = open;
+        do
+            at = m_next[at];
+        while (at < m_next.size() - 1 && m_t[at].isOp(u','));
+        return at;
+    }
+
+    static bool isDot(const Token& t) { return t.isOp(u'.') || t.isOp(u'!'); }
+
+    Chain chainAt(size_t k, size_t s) const
+    {
+        Chain c{k, k, k, false};
+        size_t n = k;
+        if (n < s && isDot(m_t[n])) {
+            c.expression = true; // ".Method" in a With block
+            ++n;
+        }
+        if (n >= s || !isName(m_t[n]) || (isKeyword(m_t[n]) && !m_t[n].isWord(u"Me")))
+            return c;
+        c.last = n++;
+        while (n < s) {
+            if (isDot(m_t[n]) && n + 1 < s && isName(m_t[n + 1])) {
+                c.last = n + 1;
+                n += 2;
+                continue;
+            }
+            if (m_t[n].isOp(u'(')) {
+                const size_t close = closeOf(n);
+                if (close + 2 < s && isDot(m_t[close + 1]) && isName(m_t[close + 2])) {
+                    c.expression = true;
+                    c.last = close + 2;
+                    n = close + 3;
+                    continue;
+                }
+            }
+            break;
+        }
+        c.end = n;
+        return c;
+    }
+
+    // The chain of names that ends with the name at last ("a.b.Foo" of "a.b.Foo(").
+    Chain chainBefore(size_t last, size_t b) const
+    {
+        Chain c{last, last + 1, last, false};
+        while (c.first >= b + 2 && isDot(m_t[c.first - 1]) && isName(m_t[c.first - 2]))
+            c.first -= 2;
+        if (c.first > b && isDot(m_t[c.first - 1])) {
+            --c.first; // ".Method(" in a With block, or "f(x).Method("
+            c.expression = true;
+        }
+        return c;
+    }
+
+    // A statement [k, s) that may hand objects on without parentheses: "Foo a, b",
+    // "obj.Method a", "Call Foo(a)", "lib.Register (\"x\"), Me", "Set a.b = value".
+    void statementCall(size_t k, size_t s)
+    {
+        if (k >= s)
+            return;
+        if (m_t[k].isWord(u"Set")) {
+            setStatement(k + 1, s);
+            return;
+        }
+        const Chain callee = chainAt(m_t[k].isWord(u"Call") ? k + 1 : k, s);
+        if (callee.end == callee.first || callee.end >= s || m_t[callee.end].isOp(u'=') ||
+            (callee.end > callee.first + 1 && isDot(m_t[callee.end])))
+            return;
+        if (m_t[callee.end].isOp(u'(')) {
+            // "Foo(a)" is read with the other calls in parentheses; "Foo (a), b" has more arguments.
+            const size_t close = closeOf(callee.end);
+            if (close + 1 >= s || !m_t[close + 1].isOp(u','))
+                return;
+        }
+        int place = 0;
+        for (const auto& [pb, pe] : commaParts(callee.end, s))
+            argument(callee, place++, pb, pe);
+    }
+
+    // "Set a.b = value", "Set a.b(i) = value": a property of another object set to the value;
+    // "Set x = New C" and "Set x = Me": what x may hold.
+    void setStatement(size_t k, size_t s)
     {
         size_t eq = k;
-        while (eq < e && !m_t[eq].isOp(u'='))
+        while (eq < s && !m_t[eq].isOp(u'='))
             ++eq;
-        if (eq >= e)
+        if (eq >= s)
             return;
-        const size_t end = chainEnd(k, eq);
-        if (end == eq && end == k + 1 && eq + 2 < e && m_t[eq + 1].isWord(u"New") && isName(m_t[e - 1]))
-            m_out.news.emplace_back(m_text(m_t[k].text), m_text(m_t[e - 1].text));
-        if (end == eq && end > k + 1)
-            value(k, end, -1, eq + 1, e);
-        handoffs(eq + 1, e, false); // "Set x = Wrap(Me)"
+        Chain target = chainAt(k, eq);
+        if (target.end < eq && m_t[target.end].isOp(u'(') && closeOf(target.end) + 1 == eq)
+            target.end = eq; // an indexed property: "Set lib.Clients(1) = Me"
+        if (target.end != eq || target.end == target.first)
+            return;
+        if (target.last == k && !target.expression) {
+            if (eq + 2 < s && m_t[eq + 1].isWord(u"New") && isName(m_t[s - 1]))
+                m_out.news.emplace_back(m_text(m_t[k].text), m_text(m_t[s - 1].text));
+            else if (eq + 2 == s && m_t[eq + 1].isWord(u"Me"))
+                m_out.news.emplace_back(m_text(m_t[k].text), QString()); // the file's own object
+            if (target.end == target.last + 1)
+                return; // "Set x = ...": a variable of the project's
+        }
+        value(target, -1, eq + 1, s);
     }
 
-    // After "Foo" without parentheses: the arguments run to the statement's end, or to the Else
-    // of a one-line If.
-    size_t argumentsEnd(size_t k, size_t e) const
-    {
-        for (; k < e; ++k)
-            if (m_t[k].isWord(u"Else") || m_t[k].kind == TokenKind::End)
-                return k;
-        return e;
-    }
-
-    // "a", "a.b", ".b", "Me.a.b" from k: the first token after it (k when there is none).
-    size_t chainEnd(size_t k, size_t e) const
-    {
-        size_t n = k;
-        if (n < e && (m_t[n].isOp(u'.') || m_t[n].isOp(u'!')))
-            ++n; // ".Method" in a With block
-        if (n >= e || !isName(m_t[n]) || (isKeyword(m_t[n]) && !m_t[n].isWord(u"Me")))
-            return k;
-        ++n;
-        while (n + 1 < e && (m_t[n].isOp(u'.') || m_t[n].isOp(u'!')) && isName(m_t[n + 1]))
-            n += 2;
-        return n;
-    }
-
-    // The first token of the chain of names that ends at the name at `last`.
-    size_t chainStart(size_t last, size_t b) const
-    {
-        size_t k = last;
-        while (k >= b + 2 && (m_t[k - 1].isOp(u'.') || m_t[k - 1].isOp(u'!')) && isName(m_t[k - 2]))
-            k -= 2;
-        if (k > b && (m_t[k - 1].isOp(u'.') || m_t[k - 1].isOp(u'!')))
-            --k; // ".Method(" in a With block
-        return k;
-    }
-
-    // The argument [pb, pe) at place of the call named by the chain [first, end).
-    void argument(size_t first, size_t end, int place, size_t pb, size_t pe)
+    // The argument [pb, pe) at place of the call named by callee.
+    void argument(const Chain& callee, int place, size_t pb, size_t pe)
     {
         // "(Me)": one argument in parentheses of its own
         while (pe > pb + 2 && m_t[pb].isOp(u'(') && m_next[pb] == pe - 1 && m_t[pe - 1].isOp(u')')) {
@@ -449,11 +505,11 @@ private:
         }
         if (pb < pe && (m_t[pb].isWord(u"ByVal") || m_t[pb].isWord(u"ByRef")))
             ++pb;
-        value(first, end, place, pb, pe);
+        value(callee, place, pb, pe);
     }
 
-    // The value [b, e) given to the chain [first, end) at place: recorded when it may be an object.
-    void value(size_t first, size_t end, int place, size_t b, size_t e)
+    // The value [b, e) given to callee at place: recorded when it may be an object.
+    void value(const Chain& callee, int place, size_t b, size_t e)
     {
         Handoff h;
         h.argument = place;
@@ -479,26 +535,25 @@ private:
             return;
         }
         Use& c = h.callee;
-        const size_t last = end - 1;
-        c.name = m_text(m_t[last].text);
+        c.name = m_text(m_t[callee.last].text);
         c.line = m_t[b].line;
         c.column = m_t[b].column;
         c.procedure = m_proc;
-        const size_t names = (end - first + 1) / 2; // "a.b.c": three
-        if (m_t[first].isOp(u'.') || m_t[first].isOp(u'!')) {
+        const size_t names = (callee.last - callee.first) / 2 + 1; // "a.b.c": three
+        if (callee.expression || names > 3 || (names == 3 && m_t[callee.first].isWord(u"Me"))) {
             c.qualifier = u"?"_s;
+        } else if (names == 3) {
+            c.qualifier = m_text(m_t[callee.first + 2].text);
+            c.outerQualifier = m_text(m_t[callee.first].text);
         } else if (names == 2) {
-            const Token& q = m_t[first];
+            const Token& q = m_t[callee.first];
             c.qualifier = q.isWord(u"Me") ? u"Me"_s : m_text(q.text);
             if (const LocalName* l = q.isWord(u"Me") ? nullptr : findLocal(q.text)) {
                 c.qualifierIsLocal = true;
                 c.qualifierType = l->type;
             }
-        } else if (names == 3 && !m_t[first].isWord(u"Me")) {
-            c.qualifier = m_text(m_t[first + 2].text);
-            c.outerQualifier = m_text(m_t[first].text);
-        } else if (names >= 3) {
-            c.qualifier = u"?"_s;
+        } else if (findLocal(m_t[callee.last].text)) {
+            h.calleeIsLocal = true; // an array of the procedure's, indexed
         }
         m_out.handoffs.push_back(std::move(h));
     }
@@ -711,6 +766,7 @@ private:
                 if (asLocals) {
                     procedure().params.push_back(local(m_t[n], typeAfter(n + 1, end), false));
                     procedure().params.back().typed = procedure().params.back().typed || paramArray;
+                    procedure().params.back().paramArray = paramArray;
                 }
                 uses(n + 1, end);
             }
@@ -1021,6 +1077,7 @@ private:
     int m_depth = 0;                // the blocks open in the procedure
     std::vector<Mark> m_resumeNext; // "On Error Resume Next" of the procedure, not undone yet
     std::vector<size_t> m_next;     // per "(" or "," of the statement: the next "," or ")" at its depth
+    std::vector<size_t> m_segment;  // per token of the statement: the next Then or Else
     std::vector<size_t> m_open;     // the "(" or last "," of each parenthesis open while m_next is made
     Block m_block = Block::None;
     int m_enum = -1;

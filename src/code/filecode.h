@@ -90,6 +90,7 @@ struct LocalName
     /// Given a type: "As ...", a type character, or ParamArray (always Variant); constants count
     /// as typed.
     bool typed = true;
+    bool paramArray = false; ///< a ParamArray parameter: it takes every argument from its place on
 };
 
 /// How big and tangled a procedure is.
@@ -189,10 +190,11 @@ struct Handoff
     Use callee;
     int argument = -1; ///< the value's place among the arguments, -1 when named or a property set
     Value value = Value::Me;
-    QString name;         ///< the variable's name, or the class after New
-    QString localType;    ///< when name is a local or parameter: its type as written
-    bool isLocal = false; ///< name is a local or parameter of the procedure
-    int parameter = -1;   ///< name is this parameter of the procedure
+    QString name;               ///< the variable's name, or the class after New
+    QString localType;          ///< when name is a local or parameter: its type as written
+    bool isLocal = false;       ///< name is a local or parameter of the procedure
+    int parameter = -1;         ///< name is this parameter of the procedure
+    bool calleeIsLocal = false; ///< the callee is an unqualified local: an array of the procedure's
 };
 
 /// What the events of a file bind to, given by the file's kind and controls.
@@ -232,7 +234,8 @@ struct FileCode
     std::unordered_map<NameKey, std::vector<Place>, NameKeyHash> names;
 
     std::vector<Handoff> handoffs; ///< in the order of the code
-    /// "Set name = New Class": the classes made into a variable of that name (local or not).
+    /// "Set name = New Class" (the class) and "Set name = Me" (empty): what a variable of that
+    /// name may hold, local or not.
     std::vector<std::pair<QString, QString>> news;
 
     std::vector<Mark> marks; ///< in the order of the code

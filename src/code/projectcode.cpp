@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <numeric>
 #include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
@@ -572,8 +573,17 @@ private:
         int file = 0;
         const Handoff* handoff = nullptr;
         std::uint8_t taken = 0;
+        /// Taken by an object's method, a Declare or a property: what it gets may be any object.
+        bool byObject = false;
+        /// The callee is a container of the language's libraries (a Collection, a Dictionary).
+        bool intoContainer = false;
         std::vector<int> procedures;
     };
+
+    static bool isLanguageQualifier(const QString& qualifier)
+    {
+        return qualifier.isEmpty() || sameName(qualifier, u"VBA");
+    }
 
     // Functions and statements of the language that use an object without keeping it or calling
     // its members by name.
@@ -581,7 +591,7 @@ private:
     {
         if (sameName(u.qualifier, u"Debug"))
             return true;
-        if (!u.qualifier.isEmpty())
+        if (!isLanguageQualifier(u.qualifier))
             return false;
         for (const char16_t* word : {u"Unload", u"Load", u"TypeName", u"VarType", u"IsObject", u"IsEmpty", u"IsNull",
                                      u"IsMissing", u"IsArray"})
@@ -591,47 +601,94 @@ private:
     }
 
     // A container of the language's libraries: it keeps objects and calls none of their members.
-    static bool isContainerType(const QString& type)
+    static bool isContainerType(QStringView type)
     {
-        const QStringView base = QStringView(type).sliced(type.lastIndexOf(u'.') + 1);
+        const QStringView base = type.sliced(type.lastIndexOf(u'.') + 1);
         return sameName(base, u"Collection") || sameName(base, u"Dictionary");
+    }
+
+    // Whether a file's object may be a value of a declared type that names no class of the
+    // project: a form of any form ("As Form"), a user control of any user control, anything of
+    // an Object.
+    bool mayBeOfType(const CodeFile& file, QStringView type) const
+    {
+        if (sameName(type, u"Object"))
+            return isClassLike(file.kind);
+        if (sameName(type, u"Form") || sameName(type, u"MDIForm"))
+            return file.kind == FileKind::FormLike && !file.userControl;
+        if (sameName(type, u"Control") || sameName(type, u"UserControl"))
+            return file.userControl;
+        return false;
     }
 
     Call classify(int f, const Handoff& h) const
     {
-        Call call{f, &h, 0, {}};
+        Call call;
+        call.file = f;
+        call.handoff = &h;
         const Use& u = h.callee;
-        if (u.qualifier.isEmpty() && sameName(u.name, u"ObjPtr")) {
+        if (isLanguageQualifier(u.qualifier) && sameName(u.name, u"ObjPtr")) {
             call.taken = kTable;
             return call;
         }
-        if (keepsNoObject(u))
+        if (keepsNoObject(u) || h.calleeIsLocal)
             return call;
         const Lookup found = lookup(f, u);
         for (int t : found.targets) {
             const SymbolKind kind = m_p.targets[size_t(t)].kind;
-            if (kind == SymbolKind::Declare)
+            if (kind == SymbolKind::Declare) {
                 call.taken |= kOutside;
-            else if (isProcedureKind(kind))
+                call.byObject = true;
+            } else if (isProcedureKind(kind)) {
                 call.procedures.push_back(t);
+            }
         }
-        if (found.in == Lookup::In::Unknown && !isContainerType(found.objectType))
+        if (found.in == Lookup::In::Unknown && isContainerType(found.objectType)) {
+            call.intoContainer = true;
+        } else if (found.in == Lookup::In::Unknown) {
             call.taken |= kOutside; // a library's object, or one whose type is not known
-        else if (found.in == Lookup::In::Project && found.targets.empty())
+            call.byObject = true;
+        } else if (found.in == Lookup::In::Project && found.targets.empty()) {
             call.taken |= kOutside; // a function of a library
+        }
         // A member of a file of the project that the file does not declare is one of the
         // language's own (a form's Show, Move, ...): it calls none of the object's members.
         return call;
     }
 
-    // The files of the project whose object the value of a handoff may be.
-    std::vector<int> classesOf(int f, const Handoff& h) const
+    // The declared type of the variable a handoff names ("" when it names none).
+    QString declaredType(int f, const Handoff& h, Key key) const
+    {
+        if (h.isLocal)
+            return h.localType;
+        std::vector<int> named = ownNames(f, key);
+        if (named.empty())
+            named = m_project.value(key);
+        for (int t : named) {
+            const Target& target = m_p.targets[size_t(t)];
+            if (target.kind == SymbolKind::Variable)
+                return m_p.files[size_t(target.file)].code.symbols[size_t(target.symbol)].type;
+        }
+        return {};
+    }
+
+    // The class-like file a type names, or -1.
+    int classFile(QStringView type) const
+    {
+        const QStringView base = type.sliced(type.lastIndexOf(u'.') + 1);
+        const auto file = base.isEmpty() ? m_files.cend() : m_files.constFind(nameKey(base));
+        return file != m_files.cend() && isClassLike(m_p.files[size_t(*file)].kind) ? *file : -1;
+    }
+
+    // The files of the project whose object the value of a handoff may be. anyObject: a variable
+    // declared As Object (or Form, Control) of which nothing more is known may be any of them
+    // that its type allows.
+    std::vector<int> classesOf(int f, const Handoff& h, bool anyObject) const
     {
         std::vector<int> files;
-        const auto addType = [&](QStringView type) {
-            const auto file = m_files.constFind(nameKey(type.sliced(type.lastIndexOf(u'.') + 1)));
-            if (!type.isEmpty() && file != m_files.cend() && isClassLike(m_p.files[size_t(*file)].kind))
-                files.push_back(*file);
+        const auto add = [&](int file) {
+            if (file >= 0)
+                files.push_back(file);
         };
         switch (h.value) {
         case Handoff::Value::Me:
@@ -639,90 +696,136 @@ private:
                 files.push_back(f);
             break;
         case Handoff::Value::New:
-            addType(h.name);
+            add(classFile(h.name));
             break;
         case Handoff::Value::Name: {
             const Key key = nameKey(h.name);
-            if (h.isLocal) {
-                addType(h.localType);
-            } else {
-                std::vector<int> named = ownNames(f, key);
-                if (named.empty())
-                    named = m_project.value(key);
-                for (int t : named) {
-                    const Target& target = m_p.targets[size_t(t)];
-                    if (target.kind == SymbolKind::Variable)
-                        addType(m_p.files[size_t(target.file)].code.symbols[size_t(target.symbol)].type);
-                }
-                if (named.empty())
-                    addType(h.name); // a form by its own name
-            }
-            // "Set x = New Class" anywhere in the file: x may hold one even when declared As Object.
-            for (const auto& [variable, type] : m_p.files[size_t(f)].code.news)
-                if (sameName(variable, h.name))
-                    addType(type);
+            QString type = declaredType(f, h, key);
+            if (type.isEmpty() && !h.isLocal)
+                for (int t : ownNames(f, key))
+                    if (m_p.targets[size_t(t)].kind == SymbolKind::Control)
+                        type = u"Control"_s; // a control of the form: a user control of the project?
+            add(classFile(type));
+            if (!h.isLocal && type.isEmpty() && ownNames(f, key).empty() && m_project.value(key).empty())
+                add(classFile(h.name)); // a form by its own name
+            // "Set x = New Class", "Set x = Me" anywhere, and what was put into a container x:
+            // x may hold those, whatever its declared type.
+            for (const auto* index : {&m_made, &m_contained})
+                if (const auto it = index->constFind(key); it != index->cend())
+                    files.insert(files.end(), it->begin(), it->end());
+            if (files.empty() && anyObject && h.parameter < 0)
+                for (size_t file = 0; file < m_p.files.size(); ++file)
+                    if (mayBeOfType(m_p.files[file], type))
+                        files.push_back(int(file));
             break;
         }
         }
         return files;
     }
 
-    // The objects handed to code outside the project, directly or through the parameters of
-    // the project's procedures: every Public member of their classes is a root, every procedure
-    // when their table may be called.
-    void findHandedObjects()
+    // What each procedure's parameters do with the objects they get, per procedure target.
+    using ParameterUse = std::unordered_map<int, std::vector<std::uint8_t>>;
+
+    // What a call does with its object: its own use, and that of the parameter of each project
+    // procedure it may be (a ParamArray takes the arguments from its place on).
+    std::uint8_t passedOn(const Call& call, const ParameterUse& parameters) const
     {
-        std::vector<Call> calls;
-        for (size_t f = 0; f < m_p.files.size(); ++f)
-            for (const Handoff& h : m_p.files[f].code.handoffs)
-                if (Call call = classify(int(f), h); call.taken != 0 || !call.procedures.empty())
-                    calls.push_back(std::move(call));
-        if (calls.empty())
-            return;
-        // Per procedure target: what each parameter does with the object it gets.
-        std::unordered_map<int, std::vector<std::uint8_t>> parameters;
-        const auto passedOn = [&](const Call& call) {
-            std::uint8_t bits = call.taken;
-            for (int t : call.procedures) {
-                const auto it = parameters.find(t);
-                if (it == parameters.end())
-                    continue;
-                const int at = call.handoff->argument;
-                if (at < 0) { // a named argument: any of them
-                    for (std::uint8_t b : it->second)
-                        bits |= b;
-                } else if (size_t(at) < it->second.size()) {
-                    bits |= it->second[size_t(at)];
-                }
-            }
-            return bits;
-        };
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (const Call& call : calls) {
-                const Handoff& h = *call.handoff;
-                if (h.parameter < 0)
-                    continue;
-                const int owner = m_p.procedureTarget(call.file, h.callee.procedure);
-                const std::uint8_t bits = passedOn(call);
-                if (owner < 0 || bits == 0)
-                    continue;
-                std::vector<std::uint8_t>& flags = parameters[owner];
-                flags.resize(
-                    std::max(flags.size(),
-                             m_p.files[size_t(call.file)].code.procedures[size_t(h.callee.procedure)].params.size()));
-                std::uint8_t& mine = flags[size_t(h.parameter)];
-                if ((mine | bits) != mine) {
-                    mine |= bits;
-                    changed = true;
-                }
+        std::uint8_t bits = call.taken;
+        const int at = call.handoff->argument;
+        for (int t : call.procedures) {
+            const auto it = parameters.find(t);
+            if (it == parameters.end())
+                continue;
+            const std::vector<std::uint8_t>& flags = it->second;
+            const Target& target = m_p.targets[size_t(t)];
+            const std::vector<LocalName>& params =
+                m_p.files[size_t(target.file)].code.procedures[size_t(target.procedure)].params;
+            if (at < 0) { // a named argument: any of them
+                for (std::uint8_t b : flags)
+                    bits |= b;
+            } else if (size_t(at) < flags.size()) {
+                bits |= flags[size_t(at)];
+            } else if (!params.empty() && params.back().paramArray && flags.size() == params.size()) {
+                bits |= flags.back();
             }
         }
+        return bits;
+    }
+
+    // The objects handed to code outside the project, directly or through the parameters of
+    // the project's procedures: every Public member of their classes is a root (and their Public
+    // variables are used), every procedure when their table may be called.
+    void findHandedObjects()
+    {
+        // What the variables of each name may hold: made New or Me, or put into a container.
+        for (size_t f = 0; f < m_p.files.size(); ++f)
+            for (const auto& [variable, type] : m_p.files[f].code.news) {
+                const int file = type.isEmpty() ? (isClassLike(m_p.files[f].kind) ? int(f) : -1) : classFile(type);
+                if (file >= 0)
+                    m_made[nameKey(variable)].push_back(file);
+            }
+        std::vector<Call> calls;
+        for (size_t f = 0; f < m_p.files.size(); ++f)
+            for (const Handoff& h : m_p.files[f].code.handoffs) {
+                Call call = classify(int(f), h);
+                if (call.intoContainer) {
+                    std::vector<int> held = classesOf(int(f), h, false);
+                    std::vector<int>& into = m_contained[nameKey(h.callee.qualifier)];
+                    into.insert(into.end(), held.begin(), held.end());
+                } else if (call.taken != 0 || !call.procedures.empty()) {
+                    calls.push_back(std::move(call));
+                }
+            }
+        if (calls.empty())
+            return;
+        // The parameters' uses, to a fixed point: a call is looked at again only when what a
+        // procedure it may be does with its parameters has grown.
+        ParameterUse parameters;
+        std::unordered_map<int, std::vector<size_t>> callersOf; // procedure target -> calls to it
+        for (size_t c = 0; c < calls.size(); ++c)
+            for (int t : calls[c].procedures)
+                callersOf[t].push_back(c);
+        std::vector<size_t> work(calls.size());
+        std::iota(work.begin(), work.end(), size_t(0));
+        std::vector<char> waiting(calls.size(), 1);
+        while (!work.empty()) {
+            const size_t c = work.back();
+            work.pop_back();
+            waiting[c] = 0;
+            const Call& call = calls[c];
+            const Handoff& h = *call.handoff;
+            if (h.parameter < 0)
+                continue;
+            const int owner = m_p.procedureTarget(call.file, h.callee.procedure);
+            const std::uint8_t bits = passedOn(call, parameters);
+            if (owner < 0 || bits == 0)
+                continue;
+            std::vector<std::uint8_t>& flags = parameters[owner];
+            flags.resize(std::max(
+                flags.size(), m_p.files[size_t(call.file)].code.procedures[size_t(h.callee.procedure)].params.size()));
+            std::uint8_t& mine = flags[size_t(h.parameter)];
+            if ((mine | bits) == mine)
+                continue;
+            mine |= bits;
+            if (const auto it = callersOf.find(owner); it != callersOf.end())
+                for (size_t caller : it->second)
+                    if (!waiting[caller]) {
+                        waiting[caller] = 1;
+                        work.push_back(caller);
+                    }
+        }
+        // Each class's procedures made roots once: its Public ones, or all of them.
+        std::vector<std::uint8_t> rooted(m_p.files.size(), 0);
+        m_handed.assign(m_p.files.size(), 0);
         for (const Call& call : calls) {
-            const std::uint8_t bits = passedOn(call);
+            const std::uint8_t bits = passedOn(call, parameters);
             if (bits == 0)
                 continue;
-            for (int file : classesOf(call.file, *call.handoff)) {
+            for (int file : classesOf(call.file, *call.handoff, call.byObject)) {
+                if ((rooted[size_t(file)] | bits) == rooted[size_t(file)])
+                    continue;
+                rooted[size_t(file)] |= bits;
+                m_handed[size_t(file)] = 1;
                 const FileCode& code = m_p.files[size_t(file)].code;
                 for (size_t i = 0; i < code.procedures.size(); ++i)
                     if ((bits & kTable) || !code.procedures[i].isPrivate())
@@ -933,7 +1036,9 @@ private:
         QString message;
         switch (s.kind) {
         case SymbolKind::Variable:
-            if ((s.withEvents && handled(f, s.name)) ||
+            // A Public variable of an object handed to outside code is read and set from there.
+            if ((s.isPublic && size_t(f) < m_handed.size() && m_handed[size_t(f)]) ||
+                (s.withEvents && handled(f, s.name)) ||
                 (m_dynamicNames && s.isPublic && isClassLike(m_p.files[size_t(f)].kind)))
                 return;
             rule = u"unused-variable"_s;
@@ -987,9 +1092,12 @@ private:
     std::vector<std::vector<int>> m_edges;       // procedure -> what it uses
     std::vector<std::vector<Finding>> m_found;   // per file: its findings
     std::vector<int> m_roots;
-    std::vector<char> m_fixedSignature; // per target: called by what its signature is made for
-    QSet<Key> m_implemented;            // the names of the classes other classes implement
-    bool m_dynamicNames = false;        // some CallByName names its member at run time
+    std::vector<char> m_fixedSignature;       // per target: called by what its signature is made for
+    QSet<Key> m_implemented;                  // the names of the classes other classes implement
+    bool m_dynamicNames = false;              // some CallByName names its member at run time
+    QHash<Key, std::vector<int>> m_made;      // variables by name: the classes made New into them, or Me
+    QHash<Key, std::vector<int>> m_contained; // containers by name: the classes put into them
+    std::vector<char> m_handed;               // per file: its objects reach code outside the project
 };
 
 } // namespace

@@ -235,6 +235,12 @@ bool procedureEnd(QStringView line, const QString& kind)
 // "Done: End Sub"). Colons inside strings, ":=" and what follows a comment do not count.
 bool endsAfterColon(QStringView line, const QString& kind)
 {
+    const auto isRem = [](QStringView statement) {
+        return startsWithUpper(statement, u"REM") &&
+               (statement.size() == 3 || statement[3] == u' ' || statement[3] == u'\t');
+    };
+    if (isRem(line))
+        return false; // "Rem see: End Sub" is a comment
     bool inString = false;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const QChar c = line[i];
@@ -252,6 +258,8 @@ bool endsAfterColon(QStringView line, const QString& kind)
                 quoted = rest[next] == u'"' ? !quoted : quoted;
                 ++next;
             }
+            if (isRem(rest))
+                return false;
             if (procedureEnd(trimmedView(rest.first(next)), kind))
                 return true;
         }

@@ -204,6 +204,7 @@ struct Source
     QStringList controls = {};
     bool designer = false;
     bool readable = true; ///< false: listed by the project, not read (its text is ignored)
+    bool userControl = false;
 };
 
 code::ProjectCode projectOf(const std::vector<Source>& sources, const code::ProjectKind& kind = {})
@@ -216,6 +217,7 @@ code::ProjectCode projectOf(const std::vector<Source>& sources, const code::Proj
         f.names = {s.name};
         f.context = {s.kind, s.controls, s.designer};
         f.readable = s.readable;
+        f.userControl = s.userControl;
         if (s.readable)
             f.code = code::readFileCode(s.text, f.context);
         project.files.push_back(std::move(f));
@@ -322,6 +324,57 @@ TEST(ProjectCode, CodeThatLooksUnusedButIsNotAndTheOtherWayRound)
          {{K::Class, u"C"_s,
            u"Public Function Item(ByVal i As Long) As Long\nAttribute Item.VB_UserMemId = 0\n Item = 1\nEnd Function\n"_s}},
          {}},
+        {"handed on after Then and Else, after an indexed object, with a first argument in parentheses",
+         {{K::Module, u"M"_s,
+           u"Sub Main()\n Dim a As New A, b As New B, c As New C, d As New D\n a.Go True\n b.Go\n c.Go\n d.Go\nEnd Sub\n"_s},
+          {K::Class, u"A"_s,
+           u"Private lib As Object\nPublic Sub Go(ByVal ok As Boolean)\n If ok Then Set lib.Client = Me Else "
+           u"Debug.Print 1\nEnd Sub\nPublic Sub HookA()\n Debug.Print 1\nEnd Sub\n"_s},
+          {K::Class, u"B"_s,
+           u"Private libs(1) As Object\nPublic Sub Go()\n libs(0).Register Me\nEnd Sub\n"
+           u"Public Sub HookB()\n Debug.Print 1\nEnd Sub\n"_s},
+          {K::Class, u"C"_s,
+           u"Private lib As Object\nPublic Sub Go()\n Set lib.Clients(1) = Me\nEnd Sub\n"
+           u"Public Sub HookC()\n Debug.Print 1\nEnd Sub\n"_s},
+          {K::Class, u"D"_s,
+           u"Private lib As Object\nPublic Sub Go()\n lib.Register (\"d\"), Me\nEnd Sub\n"
+           u"Public Sub HookD()\n Debug.Print 1\nEnd Sub\n"_s}},
+         {}},
+        {"what a variable holds: Set x = Me, New in another file, a container, a ParamArray",
+         {{K::Module, u"M"_s,
+           u"Public gHeld\nSub Main()\n Dim a As New A, d As New D\n Set gHeld = New B\n a.Go\n d.Go\n "
+           u"RegisterAll 1, Nothing, New C\n Other\nEnd Sub\n"
+           u"Sub RegisterAll(ByVal n As Long, ParamArray objs())\n Dim lib As Object\n lib.RegisterMany n, objs\nEnd Sub\n"_s},
+          {K::Module, u"M2"_s, u"Sub Other()\n Dim lib As Object\n lib.Register gHeld\nEnd Sub\n"_s},
+          {K::Class, u"A"_s,
+           u"Public Title As String\nPublic Sub Go()\n Dim o, lib As Object\n Set o = Me\n lib.Register o\nEnd Sub\n"
+           u"Public Sub HookA()\n Debug.Print 1\nEnd Sub\n"_s},
+          {K::Class, u"B"_s, u"Public Sub HookB()\n Debug.Print 1\nEnd Sub\n"_s},
+          {K::Class, u"C"_s, u"Public Sub HookC()\n Debug.Print 1\nEnd Sub\n"_s},
+          {K::Class, u"D"_s,
+           u"Public Sub Go()\n Dim col As New Collection, lib As Object\n col.Add Me\n lib.RegisterAll col\nEnd Sub\n"
+           u"Public Sub HookD()\n Debug.Print 1\nEnd Sub\n"_s},
+          {K::Class, u"E"_s, u"Public Sub HookE()\n Debug.Print 1\nEnd Sub\n"_s}},
+         {u"unused-procedure HookE"_s}},
+        {"a variable As Form handed out may be any form, and no class",
+         {{K::Module, u"M"_s,
+           u"Sub Main()\n Dim lib As Object, f As Form\n For Each f In Forms\n  lib.AddForm f\n Next\nEnd Sub\n"_s},
+          {K::FormLike, u"F"_s, u"Public Sub HookF()\n Debug.Print 1\nEnd Sub\n"_s},
+          {K::Class, u"E"_s, u"Public Sub HookE()\n Debug.Print 1\nEnd Sub\n"_s}},
+         {u"unused-procedure HookE"_s}},
+        {"a control handed out may be a user control of the project",
+         {{K::FormLike,
+           u"F"_s,
+           u"Private Sub Form_Load()\n Dim sc As Object\n sc.AddObject \"gauge\", Gauge1\nEnd Sub\n"_s,
+           {u"Gauge1"_s}},
+          {K::FormLike, u"ctlGauge"_s, u"Public Sub Reset()\n Debug.Print 1\nEnd Sub\n"_s, {}, false, true, true}},
+         {}},
+        {"VBA.ObjPtr(Me) calls through the object's table",
+         {{K::Module, u"M"_s, u"Sub Main()\n Dim a As New A\n a.Go\nEnd Sub\n"_s},
+          {K::Class, u"A"_s,
+           u"Private p As Long\nPublic Sub Go()\n p = VBA.ObjPtr(Me)\nEnd Sub\n"
+           u"Private Sub WndProc(ByVal h As Long)\n p = h\nEnd Sub\n"_s}},
+         {}},
         // The other way round: what only looks used is still dead.
         {"Unload Me, a form's own Show and a Collection keep no member alive",
          {{K::FormLike, u"F"_s,
@@ -427,9 +480,10 @@ TEST(ProjectCode, ReadingsThatRealProjectsShowed)
     QStringList found;
     for (const code::Finding& f : project.findings)
         found.append(u"%1:%2 %3 %4"_s.arg(project.files[size_t(f.file)].path).arg(f.line).arg(f.rule, f.symbol));
-    EXPECT_EQ(found, (QStringList{u"modRead.bas:22 unused-procedure Dead"_s,
-                                  u"modRead.bas:33 on-error-resume-next Unguarded"_s,
-                                  u"modRead.bas:49 unused-procedure NeverSaved"_s}));
+    EXPECT_EQ(
+        found,
+        (QStringList{u"modRead.bas:22 unused-procedure Dead"_s, u"modRead.bas:33 on-error-resume-next Unguarded"_s,
+                     u"modRead.bas:49 unused-procedure NeverSaved"_s, u"modRead.bas:57 unused-procedure Remarked"_s}));
     const auto module = std::find_if(project.files.begin(), project.files.end(),
                                      [](const code::CodeFile& f) { return f.path == u"modRead.bas"_s; });
     ASSERT_NE(module, project.files.end());
@@ -439,7 +493,7 @@ TEST(ProjectCode, ReadingsThatRealProjectsShowed)
             u"%1 %2-%3 %4"_s.arg(p.name).arg(p.metrics.firstLine).arg(p.lastLine).arg(p.metrics.complexity));
     EXPECT_EQ(procedures, (QStringList{u"Main 9-19 1"_s, u"Other 21-21 1"_s, u"Dead 22-24 1"_s, u"Guarded 26-30 1"_s,
                                        u"Unguarded 32-35 1"_s, u"Decide 37-39 3"_s, u"SaveAll 41-47 1"_s,
-                                       u"NeverSaved 49-51 1"_s, u"LogError 53-55 1"_s}));
+                                       u"NeverSaved 49-51 1"_s, u"LogError 53-55 1"_s, u"Remarked 57-60 1"_s}));
     QStringList declares;
     for (const code::ModuleSymbol& s : module->code.symbols)
         declares.append(s.name);

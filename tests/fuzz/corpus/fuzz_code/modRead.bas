@@ -53,3 +53,8 @@ End Sub
 Sub LogError(ByVal where As String)
     Debug.Print where
 End Sub
+
+Sub Remarked()
+    Rem see the note: End Sub
+    Debug.Print 4
+End Sub
