@@ -342,13 +342,22 @@ private:
     // one-line If: "Call", a call without parentheses, "Set"), and in every "name(...)".
     void handoffs(size_t b, size_t e)
     {
+        // Most statements are assignments without a call in parentheses or a one-line If: only
+        // their start is looked at.
+        bool parentheses = false;
+        bool branches = false;
+        for (size_t k = b; k < e; ++k) {
+            parentheses = parentheses || m_t[k].isOp(u'(');
+            branches = branches || m_t[k].isWord(u"Then") || m_t[k].isWord(u"Else");
+        }
         // For each "(" and "," the next "," or ")" at its depth, and for each token the next
         // Then or Else: each call's arguments are found without reading the calls inside them or
         // the statements after them again, so a statement is read in linear time.
-        m_next.assign(e + 1, e);
-        m_segment.assign(e + 1, e);
-        m_open.clear();
-        for (size_t k = b; k < e; ++k) {
+        if (parentheses) {
+            m_next.assign(e + 1, e);
+            m_open.clear();
+        }
+        for (size_t k = b; parentheses && k < e; ++k) {
             if (m_t[k].isOp(u'(')) {
                 m_open.push_back(k);
             } else if (!m_open.empty() && (m_t[k].isOp(u',') || m_t[k].isOp(u')'))) {
@@ -359,12 +368,18 @@ private:
                     m_open.pop_back();
             }
         }
-        for (size_t k = e; k-- > b;)
-            m_segment[k] = m_t[k].isWord(u"Then") || m_t[k].isWord(u"Else") ? k : m_segment[k + 1];
-        for (size_t k = b; k < e; ++k) {
-            if (k == b || m_t[k - 1].isWord(u"Then") || m_t[k - 1].isWord(u"Else"))
-                statementCall(k, m_segment[k]);
-            if (m_t[k].isOp(u'(') && k > b && isName(m_t[k - 1]) && !isKeyword(m_t[k - 1])) {
+        if (!branches) {
+            statementCall(b, e);
+        } else {
+            m_segment.assign(e + 1, e);
+            for (size_t k = e; k-- > b;)
+                m_segment[k] = m_t[k].isWord(u"Then") || m_t[k].isWord(u"Else") ? k : m_segment[k + 1];
+            for (size_t k = b; k < e; ++k)
+                if (k == b || m_t[k - 1].isWord(u"Then") || m_t[k - 1].isWord(u"Else"))
+                    statementCall(k, m_segment[k]);
+        }
+        for (size_t k = b + 1; parentheses && k < e; ++k) {
+            if (m_t[k].isOp(u'(') && isName(m_t[k - 1]) && !isKeyword(m_t[k - 1])) {
                 const Chain callee = chainBefore(k - 1, b);
                 int place = 0;
                 for (size_t at = k; at < e && (at == k || m_t[at].isOp(u',')); at = m_next[at])
