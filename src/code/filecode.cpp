@@ -496,10 +496,16 @@ private:
         if (target.end != eq || target.end == target.first)
             return;
         if (target.last == k && !target.expression) {
-            if (eq + 2 < s && m_t[eq + 1].isWord(u"New") && isName(m_t[s - 1]))
-                m_out.news.emplace_back(m_text(m_t[k].text), m_text(m_t[s - 1].text));
-            else if (eq + 2 == s && m_t[eq + 1].isWord(u"Me"))
-                m_out.news.emplace_back(m_text(m_t[k].text), QString()); // the file's own object
+            const size_t v = eq + 1;
+            const QString variable = m_text(m_t[k].text);
+            using V = Handoff::Value;
+            if (v + 1 < s && m_t[v].isWord(u"New") && isName(m_t[s - 1]))
+                m_out.made.push_back({variable, m_text(m_t[s - 1].text), V::New});
+            else if (v + 1 == s && m_t[v].isWord(u"Me"))
+                m_out.made.push_back({variable, QString(), V::Me});
+            else if (isName(m_t[v]) && !isKeyword(m_t[v]) &&
+                     (v + 1 == s || (m_t[v + 1].isOp(u'(') && closeOf(v + 1) + 1 == s)))
+                m_out.made.push_back({variable, m_text(m_t[v].text), v + 1 == s ? V::Name : V::Result});
             if (target.end == target.last + 1)
                 return; // "Set x = ...": a variable of the project's
         }
@@ -546,6 +552,14 @@ private:
         } else if (e >= b + 2 && m_t[b].isWord(u"New") && isName(m_t[e - 1])) {
             h.value = Handoff::Value::New;
             h.name = m_text(m_t[e - 1].text);
+        } else if (e >= b + 3 && isName(m_t[b]) && !isKeyword(m_t[b]) && m_t[b + 1].isOp(u'(') &&
+                   closeOf(b + 1) + 1 == e) {
+            h.value = Handoff::Value::Result; // "Make()", "items(i)"
+            h.name = m_text(m_t[b].text);
+            if (const LocalName* l = findLocal(m_t[b].text)) {
+                h.isLocal = true; // an element of an array of the procedure's
+                h.localType = l->type;
+            }
         } else {
             return;
         }
@@ -753,6 +767,8 @@ private:
         if (p.kind == SymbolKind::Function || p.kind == SymbolKind::PropertyGet) {
             const size_t close = k + 1 < e && m_t[k + 1].isOp(u'(') ? matching(k + 1, e) : k;
             p.typed = m_t[k].typeChar != 0 || (close + 1 < e && m_t[close + 1].isWord(u"As"));
+            if (close + 1 < e && m_t[close + 1].isWord(u"As"))
+                p.returnType = m_text(typeAfter(close + 1, e));
         }
         if (m_proc >= 0) { // a header before the last one ended (two branches of a #If)
             procedure().lastLine = m_t[k].line - 1;

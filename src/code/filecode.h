@@ -118,6 +118,7 @@ struct Procedure
     bool userMemId = false;
     /// A Function or Property Get given the type of its value ("As ..." or a type character).
     bool typed = true;
+    QString returnType; ///< a Function's or Property Get's "As ..." type, empty when none
     Metrics metrics;
 
     bool isPrivate() const { return scope.compare(u"Private", Qt::CaseInsensitive) == 0; }
@@ -182,9 +183,10 @@ struct Use
 struct Handoff
 {
     enum class Value : std::uint8_t {
-        Me,   ///< the file's own object
-        Name, ///< a variable, parameter or form named by itself
-        New,  ///< "New Class"
+        Me,     ///< the file's own object
+        Name,   ///< a variable, parameter or form named by itself
+        New,    ///< "New Class"
+        Result, ///< "Make()": a function's result, or an element of an array "items(i)"
     };
     /// The callee as a use is read (its name and qualifier); its place is the value's.
     Use callee;
@@ -234,9 +236,15 @@ struct FileCode
     std::unordered_map<NameKey, std::vector<Place>, NameKeyHash> names;
 
     std::vector<Handoff> handoffs; ///< in the order of the code
-    /// "Set name = New Class" (the class) and "Set name = Me" (empty): what a variable of that
+    /// "Set x = New Class", "Set x = Me", "Set x = Make()" or "Set x = y": what a variable of that
     /// name may hold, local or not.
-    std::vector<std::pair<QString, QString>> news;
+    struct Made
+    {
+        QString variable;
+        QString from; ///< the class, the function or the other variable; empty for Me
+        Handoff::Value how = Handoff::Value::New;
+    };
+    std::vector<Made> made;
 
     std::vector<Mark> marks; ///< in the order of the code
     bool optionExplicit = false;

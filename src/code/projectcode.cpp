@@ -698,6 +698,19 @@ private:
         case Handoff::Value::New:
             add(classFile(h.name));
             break;
+        case Handoff::Value::Result: {
+            // "items(i)" of a local array: its type; "Make()": the function's type, or what it
+            // was set to ("Set Make = New C").
+            const Key key = nameKey(h.name);
+            if (h.isLocal) {
+                add(classFile(h.localType));
+                break;
+            }
+            files = typedClasses(f, key);
+            if (const auto it = m_made.constFind(key); it != m_made.cend())
+                files.insert(files.end(), it->begin(), it->end());
+            break;
+        }
         case Handoff::Value::Name: {
             const Key key = nameKey(h.name);
             QString type = declaredType(f, h, key);
@@ -721,6 +734,36 @@ private:
         }
         }
         return files;
+    }
+
+    // The classes of the variables and functions of a name that a file sees, by their declared
+    // types.
+    std::vector<int> typedClasses(int f, Key key) const
+    {
+        std::vector<int> files;
+        std::vector<int> named = ownNames(f, key);
+        if (named.empty())
+            named = m_project.value(key);
+        for (int t : named) {
+            const Target& target = m_p.targets[size_t(t)];
+            const FileCode& code = m_p.files[size_t(target.file)].code;
+            const int file = target.kind == SymbolKind::Variable ? classFile(code.symbols[size_t(target.symbol)].type)
+                             : target.kind == SymbolKind::Function || target.kind == SymbolKind::PropertyGet
+                                 ? classFile(code.procedures[size_t(target.procedure)].returnType)
+                                 : -1;
+            if (file >= 0)
+                files.push_back(file);
+        }
+        return files;
+    }
+
+    // Each class once per name: a variable set to New C in a thousand places holds one class.
+    static void distinct(QHash<Key, std::vector<int>>& index)
+    {
+        for (std::vector<int>& files : index) {
+            std::sort(files.begin(), files.end());
+            files.erase(std::unique(files.begin(), files.end()), files.end());
+        }
     }
 
     // What each procedure's parameters do with the objects they get, per procedure target.
@@ -757,13 +800,33 @@ private:
     // variables are used), every procedure when their table may be called.
     void findHandedObjects()
     {
-        // What the variables of each name may hold: made New or Me, or put into a container.
+        // What the variables of each name may hold: made New or Me, then set from a function or
+        // another variable (by their types and what those were made of); put into a container.
+        using V = Handoff::Value;
         for (size_t f = 0; f < m_p.files.size(); ++f)
-            for (const auto& [variable, type] : m_p.files[f].code.news) {
-                const int file = type.isEmpty() ? (isClassLike(m_p.files[f].kind) ? int(f) : -1) : classFile(type);
+            for (const FileCode::Made& m : m_p.files[f].code.made) {
+                const int file = m.how == V::Me    ? (isClassLike(m_p.files[f].kind) ? int(f) : -1)
+                                 : m.how == V::New ? classFile(m.from)
+                                                   : -1;
                 if (file >= 0)
-                    m_made[nameKey(variable)].push_back(file);
+                    m_made[nameKey(m.variable)].push_back(file);
             }
+        QHash<Key, std::vector<int>> setFrom;
+        for (size_t f = 0; f < m_p.files.size(); ++f)
+            for (const FileCode::Made& m : m_p.files[f].code.made)
+                if (m.how == V::Name || m.how == V::Result) {
+                    const Key from = nameKey(m.from);
+                    std::vector<int> files = typedClasses(int(f), from);
+                    if (const auto it = m_made.constFind(from); it != m_made.cend())
+                        files.insert(files.end(), it->begin(), it->end());
+                    std::vector<int>& into = setFrom[nameKey(m.variable)];
+                    into.insert(into.end(), files.begin(), files.end());
+                }
+        for (auto it = setFrom.cbegin(); it != setFrom.cend(); ++it) {
+            std::vector<int>& into = m_made[it.key()];
+            into.insert(into.end(), it->begin(), it->end());
+        }
+        distinct(m_made);
         std::vector<Call> calls;
         for (size_t f = 0; f < m_p.files.size(); ++f)
             for (const Handoff& h : m_p.files[f].code.handoffs) {
@@ -776,6 +839,7 @@ private:
                     calls.push_back(std::move(call));
                 }
             }
+        distinct(m_contained);
         if (calls.empty())
             return;
         // The parameters' uses, to a fixed point: a call is looked at again only when what a

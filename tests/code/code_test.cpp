@@ -356,6 +356,16 @@ TEST(ProjectCode, CodeThatLooksUnusedButIsNotAndTheOtherWayRound)
            u"Public Sub HookD()\n Debug.Print 1\nEnd Sub\n"_s},
           {K::Class, u"E"_s, u"Public Sub HookE()\n Debug.Print 1\nEnd Sub\n"_s}},
          {u"unused-procedure HookE"_s}},
+        {"a function's result and an array's element handed out",
+         {{K::Module, u"M"_s,
+           u"Sub Main()\n Dim lib As Object, items(1) As C, o As Object\n lib.Register Make()\n"
+           u" lib.Register items(0)\n Set o = Build()\n lib.Register o\nEnd Sub\n"
+           u"Function Make() As B\n Set Make = New B\nEnd Function\nFunction Build()\n Set Build = New D\nEnd Function\n"_s},
+          {K::Class, u"B"_s, u"Public Sub HookB()\n Debug.Print 1\nEnd Sub\n"_s},
+          {K::Class, u"C"_s, u"Public Sub HookC()\n Debug.Print 1\nEnd Sub\n"_s},
+          {K::Class, u"D"_s, u"Public Sub HookD()\n Debug.Print 1\nEnd Sub\n"_s},
+          {K::Class, u"E"_s, u"Public Sub HookE()\n Debug.Print 1\nEnd Sub\n"_s}},
+         {u"unused-procedure HookE"_s}},
         {"a variable As Form handed out may be any form, and no class",
          {{K::Module, u"M"_s,
            u"Sub Main()\n Dim lib As Object, f As Form\n For Each f In Forms\n  lib.AddForm f\n Next\nEnd Sub\n"_s},
