@@ -641,6 +641,10 @@ private:
                 call.byObject = true;
             } else if (isProcedureKind(kind)) {
                 call.procedures.push_back(t);
+            } else if (kind == SymbolKind::Event) {
+                // "RaiseEvent Changed(Me)": the handlers of that event get the object.
+                if (const auto it = m_handlers.constFind(nameKey(u.name)); it != m_handlers.cend())
+                    call.procedures.insert(call.procedures.end(), it->begin(), it->end());
             }
         }
         if (found.in == Lookup::In::Unknown && isContainerType(found.objectType)) {
@@ -827,6 +831,16 @@ private:
             into.insert(into.end(), it->begin(), it->end());
         }
         distinct(m_made);
+        // The procedures that handle the events of WithEvents variables, by the event's name.
+        for (size_t f = 0; f < m_p.files.size(); ++f) {
+            const FileCode& code = m_p.files[f].code;
+            for (size_t i = 0; i < code.procedures.size(); ++i) {
+                const QString& name = code.procedures[i].name;
+                if (code.bindings[i] == Binding::WithEvents && name.lastIndexOf(u'_') > 0)
+                    m_handlers[nameKey(QStringView(name).sliced(name.lastIndexOf(u'_') + 1))].push_back(
+                        m_p.procedureTargets[f][i]);
+            }
+        }
         std::vector<Call> calls;
         for (size_t f = 0; f < m_p.files.size(); ++f)
             for (const Handoff& h : m_p.files[f].code.handoffs) {
@@ -1161,6 +1175,7 @@ private:
     bool m_dynamicNames = false;              // some CallByName names its member at run time
     QHash<Key, std::vector<int>> m_made;      // variables by name: the classes made New into them, or Me
     QHash<Key, std::vector<int>> m_contained; // containers by name: the classes put into them
+    QHash<Key, std::vector<int>> m_handlers;  // events by name: the procedures that handle them
     std::vector<char> m_handed;               // per file: its objects reach code outside the project
 };
 

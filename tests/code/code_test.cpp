@@ -366,6 +366,15 @@ TEST(ProjectCode, CodeThatLooksUnusedButIsNotAndTheOtherWayRound)
           {K::Class, u"D"_s, u"Public Sub HookD()\n Debug.Print 1\nEnd Sub\n"_s},
           {K::Class, u"E"_s, u"Public Sub HookE()\n Debug.Print 1\nEnd Sub\n"_s}},
          {u"unused-procedure HookE"_s}},
+        {"an object raised with an event to a handler that hands it out",
+         {{K::Module, u"M"_s, u"Sub Main()\n Dim h As New Host\n h.Start\nEnd Sub\n"_s},
+          {K::Class, u"Doc"_s,
+           u"Public Event Changed(ByVal source As Object)\nPublic Sub Touch()\n RaiseEvent Changed(Me)\nEnd Sub\n"
+           u"Public Sub HookDoc()\n Debug.Print 1\nEnd Sub\n"_s},
+          {K::Class, u"Host"_s,
+           u"Private WithEvents m_doc As Doc\nPublic Sub Start()\n Set m_doc = New Doc\n m_doc.Touch\nEnd Sub\n"
+           u"Private Sub m_doc_Changed(ByVal source As Object)\n Dim lib As Object\n lib.Register source\nEnd Sub\n"_s}},
+         {}},
         {"a variable As Form handed out may be any form, and no class",
          {{K::Module, u"M"_s,
            u"Sub Main()\n Dim lib As Object, f As Form\n For Each f In Forms\n  lib.AddForm f\n Next\nEnd Sub\n"_s},
