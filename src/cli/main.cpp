@@ -652,9 +652,6 @@ int main(int argc, char** argv)
         std::fputs("kivradoc " KIVRA_VERSION_TEXT "\n", stdout);
         return kOk;
     }
-    if (argList.isEmpty())
-        return usageError(Ui::tr("コマンドを指定してください"));
-
     // The options that hold for every command may stand before it too, as with git or cmake:
     // "kivradoc --lang en info P.vbp".
     QStringList global;

@@ -520,7 +520,7 @@ private:
             ++pb;
             --pe;
         }
-        if (pb + 2 < pe && isName(m_t[pb]) && m_t[pb + 1].kind == TokenKind::Operator && m_t[pb + 1].text == u":=") {
+        if (pb + 2 < pe && isName(m_t[pb]) && namesParameter(pb, pe)) {
             pb += 2; // a named argument: its place is not known here
             place = -1;
         }
@@ -569,18 +569,12 @@ private:
         c.column = m_t[b].column;
         c.procedure = m_proc;
         const size_t names = (callee.last - callee.first) / 2 + 1; // "a.b.c": three
-        if (callee.expression || names > 3 || (names == 3 && m_t[callee.first].isWord(u"Me"))) {
+        if (callee.expression || names > 3) {
             c.qualifier = u"?"_s;
         } else if (names == 3) {
-            c.qualifier = m_text(m_t[callee.first + 2].text);
-            c.outerQualifier = m_text(m_t[callee.first].text);
+            qualify(c, m_t[callee.first + 2], &m_t[callee.first]);
         } else if (names == 2) {
-            const Token& q = m_t[callee.first];
-            c.qualifier = q.isWord(u"Me") ? u"Me"_s : m_text(q.text);
-            if (const LocalName* l = q.isWord(u"Me") ? nullptr : findLocal(q.text)) {
-                c.qualifierIsLocal = true;
-                c.qualifierType = l->type;
-            }
+            qualify(c, m_t[callee.first]);
         } else if (findLocal(m_t[callee.last].text)) {
             h.calleeIsLocal = true; // an array of the procedure's, indexed
         }
@@ -931,7 +925,7 @@ private:
             const bool wasAddressOf = addressOf;
             // "AddressOf Module1.Proc": the address is of the last name.
             addressOf = wasAddressOf && k + 1 < e && m_t[k + 1].isOp(u'.');
-            if (k + 1 < e && m_t[k + 1].kind == TokenKind::Operator && m_t[k + 1].text == u":=")
+            if (namesParameter(k, e))
                 continue; // a named argument: the callee's parameter
             if (member) {
                 qualified(k, b, wasAddressOf);
@@ -964,27 +958,40 @@ private:
     {
         Use u;
         const size_t dot = k - 1;
-        const auto isDot = [&](size_t at) { return m_t[at].isOp(u'.') || m_t[at].isOp(u'!'); };
         // "A.B.Name": B is the qualifier, A its own ("Project1.Module1.Proc").
-        const bool chained = dot > b && isName(m_t[dot - 1]) && dot - 1 > b && isDot(dot - 2);
-        if (chained && dot - 2 > b && isName(m_t[dot - 3]) && !(dot - 3 > b && isDot(dot - 4))) {
-            u.qualifier = m_text(m_t[dot - 1].text);
-            u.outerQualifier = m_text(m_t[dot - 3].text);
+        const bool chained = dot > b && isName(m_t[dot - 1]) && dot - 1 > b && isDot(m_t[dot - 2]);
+        if (chained && dot - 2 > b && isName(m_t[dot - 3]) && !(dot - 3 > b && isDot(m_t[dot - 4]))) {
+            qualify(u, m_t[dot - 1], &m_t[dot - 3]);
         } else if (dot > b && isName(m_t[dot - 1]) && !chained) {
-            const Token& q = m_t[dot - 1];
-            if (q.isWord(u"Me")) {
-                u.qualifier = u"Me"_s;
-            } else {
-                u.qualifier = m_text(q.text);
-                if (const LocalName* l = findLocal(q.text)) {
-                    u.qualifierIsLocal = true;
-                    u.qualifierType = l->type;
-                }
-            }
+            qualify(u, m_t[dot - 1]);
         } else {
             u.qualifier = u"?"_s; // an expression, or ".Name" in a With block
         }
         addUse(m_t[k], addressOf ? How::AddressOf : How::Use, std::move(u));
+    }
+
+    // u's qualifier: q alone ("Me", a local with its type, another name), or q after outer
+    // ("A.B.Name").
+    void qualify(Use& u, const Token& q, const Token* outer = nullptr)
+    {
+        if (outer) {
+            u.qualifier = m_text(q.text);
+            u.outerQualifier = m_text(outer->text);
+        } else if (q.isWord(u"Me")) {
+            u.qualifier = u"Me"_s;
+        } else {
+            u.qualifier = m_text(q.text);
+            if (const LocalName* l = findLocal(q.text)) {
+                u.qualifierIsLocal = true;
+                u.qualifierType = l->type;
+            }
+        }
+    }
+
+    // "name:=": the token at k names the callee's parameter.
+    bool namesParameter(size_t k, size_t e) const
+    {
+        return k + 1 < e && m_t[k + 1].kind == TokenKind::Operator && m_t[k + 1].text == u":=";
     }
 
     // u: the qualifier's part, filled by the caller.

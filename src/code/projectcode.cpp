@@ -183,6 +183,12 @@ bool isClassLike(FileKind kind)
     return kind != FileKind::Module;
 }
 
+// The name a type or interface is declared by: "Class1" of "Project1.Class1".
+QStringView lastPart(QStringView dotted)
+{
+    return dotted.sliced(dotted.lastIndexOf(u'.') + 1);
+}
+
 class Analysis
 {
 public:
@@ -323,6 +329,13 @@ private:
         return out;
     }
 
+    // The targets a file sees under a name: its own, or else the project's.
+    std::vector<int> visibleNames(int f, Key key) const
+    {
+        std::vector<int> own = ownNames(f, key);
+        return own.empty() ? m_project.value(key) : own;
+    }
+
     // ---- uses ----
 
     void resolveUses()
@@ -373,8 +386,7 @@ private:
             return lateBound(u, name); // "a.b.Name": b's type is not known
         }
         if (u.qualifier.isEmpty() || isProjectName(u.qualifier)) {
-            std::vector<int> own = ownNames(f, name);
-            return {own.empty() ? m_project.value(name) : std::move(own), u.how};
+            return {visibleNames(f, name), u.how};
         }
         if (u.qualifier == u"Me"_s)
             return {ownNames(f, name), u.how, Lookup::In::ProjectObject};
@@ -383,10 +395,7 @@ private:
         if (u.qualifierIsLocal)
             return ofType(f, u, name, u.qualifierType);
         const Key qualifier = nameKey(u.qualifier);
-        std::vector<int> found = ownNames(f, qualifier);
-        if (found.empty())
-            found = m_project.value(qualifier);
-        if (!found.empty()) {
+        if (const std::vector<int> found = visibleNames(f, qualifier); !found.empty()) {
             const Target& q = m_p.targets[size_t(found.front())];
             if (q.kind == SymbolKind::Variable)
                 return ofType(f, u, name, m_p.files[size_t(q.file)].code.symbols[size_t(q.symbol)].type);
@@ -403,15 +412,12 @@ private:
     // A member of a variable of type `type` ("Class1", "Project1.Class1", "", "Object").
     Lookup ofType(int f, const Use& u, Key name, const QString& type) const
     {
-        const QStringView baseName = QStringView(type).sliced(type.lastIndexOf(u'.') + 1);
+        const QStringView baseName = lastPart(type);
         const Key base = nameKey(baseName);
         const auto file = baseName.isEmpty() ? m_files.cend() : m_files.constFind(base);
         if (file != m_files.cend())
             return {ownNames(int(*file), name), u.how, Lookup::In::ProjectObject, type};
-        std::vector<int> named = ownNames(f, base);
-        if (named.empty())
-            named = m_project.value(base);
-        for (int t : named)
+        for (int t : visibleNames(f, base))
             if (m_p.targets[size_t(t)].kind == SymbolKind::Type)
                 return {{}, u.how, Lookup::In::Project, type}; // a field of a user-defined type
         Lookup late = lateBound(u, name);
@@ -498,7 +504,7 @@ private:
             m_dynamicNames = m_dynamicNames || file.code.dynamicNames;
         for (const CodeFile& file : m_p.files)
             for (const QString& iface : file.code.implements)
-                m_implemented.insert(nameKey(QStringView(iface).sliced(iface.lastIndexOf(u'.') + 1)));
+                m_implemented.insert(nameKey(lastPart(iface)));
         for (size_t f = 0; f < m_p.files.size(); ++f) {
             const CodeFile& file = m_p.files[f];
             const bool exposedFile =
@@ -603,7 +609,7 @@ private:
     // A container of the language's libraries: it keeps objects and calls none of their members.
     static bool isContainerType(QStringView type)
     {
-        const QStringView base = type.sliced(type.lastIndexOf(u'.') + 1);
+        const QStringView base = lastPart(type);
         return sameName(base, u"Collection") || sameName(base, u"Dictionary");
     }
 
@@ -660,26 +666,10 @@ private:
         return call;
     }
 
-    // The declared type of the variable a handoff names ("" when it names none).
-    QString declaredType(int f, const Handoff& h, Key key) const
-    {
-        if (h.isLocal)
-            return h.localType;
-        std::vector<int> named = ownNames(f, key);
-        if (named.empty())
-            named = m_project.value(key);
-        for (int t : named) {
-            const Target& target = m_p.targets[size_t(t)];
-            if (target.kind == SymbolKind::Variable)
-                return m_p.files[size_t(target.file)].code.symbols[size_t(target.symbol)].type;
-        }
-        return {};
-    }
-
     // The class-like file a type names, or -1.
     int classFile(QStringView type) const
     {
-        const QStringView base = type.sliced(type.lastIndexOf(u'.') + 1);
+        const QStringView base = lastPart(type);
         const auto file = base.isEmpty() ? m_files.cend() : m_files.constFind(nameKey(base));
         return file != m_files.cend() && isClassLike(m_p.files[size_t(*file)].kind) ? *file : -1;
     }
@@ -717,14 +707,21 @@ private:
         }
         case Handoff::Value::Name: {
             const Key key = nameKey(h.name);
-            QString type = declaredType(f, h, key);
-            if (type.isEmpty() && !h.isLocal)
-                for (int t : ownNames(f, key))
-                    if (m_p.targets[size_t(t)].kind == SymbolKind::Control)
-                        type = u"Control"_s; // a control of the form: a user control of the project?
+            // The declared type of a local, or of the project's variable of that name; a control
+            // of the form may be a user control of the project; a name the project does not
+            // declare may be a form's own.
+            QString type = h.localType;
+            const std::vector<int> named = h.isLocal ? std::vector<int>{} : visibleNames(f, key);
+            for (int t : named) {
+                const Target& target = m_p.targets[size_t(t)];
+                if (target.kind == SymbolKind::Variable && type.isEmpty())
+                    type = m_p.files[size_t(target.file)].code.symbols[size_t(target.symbol)].type;
+                else if (target.kind == SymbolKind::Control && target.file == f && type.isEmpty())
+                    type = u"Control"_s;
+            }
             add(classFile(type));
-            if (!h.isLocal && type.isEmpty() && ownNames(f, key).empty() && m_project.value(key).empty())
-                add(classFile(h.name)); // a form by its own name
+            if (!h.isLocal && named.empty())
+                add(classFile(h.name));
             // "Set x = New Class", "Set x = Me" anywhere, and what was put into a container x:
             // x may hold those, whatever its declared type.
             for (const auto* index : {&m_made, &m_contained})
@@ -745,10 +742,7 @@ private:
     std::vector<int> typedClasses(int f, Key key) const
     {
         std::vector<int> files;
-        std::vector<int> named = ownNames(f, key);
-        if (named.empty())
-            named = m_project.value(key);
-        for (int t : named) {
+        for (int t : visibleNames(f, key)) {
             const Target& target = m_p.targets[size_t(t)];
             const FileCode& code = m_p.files[size_t(target.file)].code;
             const int file = target.kind == SymbolKind::Variable ? classFile(code.symbols[size_t(target.symbol)].type)
@@ -799,13 +793,11 @@ private:
         return bits;
     }
 
-    // The objects handed to code outside the project, directly or through the parameters of
-    // the project's procedures: every Public member of their classes is a root (and their Public
-    // variables are used), every procedure when their table may be called.
-    void findHandedObjects()
+    // What the variables of each name may hold: made New or Me, then set from a function or
+    // another variable (by their types and what those were made of); and the procedures that
+    // handle the events of WithEvents variables, by the event's name.
+    void indexHeldObjects()
     {
-        // What the variables of each name may hold: made New or Me, then set from a function or
-        // another variable (by their types and what those were made of); put into a container.
         using V = Handoff::Value;
         for (size_t f = 0; f < m_p.files.size(); ++f)
             for (const FileCode::Made& m : m_p.files[f].code.made) {
@@ -831,7 +823,6 @@ private:
             into.insert(into.end(), it->begin(), it->end());
         }
         distinct(m_made);
-        // The procedures that handle the events of WithEvents variables, by the event's name.
         for (size_t f = 0; f < m_p.files.size(); ++f) {
             const FileCode& code = m_p.files[f].code;
             for (size_t i = 0; i < code.procedures.size(); ++i) {
@@ -841,6 +832,11 @@ private:
                         m_p.procedureTargets[f][i]);
             }
         }
+    }
+
+    // The calls that get objects and may hand them on; what goes into a container is kept apart.
+    std::vector<Call> callsWithObjects()
+    {
         std::vector<Call> calls;
         for (size_t f = 0; f < m_p.files.size(); ++f)
             for (const Handoff& h : m_p.files[f].code.handoffs) {
@@ -854,10 +850,13 @@ private:
                 }
             }
         distinct(m_contained);
-        if (calls.empty())
-            return;
-        // The parameters' uses, to a fixed point: a call is looked at again only when what a
-        // procedure it may be does with its parameters has grown.
+        return calls;
+    }
+
+    // What the procedures' parameters do with their objects, to a fixed point: a call is looked
+    // at again only when what a procedure it may be does with its parameters has grown.
+    ParameterUse parameterUses(const std::vector<Call>& calls) const
+    {
         ParameterUse parameters;
         std::unordered_map<int, std::vector<size_t>> callersOf; // procedure target -> calls to it
         for (size_t c = 0; c < calls.size(); ++c)
@@ -892,6 +891,19 @@ private:
                         work.push_back(caller);
                     }
         }
+        return parameters;
+    }
+
+    // The objects handed to code outside the project, directly or through the parameters of
+    // the project's procedures: every Public member of their classes is a root (and their Public
+    // variables are used), every procedure when their table may be called.
+    void findHandedObjects()
+    {
+        indexHeldObjects();
+        const std::vector<Call> calls = callsWithObjects();
+        if (calls.empty())
+            return;
+        const ParameterUse parameters = parameterUses(calls);
         // Each class's procedures made roots once: its Public ones, or all of them.
         std::vector<std::uint8_t> rooted(m_p.files.size(), 0);
         m_handed.assign(m_p.files.size(), 0);
