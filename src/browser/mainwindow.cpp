@@ -13,7 +13,7 @@
 #include "dialogs/savedirdialog.h"
 #include "dialogs/versionbox.h"
 #include "engine/projectreader.h"
-#include "engine/projectreport.h"
+#include "code/projectreport.h"
 #include "output/controllist.h"
 #include "output/htmlreport.h"
 #include "output/launch.h"
@@ -838,7 +838,7 @@ void MainWindow::menu_file_report()
         widgets::BusyGuard busy(this);
         dialogs::ProgressDialog progress(m_state, this);
         progress.setCancelEnabled(false);
-        engine::ProjectReport report;
+        code::ProjectReport report;
         code::ProjectCode code;
         // The report's findings as the code check window shows them, under the same settings.
         if (code::buildCodeReport(m_projectPath, report, code, &progress, nullptr,

@@ -7,7 +7,7 @@
 #include "engine/projectcodepage.h"
 #include "engine/projectinfo.h"
 #include "engine/projectreader.h"
-#include "engine/projectreport.h"
+#include "code/projectreport.h"
 #include "output/codeexport.h"
 #include "output/commentfile.h"
 #include "output/controllist.h"
@@ -364,9 +364,9 @@ int commandComments(const Arguments& args)
 }
 
 /// The report of this run, which lives to the end of the process like its project.
-engine::ProjectReport& theReport()
+code::ProjectReport& theReport()
 {
-    static engine::ProjectReport* const report = new engine::ProjectReport;
+    static code::ProjectReport* const report = new code::ProjectReport;
     return *report;
 }
 
@@ -389,7 +389,7 @@ void printIncomplete(const code::ProjectCode& code)
 /// comes next).
 std::optional<int> buildReport(const Arguments& args, bool keepModel)
 {
-    engine::ProjectReport& report = theReport();
+    code::ProjectReport& report = theReport();
     if (!code::buildCodeReport(QFileInfo(args.input).absoluteFilePath(), report, theCode(), nullptr,
                                keepModel ? &theProject().model : nullptr)) {
         printErr(Ui::tr("kivradoc: プロジェクトファイルを読めません: ") + report.warnings.value(0));
@@ -459,7 +459,7 @@ std::optional<code::CheckSettings> checkSettings(const Arguments& args)
 /// The project's code, read and resolved; nothing on failure (message printed).
 std::optional<int> readCode(const Arguments& args, code::ProjectCode& code, const code::CheckSettings& settings = {})
 {
-    engine::ProjectReport& report = theReport();
+    code::ProjectReport& report = theReport();
     if (!code::readProjectCode(QFileInfo(args.input).absoluteFilePath(), report, code, settings)) {
         printErr(Ui::tr("kivradoc: プロジェクトファイルを読めません: ") + report.warnings.value(0));
         return kFailed;

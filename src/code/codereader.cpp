@@ -2,6 +2,7 @@
 
 #include "engine/formscan.h"
 #include "engine/projectmodel.h"
+#include "engine/sourceparts.h"
 #include "platform/fileerror.h"
 #include "platform/parallel.h"
 #include "platform/textfile.h"
@@ -42,7 +43,7 @@ struct ControlNames
 
 } // namespace
 
-CodeFile codeFileOf(const engine::ReportFile& f)
+CodeFile codeFileOf(const ReportFile& f)
 {
     using M = engine::ProjectModel;
     CodeFile c;
@@ -71,7 +72,7 @@ void readCode(CodeFile& c, QStringView text)
         c.names.prepend(c.code.objectName);
 }
 
-void reportReadErrors(const std::vector<QString>& errors, engine::ProjectReport& report)
+void reportReadErrors(const std::vector<QString>& errors, ProjectReport& report)
 {
     for (size_t i = 0; i < errors.size(); ++i) {
         if (errors[i].isEmpty())
@@ -85,27 +86,68 @@ void reportReadErrors(const std::vector<QString>& errors, engine::ProjectReport&
     }
 }
 
-ProjectKind projectKind(const engine::ProjectReport& report)
+ProjectKind projectKind(const ProjectReport& report)
 {
     return {report.values.proj_type, report.values.proj_startup, report.values.proj_name};
 }
 
-// The code's procedures and the outline's are found by two readings of the same headers: each
-// outline procedure is the code procedure of the same name that starts within its lines.
-void linkOutline(CodeFile& c, const engine::SourceOutline& outline)
+// The links between a file's event procedures and its controls: the elements of a control
+// array share one name, so a procedure handles the events of each of them.
+void linkEvents(ReportFile& f, const FileCode& code)
 {
-    const std::vector<Procedure>& procedures = c.code.procedures;
-    c.outline.assign(procedures.size(), -1);
-    c.ofOutline.assign(outline.procedures.size(), -1);
-    size_t k = 0;
-    for (size_t o = 0; o < outline.procedures.size(); ++o) {
-        const engine::ProcedureOutline& p = outline.procedures[o];
-        while (k < procedures.size() && procedures[k].line < p.firstLine)
-            ++k;
-        for (size_t j = k; j < procedures.size() && procedures[j].line <= p.lastLine; ++j) {
-            if (c.outline[j] < 0 && procedures[j].name.compare(p.name, Qt::CaseInsensitive) == 0) {
-                c.outline[j] = int(o);
-                c.ofOutline[o] = int(j);
+    std::vector<std::pair<NameKey, int>> byName; // the controls by name, in their order within a name
+    byName.reserve(f.controls.size());
+    for (size_t c = 0; c < f.controls.size(); ++c)
+        byName.emplace_back(nameKey(f.controls[c].name), int(c));
+    std::stable_sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    f.procedureControl.assign(code.procedures.size(), -1);
+    for (size_t p = 0; p < code.procedures.size(); ++p) {
+        const Procedure& proc = code.procedures[p];
+        if (proc.event != EventBound::Control)
+            continue;
+        const NameKey key = nameKey(proc.eventObject());
+        auto it = std::lower_bound(byName.begin(), byName.end(), key,
+                                   [](const std::pair<NameKey, int>& entry, NameKey k) { return entry.first < k; });
+        for (; it != byName.end() && it->first == key; ++it) {
+            if (f.procedureControl[p] < 0)
+                f.procedureControl[p] = it->second;
+            f.controls[size_t(it->second)].events.push_back(int(p));
+        }
+    }
+}
+
+// The events a WithEvents variable's handlers name are known when its type is a class or form of
+// the project that raises them (its Event lines; a form's own events too); for any other type
+// (a library's), when they are accepted event names, as the file's reading found.
+void knowWithEventsEvents(const ProjectReport& report, ProjectCode& code)
+{
+    // The class-like files by name: their VB_Name first, and a file's base name only where no
+    // object is so named.
+    std::unordered_map<NameKey, size_t, NameKeyHash> byName;
+    for (const bool objectNames : {true, false}) {
+        for (size_t i = 0; i < report.files.size(); ++i) {
+            const ReportFile& f = report.files[i];
+            const QString& name = objectNames ? code.files[i].code.objectName : f.baseName;
+            if (f.readable && (f.isFormLike() || f.image == engine::kImageClass) && !name.isEmpty())
+                byName.try_emplace(nameKey(name), i);
+        }
+    }
+    for (CodeFile& c : code.files) {
+        for (Procedure& p : c.code.procedures) {
+            if (p.event != EventBound::WithEvents)
+                continue;
+            for (const ModuleSymbol& v : c.code.symbols) {
+                if (!v.withEvents || !sameName(v.name, p.eventObject()))
+                    continue;
+                // "Project1.Class1" and "Class1" alike.
+                const auto at = byName.find(nameKey(QStringView(v.type).sliced(v.type.lastIndexOf(u'.') + 1)));
+                if (at == byName.end())
+                    break;
+                const bool formLike = report.files[at->second].isFormLike();
+                bool raised = formLike && engine::isAcceptedEventName(p.eventName());
+                for (const ModuleSymbol& e : code.files[at->second].code.symbols)
+                    raised = raised || (e.kind == SymbolKind::Event && sameName(e.name, p.eventName()));
+                p.knownEvent = raised;
                 break;
             }
         }
@@ -114,25 +156,26 @@ void linkOutline(CodeFile& c, const engine::SourceOutline& outline)
 
 } // namespace
 
-bool buildCodeReport(const QString& vbpPath, engine::ProjectReport& report, ProjectCode& code,
-                     engine::ProgressSink* progress, engine::ProjectModel* model, const CheckSettings& settings)
+bool buildCodeReport(const QString& vbpPath, ProjectReport& report, ProjectCode& code, engine::ProgressSink* progress,
+                     engine::ProjectModel* model, const CheckSettings& settings)
 {
     code.files.clear();
     std::once_flag sized;
     // The code of each file is read on the thread that read the file for the report.
     const auto reading = [&](size_t i, QStringView text) {
         std::call_once(sized, [&] { code.files.resize(report.files.size()); });
-        const engine::ReportFile& f = report.files[i];
+        const ReportFile& f = report.files[i];
         CodeFile c = codeFileOf(f);
         ControlNames controls;
-        for (const engine::ReportControl& control : f.controls)
+        for (const ReportControl& control : f.controls)
             controls.add(control.name);
         c.context.controls = std::move(controls.names);
+        c.context.forReport = true;
         readCode(c, text);
-        linkOutline(c, f.outline);
+        linkEvents(report.files[i], c.code);
         code.files[i] = std::move(c);
     };
-    if (!engine::buildProjectReport(vbpPath, report, progress, model, reading))
+    if (!buildProjectReport(vbpPath, report, progress, model, reading))
         return false;
     code.files.resize(report.files.size());
     for (size_t i = 0; i < report.files.size(); ++i)
@@ -140,17 +183,20 @@ bool buildCodeReport(const QString& vbpPath, engine::ProjectReport& report, Proj
             code.files[i] = codeFileOf(report.files[i]);
             code.files[i].readable = false;
         }
+    knowWithEventsEvents(report, code);
+    for (size_t i = 0; i < report.files.size(); ++i)
+        report.files[i].code = &code.files[i].code;
     analyzeProject(code, projectKind(report), settings);
     return true;
 }
 
-bool readProjectCode(const QString& vbpPath, engine::ProjectReport& report, ProjectCode& code,
-                     const CheckSettings& settings, engine::ProgressSink* progress)
+bool readProjectCode(const QString& vbpPath, ProjectReport& report, ProjectCode& code, const CheckSettings& settings,
+                     engine::ProgressSink* progress)
 {
-    if (!engine::listProjectFiles(vbpPath, report))
+    if (!listProjectFiles(vbpPath, report))
         return false;
     code.files.clear();
-    for (const engine::ReportFile& f : report.files)
+    for (const ReportFile& f : report.files)
         code.files.push_back(codeFileOf(f));
     std::vector<QString> errors(report.files.size());
     // Each file is read once, on a worker: its controls, then its code. The progress window,

@@ -2,7 +2,7 @@
 
 #include "projectcode.h"
 
-#include "engine/projectreport.h"
+#include "projectreport.h"
 
 namespace kivra::code {
 
@@ -10,18 +10,18 @@ namespace kivra::code {
 /// the files' descriptions, not their controls or procedures), each file once, then resolves it
 /// (analyzeProject). False when the project file cannot be read (report.warnings then says
 /// why); a source file that cannot be read is a warning, and has no code.
-bool readProjectCode(const QString& vbpPath, engine::ProjectReport& report, ProjectCode& code,
+bool readProjectCode(const QString& vbpPath, ProjectReport& report, ProjectCode& code,
                      const CheckSettings& settings = {}, engine::ProgressSink* progress = nullptr);
 
-/// Builds the report (engine::buildProjectReport) and reads each file's code in the same
+/// Builds the report (buildProjectReport) and reads each file's code in the same
 /// reading, its procedures linked to the report's (CodeFile::outline), then resolves it: for
 /// the HTML report and the JSON export, which show both. False when the project file cannot be
 /// read (report.warnings then says why).
-bool buildCodeReport(const QString& vbpPath, engine::ProjectReport& report, ProjectCode& code,
+bool buildCodeReport(const QString& vbpPath, ProjectReport& report, ProjectCode& code,
                      engine::ProgressSink* progress = nullptr, engine::ProjectModel* model = nullptr,
                      const CheckSettings& settings = {});
 
 /// The analysis's view of one file of the report, its code not yet read.
-CodeFile codeFileOf(const engine::ReportFile& file);
+CodeFile codeFileOf(const code::ReportFile& file);
 
 } // namespace kivra::code

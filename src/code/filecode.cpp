@@ -2,7 +2,7 @@
 
 #include "lexer.h"
 
-#include "engine/sourceoutline.h"
+#include "engine/sourceparts.h"
 #include "platform/textrules.h"
 
 #include <algorithm>
@@ -171,6 +171,17 @@ bool isScopeWord(const Token& t)
            t.isWord(u"Dim") || t.isWord(u"Static");
 }
 
+// A scope word as the language spells it, whatever the file's letter case ("PRIVATE" is Private).
+QString scopeText(const Token& t)
+{
+    static const std::array<QString, 6> kWords = {u"Public"_s, u"Private"_s, u"Global"_s,
+                                                  u"Friend"_s, u"Dim"_s,     u"Static"_s};
+    for (const QString& word : kWords)
+        if (t.isWord(word))
+            return word;
+    return t.text.toString();
+}
+
 // A string literal's value that could be a procedure's name.
 bool isNameLike(QStringView v)
 {
@@ -278,7 +289,7 @@ private:
         size_t k = b;
         QString scope;
         if (isScopeWord(first)) {
-            scope = m_text(first.text);
+            scope = scopeText(first);
             ++k;
         }
         bool isStatic = first.isWord(u"Static");
@@ -1162,6 +1173,49 @@ Binding bind(const Procedure& p, const FileCode& file, const FileContext& contex
     return known ? Binding::Orphan : Binding::None;
 }
 
+// How the report shows an event-shaped name bound: by its object part, a control or WithEvents
+// variable of the file whatever the event, the file itself for its own events; a known event
+// without its object is an orphan. A member of an implemented interface is no event.
+void bindForReport(Procedure& p, const FileCode& file, const FileContext& context, const EventObjects& objects)
+{
+    const bool formLike = context.kind == FileKind::FormLike;
+    const bool isClass = context.kind == FileKind::Class;
+    if (!formLike && !isClass)
+        return; // in a code module "Save_Click" is just a name
+    const auto bound = [&](EventBound how, qsizetype cut, bool known) {
+        p.event = how;
+        p.eventCut = int(cut);
+        p.knownEvent = known;
+    };
+    // The object part may hold "_" ("my_button_Click"), and so may a class's event or an
+    // interface's member: every cut is tried for the objects the file declares, the last one for
+    // the rest.
+    for (qsizetype cut = p.name.indexOf(u'_'); cut > 0 && cut + 1 < p.name.size();
+         cut = p.name.indexOf(u'_', cut + 1)) {
+        const QStringView object = QStringView(p.name).first(cut);
+        for (const QString& iface : file.implements)
+            if (sameName(iface, object))
+                return;
+        const NameKey key = nameKey(object);
+        const bool control = objects.controls.contains(key);
+        if (control || objects.withEvents.contains(key)) {
+            bound(control ? EventBound::Control : EventBound::WithEvents, cut,
+                  engine::isAcceptedEventName(QStringView(p.name).sliced(cut + 1)));
+            return;
+        }
+    }
+    const qsizetype cut = p.name.lastIndexOf(u'_');
+    if (cut <= 0 || cut + 1 >= p.name.size())
+        return;
+    const bool known = engine::isAcceptedEventName(QStringView(p.name).sliced(cut + 1));
+    if (engine::isOwnEventObject(QStringView(p.name).first(cut), formLike, isClass, file.mdiForm)) {
+        if (known) // "Form_Refresh" is no event of the form: a plain name
+            bound(EventBound::Self, cut, true);
+    } else if (known) {
+        bound(EventBound::Orphan, cut, true);
+    }
+}
+
 // The rules a "kivra-ignore" comment names: "RULE, RULE" after the word.
 QStringList ruleList(QStringView rest)
 {
@@ -1201,6 +1255,58 @@ void readComments(const std::vector<Comment>& comments, FileCode& out)
     }
 }
 
+// The comment lines the report shows with each procedure: the block of apostrophe comments on
+// the lines right above its header (a blank line, a statement or a Rem line ends the block), then
+// the apostrophe comments that stand alone on lines of its body.
+void keepReportComments(const std::vector<Comment>& comments, FileCode& out)
+{
+    const auto isLine = [](const Comment& c) { return c.wholeLine && !c.rem; };
+    const auto keep = [&](int level, QStringView text) {
+        out.commentLines.push_back({level, int(out.commentText.size()), int(text.size())});
+        out.commentText += text;
+    };
+    size_t next = 0; // the first comment after the last procedure's lines
+    int previousEnd = 0;
+    for (Procedure& p : out.procedures) {
+        const int first = p.metrics.firstLine;
+        p.firstComment = int(out.commentLines.size());
+        // The comments before the header, and how many of them stand right above it.
+        size_t at = next;
+        while (at < comments.size() && comments[at].line < first)
+            ++at;
+        size_t above = at;
+        while (above > next && isLine(comments[above - 1]) && comments[above - 1].line == first - int(at - above) - 1 &&
+               comments[above - 1].line > previousEnd)
+            --above;
+        for (size_t c = above; c < at; ++c) {
+            QStringView text = comments[c].text;
+            while (text.startsWith(u'\''))
+                text = text.sliced(1);
+            keep(0, platform::trimmedView(text));
+        }
+        for (; at < comments.size() && comments[at].line < p.lastLine; ++at) {
+            const Comment& c = comments[at];
+            if (!isLine(c) || c.line <= first)
+                continue;
+            QStringView text = c.text;
+            int level = 1;
+            while (text.startsWith(u'\'')) {
+                text = text.sliced(1);
+                ++level;
+            }
+            qsizetype end = text.size();
+            while (end > 0 && platform::isTrimBlank(text[end - 1].unicode()))
+                --end;
+            keep(level, text.first(end));
+        }
+        p.commentCount = int(out.commentLines.size()) - p.firstComment;
+        next = at;
+        previousEnd = std::max(previousEnd, p.lastLine);
+    }
+    out.commentLines.shrink_to_fit();
+    out.commentText.squeeze();
+}
+
 } // namespace
 
 FileCode readFileCode(QStringView text, const FileContext& context)
@@ -1219,6 +1325,8 @@ FileCode readFileCode(QStringView text, const FileContext& context)
         reader.read();
     reader.finish(lexer.lastLine());
     readComments(comments, out);
+    if (context.forReport)
+        keepReportComments(comments, out);
     for (const QString& name : reader.m_userMemIds)
         for (Procedure& p : out.procedures)
             if (sameName(p.name, name))
@@ -1230,8 +1338,12 @@ FileCode readFileCode(QStringView text, const FileContext& context)
         if (s.withEvents)
             objects.withEvents.insert(nameKey(s.name));
     out.bindings.reserve(out.procedures.size());
-    for (const Procedure& p : out.procedures)
+    for (Procedure& p : out.procedures) {
         out.bindings.push_back(bind(p, out, context, objects));
+        if (context.forReport)
+            bindForReport(p, out, context, objects);
+        p.indexed = !p.params.empty() && sameName(p.params.front().name, u"Index");
+    }
     // A project's files all stand in memory until it is resolved: no room kept for growth.
     out.procedures.shrink_to_fit();
     out.uses.shrink_to_fit();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -102,6 +103,24 @@ struct Metrics
     int commentLines = 0; ///< whole-line comments inside the body
 };
 
+/// A comment line the report shows with a procedure: a line of the comment block right above its
+/// header (level 0, its text trimmed), or a whole-line comment inside its body (level: the number
+/// of apostrophes it starts with; its text after them as written).
+struct CommentLine
+{
+    int level = 0;
+    int start = 0; ///< of its text in FileCode::commentText
+    int size = 0;
+};
+
+/// How the report shows an "object_Event" name bound. Control and WithEvents: the object part
+/// names a control of the file (arrays included) or a WithEvents variable of it, whatever the
+/// event part. Self: the object part names the file itself ("Form", "UserControl", "Class", ...)
+/// and the event part is one of its events. Orphan: the event part is a known event but the
+/// object is none of these (its control was deleted). None: none of these, a member of an
+/// implemented interface, or a name in a code module.
+enum class EventBound : std::uint8_t { None, Control, Self, WithEvents, Orphan };
+
 struct Procedure
 {
     QString name;
@@ -121,6 +140,22 @@ struct Procedure
     QString returnType; ///< a Function's or Property Get's "As ..." type, empty when none
     Metrics metrics;
 
+    // What the report shows of it beyond its declaration.
+    int firstComment = 0; ///< its comment lines: FileCode::commentLines[firstComment, + commentCount)
+    int commentCount = 0;
+    EventBound event = EventBound::None;
+    int eventCut = -1; ///< a bound name's "_" between its object and its event
+    /// The event part is an event the object raises, as far as Kivra knows: one of the accepted
+    /// event names, or for a WithEvents variable of a class of the project one of its Event lines.
+    bool knownEvent = false;
+    bool indexed = false; ///< its first parameter is "Index": it serves a control array
+
+    /// The line its header starts on.
+    int firstLine() const { return metrics.firstLine; }
+    int lineCount() const { return lastLine - metrics.firstLine + 1; }
+    /// A bound name's object part ("cmdOK", "Form", a variable) and event part; empty when unbound.
+    QStringView eventObject() const { return eventCut < 0 ? QStringView() : QStringView(name).first(eventCut); }
+    QStringView eventName() const { return eventCut < 0 ? QStringView() : QStringView(name).sliced(eventCut + 1); }
     bool isPrivate() const { return scope.compare(u"Private", Qt::CaseInsensitive) == 0; }
 };
 
@@ -207,6 +242,9 @@ struct FileContext
     /// A designer (add-in, data environment, web class, ...): its objects are not all controls,
     /// so every "object_Event" procedure of it counts as bound.
     bool designer = false;
+    /// Keep what the report shows of the procedures beyond the analysis: their comment lines and
+    /// how their event-shaped names are bound (Procedure::event, FileCode::commentLines).
+    bool forReport = false;
 };
 
 /// How an event-shaped procedure is bound, as the report binds it, plus Implements.
@@ -254,6 +292,16 @@ struct FileCode
     /// "' kivra-ignore RULE, RULE": the rules silenced on a line and the next one, by line.
     QHash<int, QStringList> ignored;
     QStringList ignoredInFile; ///< "' kivra-ignore-file RULE, RULE"
+
+    /// The procedures' comment lines, in the order of the procedures, their texts one after
+    /// another in commentText.
+    std::vector<CommentLine> commentLines;
+    QString commentText;
+    std::span<const CommentLine> commentsOf(const Procedure& p) const
+    {
+        return std::span<const CommentLine>(commentLines).subspan(size_t(p.firstComment), size_t(p.commentCount));
+    }
+    QStringView text(const CommentLine& c) const { return QStringView(commentText).sliced(c.start, c.size); }
 };
 
 /// Reads one source file's code (text: the whole file).

@@ -80,9 +80,9 @@ public:
         m_line = line;
         m_lineNo = lineNo;
         const size_t before = m_out.size();
-        const auto comment = [&](qsizetype at) {
+        const auto comment = [&](qsizetype at, bool rem) {
             if (comments)
-                comments->push_back({line.sliced(at), lineNo, lineStart && m_out.size() == before});
+                comments->push_back({line.sliced(at), lineNo, lineStart && m_out.size() == before, rem});
         };
         qsizetype i = 0;
         bool first = lineStart; // the first token of a physical line that begins a statement
@@ -93,7 +93,7 @@ public:
                 continue;
             }
             if (c == u'\'') {
-                comment(i + 1);
+                comment(i + 1, false);
                 return false;
             }
             if (c == u'_' && restIsBlank(i + 1) && (i == 0 || isBlank(line[i - 1].unicode())))
@@ -112,7 +112,7 @@ public:
                 const Token& t = m_out.back();
                 if (statementStart && t.isWord(u"Rem")) {
                     m_out.pop_back();
-                    comment(end);
+                    comment(end, true);
                     return false;
                 }
                 if (wasFirst && isLabelColon(end)) {

@@ -46,6 +46,7 @@ struct Comment
     int line = 0;
     /// Nothing but blanks before it on its line (and the line goes on no statement).
     bool wholeLine = false;
+    bool rem = false; ///< written "Rem", not with an apostrophe
 };
 
 /// Reads code statement by statement, so that only one statement's tokens stand at a time.

@@ -23,11 +23,6 @@ struct CodeFile
     FileCode code;
     /// False when the file could not be read: it has no code, and what it may use is unknown.
     bool readable = true;
-    /// Per procedure of code: the same procedure in the report's outline of the file, or -1
-    /// (filled where the code is read with the report).
-    std::vector<int> outline;
-    /// Per procedure of the report's outline: the same procedure in code, or -1.
-    std::vector<int> ofOutline;
 };
 
 /// A declared name other code can point at: a procedure, module-level symbol or control.

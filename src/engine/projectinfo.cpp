@@ -1,7 +1,7 @@
 #include "projectinfo.h"
 
 #include "projectmodel.h"
-#include "sourceoutline.h"
+#include "sourceparts.h"
 
 #include "platform/fileerror.h"
 #include "platform/parallel.h"

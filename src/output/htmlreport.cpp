@@ -359,13 +359,13 @@ void propertyTable(Page& page, const std::vector<std::pair<QString, QString>>& r
     page.raw(u"</table>\n"_s);
 }
 
-QString fileLink(const engine::ProjectReport& report, int file, const Page& page)
+QString fileLink(const code::ProjectReport& report, int file, const Page& page)
 {
     return page.root() + report.files[size_t(file)].page;
 }
 
 // A cell naming the file of an info row, linked to its page.
-void fileCell(Table& table, const engine::ProjectReport& report, const Page& page, int list, int row)
+void fileCell(Table& table, const code::ProjectReport& report, const Page& page, int list, int row)
 {
     const int file = report.fileOfInfoRow(list, row);
     if (file < 0)
@@ -376,7 +376,7 @@ void fileCell(Table& table, const engine::ProjectReport& report, const Page& pag
 
 // One of the four public lists, each row linked to its file's page; fileOnly: rows of that file
 // only, without the file column.
-void publicList(Page& page, const engine::ProjectReport& report, int list, int fileOnly = -1)
+void publicList(Page& page, const code::ProjectReport& report, int list, int fileOnly = -1)
 {
     const platform::Sheet& sheet = report.info.lists[size_t(list)];
     QStringList headers = engine::ProjectInfo::headers(list);
@@ -402,7 +402,7 @@ void publicList(Page& page, const engine::ProjectReport& report, int list, int f
     table.end();
 }
 
-bool listHasRows(const engine::ProjectReport& report, int list, int fileOnly = -1)
+bool listHasRows(const code::ProjectReport& report, int list, int fileOnly = -1)
 {
     if (fileOnly >= 0)
         return !report.rowsOfFile(list, fileOnly).empty();
@@ -458,7 +458,7 @@ void checksSection(Page& page, const code::ProjectCode& code)
 }
 
 // The index's header, with links to its sections, and the files that could not be read.
-void indexHeader(Page& page, const engine::ProjectReport& report, const QString& date)
+void indexHeader(Page& page, const code::ProjectReport& report, const QString& date)
 {
     page.raw(u"<header><div class=\"inner\">\n"_s).element(u"h1", report.title).raw(u"\n"_s);
     page.element(u"p", report.name + Ui::tr("　") + report.projectFile + Ui::tr("　作成日 ") + date, u"subtitle"_s);
@@ -496,7 +496,7 @@ void metricCells(Table& table, const code::MetricTotals& totals)
     table.cellAs(meanText(totals), u"num"_s);
 }
 
-void projectSection(Page& page, const engine::ProjectReport& report, const code::ProjectCode& code)
+void projectSection(Page& page, const code::ProjectReport& report, const code::ProjectCode& code)
 {
     const code::MetricTotals totals = code::metricTotals(code);
     const engine::ProjectValues& v = report.values;
@@ -505,14 +505,14 @@ void projectSection(Page& page, const engine::ProjectReport& report, const code:
     propertyTable(page, {
                             {Ui::tr("プロジェクト名"), report.name},
                             {Ui::tr("タイトル"), report.title},
-                            {Ui::tr("ＥＸＥ名"), engine::unquotedValue(v.proj_exename)},
+                            {Ui::tr("ＥＸＥ名"), code::unquotedValue(v.proj_exename)},
                             {Ui::tr("バージョン"), v.versionText()},
-                            {Ui::tr("コメント"), engine::unquotedValue(v.ver_comments)},
-                            {Ui::tr("会社名"), engine::unquotedValue(v.ver_company)},
-                            {Ui::tr("ファイル説明"), engine::unquotedValue(v.ver_filedesc)},
-                            {Ui::tr("著作権"), engine::unquotedValue(v.ver_copyright)},
-                            {Ui::tr("商標"), engine::unquotedValue(v.ver_trademarks)},
-                            {Ui::tr("製品名"), engine::unquotedValue(v.ver_product)},
+                            {Ui::tr("コメント"), code::unquotedValue(v.ver_comments)},
+                            {Ui::tr("会社名"), code::unquotedValue(v.ver_company)},
+                            {Ui::tr("ファイル説明"), code::unquotedValue(v.ver_filedesc)},
+                            {Ui::tr("著作権"), code::unquotedValue(v.ver_copyright)},
+                            {Ui::tr("商標"), code::unquotedValue(v.ver_trademarks)},
+                            {Ui::tr("製品名"), code::unquotedValue(v.ver_product)},
                             {Ui::tr("ファイル数"), QString::number(report.files.size())},
                             {Ui::tr("ステップ数"), QString::number(report.info.stepTotal)},
                             {Ui::tr("全ＰＲＯＣ数"), QString::number(report.info.procTotal)},
@@ -525,7 +525,7 @@ void projectSection(Page& page, const engine::ProjectReport& report, const code:
     page.raw(u"</section>\n"_s);
 }
 
-void filesSection(Page& page, const engine::ProjectReport& report, const code::ProjectCode& code)
+void filesSection(Page& page, const code::ProjectReport& report, const code::ProjectCode& code)
 {
     section(page, u"files"_s, Ui::tr("ファイル"));
     {
@@ -533,7 +533,7 @@ void filesSection(Page& page, const engine::ProjectReport& report, const code::P
                            Ui::tr("ステップ数"), Ui::tr("PROC数"), Ui::tr("文数"), Ui::tr("複雑度の合計"),
                            Ui::tr("最大の複雑度"), Ui::tr("平均の複雑度")});
         for (size_t i = 0; i < report.files.size(); ++i) {
-            const engine::ReportFile& f = report.files[i];
+            const code::ReportFile& f = report.files[i];
             table.row().cell(f.kindText).linkCell(f.page, f.name).cell(f.shownDir).cell(f.date);
             if (f.size >= 0)
                 table.number(f.size);
@@ -548,7 +548,7 @@ void filesSection(Page& page, const engine::ProjectReport& report, const code::P
 }
 
 // The custom controls and the references of the project file.
-void customAndReferencesSections(Page& page, const engine::ProjectReport& report)
+void customAndReferencesSections(Page& page, const code::ProjectReport& report)
 {
     const engine::ProjectValues& v = report.values;
     section(page, u"custom"_s, Ui::tr("カスタムコントロール"));
@@ -567,14 +567,14 @@ void customAndReferencesSections(Page& page, const engine::ProjectReport& report
         emptyNote(page, Ui::tr("参照設定"));
     } else {
         Table table(page, {Ui::tr("説明"), Ui::tr("ライブラリ"), u"GUID"_s, Ui::tr("バージョン")});
-        for (const engine::ProjectReference& r : report.references)
+        for (const code::ProjectReference& r : report.references)
             table.row().cell(r.description).cell(r.file).cell(r.guid).cell(r.version);
         table.end();
     }
     page.raw(u"</section>\n"_s);
 }
 
-void publicListSections(Page& page, const engine::ProjectReport& report)
+void publicListSections(Page& page, const code::ProjectReport& report)
 {
     const std::pair<int, std::pair<const char16_t*, QString>> lists[] = {
         {engine::kInfoProcedures, {u"procedures", Ui::tr("共通プロシージャ")}},
@@ -592,7 +592,7 @@ void publicListSections(Page& page, const engine::ProjectReport& report)
     }
 }
 
-QByteArray indexPage(const engine::ProjectReport& report, const code::ProjectCode& code, const QString& date)
+QByteArray indexPage(const code::ProjectReport& report, const code::ProjectCode& code, const QString& date)
 {
     Page page(report.title + u" - Kivra"_s, QString());
     indexHeader(page, report, date);
@@ -605,11 +605,11 @@ QByteArray indexPage(const engine::ProjectReport& report, const code::ProjectCod
     return page.finish();
 }
 
-void controlTree(Page& page, const engine::ReportFile& f, const std::vector<int>& controls)
+void controlTree(Page& page, const code::ReportFile& f, const std::vector<int>& controls)
 {
     page.raw(u"<ul class=\"controls\">\n"_s);
     for (int ci : controls) {
-        const engine::ReportControl& c = f.controls[size_t(ci)];
+        const code::ReportControl& c = f.controls[size_t(ci)];
         page.raw(u"<li id=\"c-").number(ci + 1).raw(u"\"><span class=\"name\">").text(c.name);
         if (!c.index.isEmpty())
             page.raw(u"(").text(c.index).raw(u")");
@@ -620,11 +620,7 @@ void controlTree(Page& page, const engine::ReportFile& f, const std::vector<int>
         if (!c.events.empty()) {
             page.raw(u" <span class=\"events\">"_s);
             for (int p : c.events)
-                page.raw(u"<a href=\"#p-")
-                    .number(p + 1)
-                    .raw(u"\">")
-                    .text(f.outline.procedures[size_t(p)].name)
-                    .raw(u"</a> ");
+                page.raw(u"<a href=\"#p-").number(p + 1).raw(u"\">").text(f.procedures()[size_t(p)].name).raw(u"</a> ");
             page.raw(u"</span>"_s);
         }
         if (!c.children.empty())
@@ -637,7 +633,7 @@ void controlTree(Page& page, const engine::ReportFile& f, const std::vector<int>
 // What the pages are made from: the report and the project's code, read with it.
 struct Source
 {
-    const engine::ProjectReport& report;
+    const code::ProjectReport& report;
     const code::ProjectCode& code;
 
     /// The code of a file of the report (none for a file the code was not read with).
@@ -649,7 +645,7 @@ struct Source
 };
 
 // The header of a file's page, with links to its sections.
-void fileHeader(Page& page, const engine::ProjectReport& report, const engine::ReportFile& f, const QString& date)
+void fileHeader(Page& page, const code::ProjectReport& report, const code::ReportFile& f, const QString& date)
 {
     page.raw(u"<header><div class=\"inner\">\n<p class=\"crumb\">"_s)
         .link(u"../index.html"_s, report.title)
@@ -669,7 +665,7 @@ void fileHeader(Page& page, const engine::ProjectReport& report, const engine::R
     page.raw(u"</nav>\n</div></header>\n<main>\n"_s);
 }
 
-void fileSection(Page& page, const engine::ReportFile& f)
+void fileSection(Page& page, const code::ReportFile& f)
 {
     section(page, u"file"_s, Ui::tr("ファイル", "one file"));
     propertyTable(page, {
@@ -688,7 +684,7 @@ void fileSection(Page& page, const engine::ReportFile& f)
     page.raw(u"</section>\n"_s);
 }
 
-void controlsSection(Page& page, const engine::ReportFile& f)
+void controlsSection(Page& page, const code::ReportFile& f)
 {
     section(page, u"controls"_s, Ui::tr("コントロール"));
     if (f.controls.empty())
@@ -699,45 +695,45 @@ void controlsSection(Page& page, const engine::ReportFile& f)
 }
 
 // What binds an event procedure: its control (linked), the file itself, a WithEvents variable.
-void eventCell(Page& cell, const engine::ReportFile& f, size_t p)
+void eventCell(Page& cell, const code::ReportFile& f, size_t p)
 {
-    const engine::ProcedureOutline& proc = f.outline.procedures[p];
-    using Event = engine::ProcedureOutline::Event;
+    const code::Procedure& proc = f.procedures()[p];
+    using Event = code::EventBound;
     switch (proc.event) {
     case Event::None:
         break;
     case Event::Control:
         cell.raw(u"<a href=\"#c-").number(f.procedureControl[p] + 1).raw(u"\">");
-        cell.text(proc.eventObject).raw(proc.indexed ? u"()" : u"").raw(u"</a> ").text(proc.eventName);
+        cell.text(proc.eventObject()).raw(proc.indexed ? u"()" : u"").raw(u"</a> ").text(proc.eventName());
         if (!proc.knownEvent)
             cell.raw(text::kUnknownEvent.text());
         break;
     case Event::Self:
-        cell.text(proc.eventObject).raw(u" ").text(proc.eventName).raw(text::kThisFile.text());
+        cell.text(proc.eventObject()).raw(u" ").text(proc.eventName()).raw(text::kThisFile.text());
         break;
     case Event::WithEvents:
-        cell.text(proc.eventObject).raw(u" ").text(proc.eventName);
+        cell.text(proc.eventObject()).raw(u" ").text(proc.eventName());
         cell.raw(proc.knownEvent ? text::kWithEvents.text() : text::kWithEventsUnknown.text());
         break;
     case Event::Orphan:
-        cell.raw(text::kOrphan.text()).text(proc.eventObject).raw(u"</span> ");
-        cell.text(proc.eventName);
+        cell.raw(text::kOrphan.text()).text(proc.eventObject()).raw(u"</span> ");
+        cell.text(proc.eventName());
         break;
     }
 }
 
-void commentsCell(Page& cell, const engine::ProcedureOutline& proc)
+void commentsCell(Page& cell, const code::FileCode& code, const code::Procedure& proc)
 {
-    if (proc.comments.empty())
+    if (proc.commentCount == 0)
         return;
     cell.raw(u"<ul class=\"comments\">");
-    for (const engine::CommentLine& line : proc.comments) {
+    for (const code::CommentLine& line : code.commentsOf(proc)) {
         cell.raw(u"<li>");
         if (line.level == 1)
             cell.raw(engine::commentDot());
         else if (line.level > 1)
             cell.raw(QString(line.level - 1, u'　'));
-        cell.text(line.text).raw(u"</li>");
+        cell.text(code.text(line)).raw(u"</li>");
     }
     cell.raw(u"</ul>");
 }
@@ -752,14 +748,13 @@ void callsCell(Page& cell, const Source& s, size_t file, const std::vector<code:
         if (std::find(shown.begin(), shown.end(), std::pair(end.file, end.procedure)) != shown.end())
             continue;
         shown.emplace_back(end.file, end.procedure);
-        const engine::ReportFile& other = s.report.files[size_t(end.file)];
+        const code::ReportFile& other = s.report.files[size_t(end.file)];
         const code::CodeFile& code = s.code.files[size_t(end.file)];
-        const int row = end.procedure < 0 ? -1 : code.outline[size_t(end.procedure)];
         cell.raw(u"<a class=\"call\" href=\"");
         if (size_t(end.file) != file)
             cell.text(cell.root()).text(other.page);
-        if (row >= 0)
-            cell.raw(u"#p-").number(row + 1);
+        if (end.procedure >= 0)
+            cell.raw(u"#p-").number(end.procedure + 1);
         else
             cell.raw(u"#symbols");
         cell.raw(u"\">");
@@ -777,10 +772,9 @@ void callsCell(Page& cell, const Source& s, size_t file, const std::vector<code:
 // calls both ways and comments.
 void procedureRow(Table& table, const Source& s, size_t file, size_t p)
 {
-    const engine::ReportFile& f = s.report.files[file];
-    const engine::ProcedureOutline& proc = f.outline.procedures[p];
-    const code::CodeFile& c = s.codeOf(file);
-    const int procedure = p < c.ofOutline.size() ? c.ofOutline[p] : -1;
+    const code::ReportFile& f = s.report.files[file];
+    const code::Procedure& proc = f.procedures()[p];
+    const int procedure = int(p);
     const int target = s.code.procedureTarget(int(file), procedure);
     table.row(u"p-", qint64(p) + 1);
     Page& cell = table.openCell();
@@ -789,38 +783,32 @@ void procedureRow(Table& table, const Source& s, size_t file, size_t p)
         cell.raw(text::kExposedBadge.text());
     else if (target >= 0 && !s.code.live[size_t(target)])
         cell.raw(text::kDeadBadge.text());
-    table.closeCell().cellAs(proc.kind, u"word"_s).cell(proc.scope);
-    table.number(proc.firstLine).number(proc.lastLine).number(proc.lineCount());
-    if (procedure >= 0) {
-        const code::Procedure& cp = c.code.procedures[size_t(procedure)];
-        table.number(cp.statements).number(cp.metrics.complexity).number(cp.metrics.nesting);
-        table.number(qint64(cp.params.size())).number(cp.metrics.commentLines);
-    } else {
-        for (int i = 0; i < 5; ++i)
-            table.cellAs(QString(), u"num"_s);
-    }
+    table.closeCell().cellAs(code::symbolKindText(proc.kind), u"word"_s).cell(proc.scope);
+    table.number(proc.firstLine()).number(proc.lastLine).number(proc.lineCount());
+    table.number(proc.statements).number(proc.metrics.complexity).number(proc.metrics.nesting);
+    table.number(qint64(proc.params.size())).number(proc.metrics.commentLines);
     eventCell(table.openCell(), f, p);
     table.closeCell();
     callsCell(table.openCell(), s, file, s.code.callersOf(int(file), procedure));
     table.closeCell();
     callsCell(table.openCell(), s, file, s.code.calleesOf(int(file), procedure));
     table.closeCell();
-    commentsCell(table.openCell(), proc);
+    commentsCell(table.openCell(), *f.code, proc);
     table.closeCell();
 }
 
 void proceduresSection(Page& page, const Source& s, size_t file)
 {
-    const engine::ReportFile& f = s.report.files[file];
+    const code::ReportFile& f = s.report.files[file];
     section(page, u"procedures"_s, Ui::tr("プロシージャ"));
-    if (f.outline.procedures.empty()) {
+    if (f.procedures().empty()) {
         emptyNote(page, Ui::tr("プロシージャ"));
     } else {
         Table table(page, {Ui::tr("プロシージャ名"), Ui::tr("種別"), Ui::tr("スコープ"), Ui::tr("開始行"),
                            Ui::tr("終了行"), Ui::tr("行数"), Ui::tr("文数"), Ui::tr("複雑度"), Ui::tr("入れ子"),
                            Ui::tr("引数"), Ui::tr("コメント行"), Ui::tr("イベント"), Ui::tr("呼び出し元"),
                            Ui::tr("呼び出し先"), Ui::tr("コメント")});
-        for (size_t p = 0; p < f.outline.procedures.size(); ++p)
+        for (size_t p = 0; p < f.procedures().size(); ++p)
             procedureRow(table, s, file, p);
         table.end();
     }
@@ -867,7 +855,7 @@ void symbolsSection(Page& page, const Source& s, size_t file)
 }
 
 // The public lists' rows of a module or class.
-void publicDeclarationsSection(Page& page, const engine::ProjectReport& report, size_t file)
+void publicDeclarationsSection(Page& page, const code::ProjectReport& report, size_t file)
 {
     section(page, u"declarations"_s, Ui::tr("共通の宣言"));
     const int self = int(file);
@@ -891,7 +879,7 @@ void publicDeclarationsSection(Page& page, const engine::ProjectReport& report, 
 
 QByteArray filePage(const Source& s, size_t index, const QString& date)
 {
-    const engine::ReportFile& f = s.report.files[index];
+    const code::ReportFile& f = s.report.files[index];
     // Room for about the source's own size in characters, a page being mostly its text; capped
     // so that several pages made at once stay small.
     Page page(f.name + u" - "_s + s.report.title, u"../"_s, qsizetype(std::clamp<qint64>(f.size, 0, 8 << 20)));
@@ -910,10 +898,10 @@ QByteArray filePage(const Source& s, size_t index, const QString& date)
 // The link to a finding's place: the row of the procedure it stands in, or the file's page.
 QString findingLink(const Source& s, const code::Finding& finding)
 {
-    const engine::ReportFile& f = s.report.files[size_t(finding.file)];
-    const auto& procedures = f.outline.procedures;
+    const code::ReportFile& f = s.report.files[size_t(finding.file)];
+    const auto procedures = f.procedures();
     const auto after = std::upper_bound(procedures.begin(), procedures.end(), finding.line,
-                                        [](int line, const engine::ProcedureOutline& p) { return line < p.firstLine; });
+                                        [](int line, const code::Procedure& p) { return line < p.firstLine(); });
     if (after != procedures.begin() && finding.line <= std::prev(after)->lastLine)
         return f.page + u"#p-"_s + QString::number(after - procedures.begin());
     return f.page;
@@ -922,7 +910,7 @@ QString findingLink(const Source& s, const code::Finding& finding)
 // Every finding of the code analysis, in a table the script filters and sorts.
 QByteArray checksPage(const Source& s, const QString& date)
 {
-    const engine::ProjectReport& report = s.report;
+    const code::ProjectReport& report = s.report;
     Page page(Ui::tr("コードの指摘 - %1").arg(report.title), QString(), qsizetype(s.code.findings.size()) * 200);
     page.raw(u"<header><div class=\"inner\">\n<p class=\"crumb\">"_s)
         .link(u"index.html"_s, report.title)
@@ -982,10 +970,10 @@ bool isKivraPage(const QByteArray& head)
 
 namespace {
 
-QStringList pagePaths(const engine::ProjectReport& report)
+QStringList pagePaths(const code::ProjectReport& report)
 {
     QStringList paths{u"index.html"_s, u"checks.html"_s};
-    for (const engine::ReportFile& f : report.files)
+    for (const code::ReportFile& f : report.files)
         paths.append(f.page);
     return paths;
 }
@@ -1025,7 +1013,7 @@ QByteArray pageBytes(const Source& s, const QString& date, size_t page)
 
 } // namespace
 
-std::vector<ReportPage> reportPages(const engine::ProjectReport& report, const code::ProjectCode& code,
+std::vector<ReportPage> reportPages(const code::ProjectReport& report, const code::ProjectCode& code,
                                     const QString& date)
 {
     const Source source{report, code};
@@ -1038,7 +1026,7 @@ std::vector<ReportPage> reportPages(const engine::ProjectReport& report, const c
     return pages;
 }
 
-ReportWrite writeReport(const engine::ProjectReport& report, const code::ProjectCode& code, const QString& date,
+ReportWrite writeReport(const code::ProjectReport& report, const code::ProjectCode& code, const QString& date,
                         const QString& dir, engine::ProgressSink* progress)
 {
     const Source source{report, code};

@@ -2,7 +2,7 @@
 
 #include "code/projectcode.h"
 #include "engine/progresssink.h"
-#include "engine/projectreport.h"
+#include "code/projectreport.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,7 +28,7 @@ struct ReportPage
 /// Builds every page of the report: index.html, checks.html (the findings of the code analysis)
 /// and one page per source file. code: the project's code, read with the report
 /// (code::buildCodeReport).
-std::vector<ReportPage> reportPages(const engine::ProjectReport& report, const code::ProjectCode& code,
+std::vector<ReportPage> reportPages(const code::ProjectReport& report, const code::ProjectCode& code,
                                     const QString& date);
 
 /// How writing a report ended.
@@ -49,7 +49,7 @@ struct ReportWrite
 /// atomically. A file of such a name that Kivra did not write is never replaced: then nothing is
 /// written at all. Once every page is written, the pages of an earlier report in files/ that this
 /// one did not write (they carry Kivra's mark) are removed; any other file is left alone.
-ReportWrite writeReport(const engine::ProjectReport& report, const code::ProjectCode& code, const QString& date,
+ReportWrite writeReport(const code::ProjectReport& report, const code::ProjectCode& code, const QString& date,
                         const QString& dir, engine::ProgressSink* progress = nullptr);
 
 /// Whether bytes are a page Kivra wrote (it carries Kivra's generator mark in its head).

@@ -84,7 +84,7 @@ private:
     std::vector<char> m_utf8;
 };
 
-std::string_view fileKind(const engine::ReportFile& f)
+std::string_view fileKind(const code::ReportFile& f)
 {
     using M = engine::ProjectModel;
     const std::pair<const platform::UiText*, std::string_view> kinds[] = {
@@ -102,11 +102,11 @@ std::string_view fileKind(const engine::ReportFile& f)
     return engine::isFormImage(f.image) ? "form" : "module";
 }
 
-void writeControls(JsonOut& out, const engine::ReportFile& f, const std::vector<int>& controls)
+void writeControls(JsonOut& out, const code::ReportFile& f, const std::vector<int>& controls)
 {
     out.beginArray();
     for (int ci : controls) {
-        const engine::ReportControl& c = f.controls[size_t(ci)];
+        const code::ReportControl& c = f.controls[size_t(ci)];
         out.beginObject();
         out.member("caption", c.caption);
         out.key("children");
@@ -114,7 +114,7 @@ void writeControls(JsonOut& out, const engine::ReportFile& f, const std::vector<
         out.key("events");
         out.beginArray();
         for (int p : c.events)
-            out.text(f.outline.procedures[size_t(p)].name);
+            out.text(f.procedures()[size_t(p)].name);
         out.endArray();
         out.key("index");
         out.textOrNull(c.index);
@@ -126,9 +126,9 @@ void writeControls(JsonOut& out, const engine::ReportFile& f, const std::vector<
     out.endArray();
 }
 
-void writeEvent(JsonOut& out, const engine::ProcedureOutline& p)
+void writeEvent(JsonOut& out, const code::Procedure& p)
 {
-    using Event = engine::ProcedureOutline::Event;
+    using Event = code::EventBound;
     std::string_view binding;
     switch (p.event) {
     case Event::None:
@@ -150,12 +150,12 @@ void writeEvent(JsonOut& out, const engine::ProcedureOutline& p)
     out.beginObject();
     out.key("binding");
     out.ascii(binding);
-    out.member("event", p.eventName);
+    out.member("event", p.eventName());
     out.key("indexed");
     out.boolean(p.indexed);
     out.key("known");
     out.boolean(p.knownEvent);
-    out.member("object", p.eventObject);
+    out.member("object", p.eventObject());
     out.key("orphan");
     out.boolean(p.event == Event::Orphan);
     out.endObject();
@@ -163,7 +163,7 @@ void writeEvent(JsonOut& out, const engine::ProcedureOutline& p)
 
 // The calls of a procedure one way: the other end's file and procedure (null: the file's
 // declarations) and the line of the call.
-void writeCalls(JsonOut& out, const engine::ProjectReport& report, const code::ProjectCode& code,
+void writeCalls(JsonOut& out, const code::ProjectReport& report, const code::ProjectCode& code,
                 const std::vector<code::CallEnd>& ends)
 {
     out.beginArray();
@@ -212,7 +212,7 @@ void writeTotals(JsonOut& out, const code::MetricTotals& totals)
     out.endObject();
 }
 
-void writeFindings(JsonOut& out, const engine::ProjectReport& report, const code::ProjectCode& code)
+void writeFindings(JsonOut& out, const code::ProjectReport& report, const code::ProjectCode& code)
 {
     out.beginArray();
     for (const code::Finding& f : code.findings) {
@@ -230,24 +230,20 @@ void writeFindings(JsonOut& out, const engine::ProjectReport& report, const code
 }
 
 // A procedure's metrics, or null for a procedure whose code was not read.
-void writeMetrics(JsonOut& out, const code::Procedure* p)
+void writeMetrics(JsonOut& out, const code::Procedure& p)
 {
-    if (!p) {
-        out.null();
-        return;
-    }
     out.beginObject();
-    out.memberNumber("commentLines", p->metrics.commentLines);
-    out.memberNumber("complexity", p->metrics.complexity);
-    out.memberNumber("nesting", p->metrics.nesting);
-    out.memberNumber("parameters", qsizetype(p->params.size()));
-    out.memberNumber("statements", p->statements);
+    out.memberNumber("commentLines", p.metrics.commentLines);
+    out.memberNumber("complexity", p.metrics.complexity);
+    out.memberNumber("nesting", p.metrics.nesting);
+    out.memberNumber("parameters", qsizetype(p.params.size()));
+    out.memberNumber("statements", p.statements);
     out.endObject();
 }
 
-void writeFile(JsonOut& out, const engine::ProjectReport& report, const code::ProjectCode& code, size_t index)
+void writeFile(JsonOut& out, const code::ProjectReport& report, const code::ProjectCode& code, size_t index)
 {
-    const engine::ReportFile& f = report.files[index];
+    const code::ReportFile& f = report.files[index];
     static const code::CodeFile kUnread;
     const code::CodeFile& c = index < code.files.size() ? code.files[index] : kUnread;
     out.beginObject();
@@ -270,10 +266,9 @@ void writeFile(JsonOut& out, const engine::ProjectReport& report, const code::Pr
     out.memberNumber("procedureCount", f.procs);
     out.key("procedures");
     out.beginArray();
-    for (size_t o = 0; o < f.outline.procedures.size(); ++o) {
-        const engine::ProcedureOutline& p = f.outline.procedures[o];
-        // A procedure the code reader did not find is not known to be dead: live.
-        const int procedure = o < c.ofOutline.size() ? c.ofOutline[o] : -1;
+    for (size_t o = 0; o < f.procedures().size(); ++o) {
+        const code::Procedure& p = f.procedures()[o];
+        const int procedure = int(o);
         const int target = code.procedureTarget(int(index), procedure);
         out.beginObject();
         out.key("calledBy");
@@ -282,10 +277,10 @@ void writeFile(JsonOut& out, const engine::ProjectReport& report, const code::Pr
         writeCalls(out, report, code, code.calleesOf(int(index), procedure));
         out.key("comments");
         out.beginArray();
-        for (const engine::CommentLine& line : p.comments) {
+        for (const code::CommentLine& line : f.code->commentsOf(p)) {
             out.beginObject();
             out.memberNumber("level", line.level);
-            out.member("text", line.text);
+            out.member("text", f.code->text(line));
             out.endObject();
         }
         out.endArray();
@@ -293,14 +288,14 @@ void writeFile(JsonOut& out, const engine::ProjectReport& report, const code::Pr
         writeEvent(out, p);
         out.key("exposed");
         out.boolean(target >= 0 && code.exposed[size_t(target)]);
-        out.memberNumber("firstLine", p.firstLine);
-        out.member("kind", p.kind);
+        out.memberNumber("firstLine", p.firstLine());
+        out.member("kind", code::symbolKindText(p.kind));
         out.memberNumber("lastLine", p.lastLine);
         out.memberNumber("lineCount", p.lineCount());
         out.key("live");
         out.boolean(target < 0 || code.live[size_t(target)]);
         out.key("metrics");
-        writeMetrics(out, procedure < 0 ? nullptr : &c.code.procedures[size_t(procedure)]);
+        writeMetrics(out, p);
         out.member("name", p.name);
         out.member("scope", p.scope);
         out.key("static");
@@ -323,7 +318,7 @@ void writeFile(JsonOut& out, const engine::ProjectReport& report, const code::Pr
 
 // The rows of one of the public lists: the file each stands in, then its cells under the given
 // names, the members in the order of their names.
-void writePublicRows(JsonOut& out, const engine::ProjectReport& report, int list,
+void writePublicRows(JsonOut& out, const code::ProjectReport& report, int list,
                      const std::vector<std::string_view>& names)
 {
     std::vector<std::pair<std::string_view, int>> members{{"file", -1}};
@@ -344,7 +339,7 @@ void writePublicRows(JsonOut& out, const engine::ProjectReport& report, int list
 }
 
 // The user-defined types with their members: a type's own row starts it, member rows follow.
-void writeTypes(JsonOut& out, const engine::ProjectReport& report)
+void writeTypes(JsonOut& out, const code::ProjectReport& report)
 {
     const platform::Sheet& sheet = report.info.lists[engine::kInfoTypes];
     out.beginArray();
@@ -383,11 +378,11 @@ void writeTypes(JsonOut& out, const engine::ProjectReport& report)
 }
 
 // The project's own values: its files' names, its title, its version block.
-void writeProject(JsonOut& out, const engine::ProjectReport& report)
+void writeProject(JsonOut& out, const code::ProjectReport& report)
 {
     const engine::ProjectValues& v = report.values;
     out.beginObject();
-    out.member("exeName", engine::unquotedValue(v.proj_exename));
+    out.member("exeName", code::unquotedValue(v.proj_exename));
     out.member("file", report.projectFile);
     out.member("name", report.name);
     out.member("title", report.title);
@@ -400,20 +395,20 @@ void writeProject(JsonOut& out, const engine::ProjectReport& report)
     out.endObject();
     out.key("versionInfo");
     out.beginObject();
-    out.member("comments", engine::unquotedValue(v.ver_comments));
-    out.member("companyName", engine::unquotedValue(v.ver_company));
-    out.member("fileDescription", engine::unquotedValue(v.ver_filedesc));
-    out.member("legalCopyright", engine::unquotedValue(v.ver_copyright));
-    out.member("legalTrademarks", engine::unquotedValue(v.ver_trademarks));
-    out.member("productName", engine::unquotedValue(v.ver_product));
+    out.member("comments", code::unquotedValue(v.ver_comments));
+    out.member("companyName", code::unquotedValue(v.ver_company));
+    out.member("fileDescription", code::unquotedValue(v.ver_filedesc));
+    out.member("legalCopyright", code::unquotedValue(v.ver_copyright));
+    out.member("legalTrademarks", code::unquotedValue(v.ver_trademarks));
+    out.member("productName", code::unquotedValue(v.ver_product));
     out.endObject();
     out.endObject();
 }
 
-void writeReferences(JsonOut& out, const engine::ProjectReport& report)
+void writeReferences(JsonOut& out, const code::ProjectReport& report)
 {
     out.beginArray();
-    for (const engine::ProjectReference& r : report.references) {
+    for (const code::ProjectReference& r : report.references) {
         out.beginObject();
         out.member("description", r.description);
         out.member("file", r.file);
@@ -426,7 +421,7 @@ void writeReferences(JsonOut& out, const engine::ProjectReport& report)
 
 } // namespace
 
-bool writeProjectJson(const engine::ProjectReport& report, const code::ProjectCode& code,
+bool writeProjectJson(const code::ProjectReport& report, const code::ProjectCode& code,
                       const platform::TextWriter::ByteSink& sink)
 {
     const engine::ProjectValues& v = report.values;
@@ -502,7 +497,7 @@ bool writeProjectJson(const engine::ProjectReport& report, const code::ProjectCo
     return sunk && sink(out.view(filesAt)) && sink("\n");
 }
 
-QByteArray projectJson(const engine::ProjectReport& report, const code::ProjectCode& code)
+QByteArray projectJson(const code::ProjectReport& report, const code::ProjectCode& code)
 {
     QByteArray whole;
     writeProjectJson(report, code, [&](QByteArrayView bytes) {

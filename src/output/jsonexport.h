@@ -1,7 +1,7 @@
 #pragma once
 
 #include "code/projectcode.h"
-#include "engine/projectreport.h"
+#include "code/projectreport.h"
 
 #include "platform/textwriter.h"
 
@@ -14,11 +14,11 @@ namespace kivra::output {
 /// and module-level declarations (with their uses), public declarations, custom controls,
 /// references and the findings of the code analysis. doc/kivra-project.schema.json describes
 /// it. code: the project's code, read with the report (code::buildCodeReport).
-QByteArray projectJson(const engine::ProjectReport& report, const code::ProjectCode& code);
+QByteArray projectJson(const code::ProjectReport& report, const code::ProjectCode& code);
 /// The same document handed to sink piece after piece as it is made (the files' objects are the
 /// bulk of it, and it is never put together in memory). False when the sink failed; nothing more
 /// is made then.
-bool writeProjectJson(const engine::ProjectReport& report, const code::ProjectCode& code,
+bool writeProjectJson(const code::ProjectReport& report, const code::ProjectCode& code,
                       const platform::TextWriter::ByteSink& sink);
 
 } // namespace kivra::output

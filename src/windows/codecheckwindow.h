@@ -1,7 +1,7 @@
 #pragma once
 
 #include "code/projectcode.h"
-#include "engine/projectreport.h"
+#include "code/projectreport.h"
 #include "output/services.h"
 #include "platform/sheet.h"
 
@@ -66,7 +66,7 @@ private:
     QString m_projectCaption;
     QWidget* m_mainWindow;
     ShowProcedure m_show;
-    engine::ProjectReport m_report;
+    code::ProjectReport m_report;
     code::ProjectCode m_code;
     std::array<platform::Sheet, 2> m_sheets;
     /// Per row of each sheet: the file (index in the report) and the procedure it stands in.

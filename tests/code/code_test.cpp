@@ -172,7 +172,7 @@ TEST(ProjectCode, LiveDeadAndExposedAsAProgramAndAsADll)
     };
     for (const bool dll : {false, true}) {
         SCOPED_TRACE(dll ? "DLL" : "EXE");
-        engine::ProjectReport report;
+        code::ProjectReport report;
         code::ProjectCode project;
         ASSERT_TRUE(
             code::readProjectCode(kFixtures + (dll ? u"code/CodeDll.vbp"_s : u"code/Code.vbp"_s), report, project));
@@ -448,14 +448,14 @@ TEST(ProjectCode, AnUnreadFileLeavesWhatItCouldUseAlive)
 }
 
 // The report reads the code in its own reading of each file, with the controls it read itself:
-// the same uses and findings as the code's own reading, and every procedure of the report's
-// outline linked to the code's procedure of that name.
+// the same uses and findings as the code's own reading. Its procedure rows are the code reader's
+// procedures themselves, with the comment lines and events that one reading gave.
 TEST(ProjectCode, TheReportsReadingGivesTheSameCode)
 {
     for (const QString& vbp : {u"code/Code.vbp"_s, u"code/CodeDll.vbp"_s, u"vb6/Orders.vbp"_s, u"hostile/Hostile.vbp"_s,
                                u"arrays/Arrays.vbp"_s, u"checks/Checks.vbp"_s, u"reading/Reading.vbp"_s}) {
         SCOPED_TRACE(vbp.toStdString());
-        engine::ProjectReport light, full;
+        code::ProjectReport light, full;
         code::ProjectCode alone, withReport;
         ASSERT_TRUE(code::readProjectCode(kFixtures + vbp, light, alone));
         ASSERT_TRUE(code::buildCodeReport(kFixtures + vbp, full, withReport));
@@ -470,20 +470,21 @@ TEST(ProjectCode, TheReportsReadingGivesTheSameCode)
         EXPECT_EQ(rows(withReport), rows(alone));
         EXPECT_FALSE(rows(alone).isEmpty());
         ASSERT_EQ(withReport.files.size(), full.files.size());
+        size_t shown = 0;
         for (size_t f = 0; f < full.files.size(); ++f) {
-            const auto& outline = full.files[f].outline.procedures;
-            const code::CodeFile& c = withReport.files[f];
-            ASSERT_EQ(c.ofOutline.size(), outline.size());
-            for (size_t o = 0; o < outline.size(); ++o) {
-                ASSERT_GE(c.ofOutline[o], 0) << outline[o].name.toStdString();
-                const code::Procedure& p = c.code.procedures[size_t(c.ofOutline[o])];
-                EXPECT_EQ(p.name, outline[o].name);
-                EXPECT_EQ(c.outline[size_t(c.ofOutline[o])], int(o));
-                // The metrics' lines are the report's.
-                EXPECT_EQ(p.metrics.firstLine, outline[o].firstLine) << p.name.toStdString();
-                EXPECT_EQ(p.lastLine, outline[o].lastLine) << p.name.toStdString();
-            }
+            const std::span<const code::Procedure> procedures = full.files[f].procedures();
+            const std::vector<code::Procedure>& read = withReport.files[f].code.procedures;
+            ASSERT_EQ(procedures.size(), read.size());
+            for (size_t p = 0; p < procedures.size(); ++p)
+                EXPECT_EQ(&procedures[p], &read[p]) << read[p].name.toStdString();
+            EXPECT_EQ(full.files[f].code, &withReport.files[f].code);
+            // Every control's event procedures name it.
+            for (const code::ReportControl& c : full.files[f].controls)
+                for (int p : c.events)
+                    EXPECT_TRUE(procedures[size_t(p)].eventObject().compare(c.name, Qt::CaseInsensitive) == 0);
+            shown += procedures.size();
         }
+        EXPECT_GT(shown, 0u);
     }
 }
 
@@ -493,7 +494,7 @@ TEST(ProjectCode, TheReportsReadingGivesTheSameCode)
 // procedure that spells its own name.
 TEST(ProjectCode, ReadingsThatRealProjectsShowed)
 {
-    engine::ProjectReport report;
+    code::ProjectReport report;
     code::ProjectCode project;
     ASSERT_TRUE(code::readProjectCode(kFixtures + u"reading/Reading.vbp"_s, report, project));
     QStringList found;
@@ -592,7 +593,7 @@ TEST(FileCode, MetricsOfAProcedure)
 // letter, a path in a comment, an interface's empty members, every kivra-ignore form.
 TEST(ProjectCode, ChecksFindWhatTheyAreForAndNothingElse)
 {
-    engine::ProjectReport report;
+    code::ProjectReport report;
     code::ProjectCode project;
     code::CheckSettings settings;
     settings.complexityLimit = 3;

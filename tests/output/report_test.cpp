@@ -3,8 +3,8 @@
 // files Kivra did not write.
 
 #include "code/codereader.h"
+#include "code/projectreport.h"
 #include "engine/projectreader.h"
-#include "engine/projectreport.h"
 #include "output/htmlreport.h"
 #include "output/jsonexport.h"
 #include "support/fixtures.h"
@@ -32,7 +32,7 @@ const QString kFixtures = QStringLiteral(KIVRA_FIXTURES_DIR "/");
 // A project read as the report and the JSON export read it: with its code.
 struct Read
 {
-    engine::ProjectReport report;
+    code::ProjectReport report;
     code::ProjectCode code;
 };
 
@@ -101,11 +101,11 @@ TEST(HtmlReport, PagesLinkEachOtherAndAdmitOnlyTheirOwnStyleAndScript)
 {
     test::EnvGuard epoch("SOURCE_DATE_EPOCH", "874971000");
     const Read reportRead = reportOf(u"vb6/Orders.vbp"_s);
-    const engine::ProjectReport& report = reportRead.report;
+    const code::ProjectReport& report = reportRead.report;
     const auto pages = output::reportPages(report, reportRead.code, output::generationDate());
     ASSERT_EQ(pages.size(), 10u);
     const QString index = pageText(pages, u"index.html"_s);
-    for (const engine::ReportFile& f : report.files)
+    for (const code::ReportFile& f : report.files)
         EXPECT_TRUE(index.contains(u"<a href=\""_s + f.page + u"\">"_s + f.name + u"</a>"_s)) << f.page.toStdString();
     EXPECT_TRUE(index.contains(u"作成日 1997/09/22"_s));
     EXPECT_TRUE(index.contains(u"<td>OLE Automation</td>"_s));
@@ -146,7 +146,7 @@ TEST(HtmlReport, PagesLinkEachOtherAndAdmitOnlyTheirOwnStyleAndScript)
 TEST(HtmlReport, AHostileProjectIsShownAsTextAndItsDeadEventProcedureIsMarked)
 {
     const Read reportRead = reportOf(u"hostile/Hostile.vbp"_s);
-    const engine::ProjectReport& report = reportRead.report;
+    const code::ProjectReport& report = reportRead.report;
     const auto pages = output::reportPages(report, reportRead.code, u"2000/01/01"_s);
     // Page names are Kivra's own: a "javascript:" in a file name cannot become a link's scheme.
     EXPECT_EQ(report.files[1].page, u"files/002-javascript_window.kivraPwned_1.bas.html"_s);
@@ -179,7 +179,7 @@ TEST(HtmlReport, AHostileProjectIsShownAsTextAndItsDeadEventProcedureIsMarked)
 TEST(HtmlReport, WritesOnlyItsOwnFilesAndNeverOverAFileItDidNotWrite)
 {
     const Read reportRead = reportOf(u"vb6/Orders.vbp"_s);
-    const engine::ProjectReport& report = reportRead.report;
+    const code::ProjectReport& report = reportRead.report;
     const auto pages = output::reportPages(report, reportRead.code, u"2000/01/01"_s);
     test::TempProject out;
     const QString dir = out.path(u"新しい/レポート"_s);
@@ -224,12 +224,12 @@ TEST(HtmlReport, AReusedFolderKeepsNoPageOfTheEarlierReport)
     out.writeBytes(u"report/files/notes.html"_s, "<html>mine</html>");
     out.writeBytes(u"report/files/001-old.html"_s, "<html>also mine</html>");
     const Read smallRead = reportOf(u"arrays/Arrays.vbp"_s);
-    const engine::ProjectReport& small = smallRead.report;
+    const code::ProjectReport& small = smallRead.report;
     ASSERT_LT(small.files.size(), 8u);
     const output::ReportWrite written = output::writeReport(small, smallRead.code, u"2000/01/01"_s, dir);
     ASSERT_TRUE(written.ok) << written.errors.join(u'\n').toStdString();
     QStringList expected{u"001-old.html"_s, u"notes.html"_s};
-    for (const engine::ReportFile& f : small.files)
+    for (const code::ReportFile& f : small.files)
         expected.append(QFileInfo(f.page).fileName());
     expected.sort();
     EXPECT_EQ(QDir(dir + u"/files"_s).entryList(QDir::Files, QDir::Name), expected);
@@ -279,7 +279,7 @@ TEST(JsonExport, NamesWithBracketsAndAFileListedTwice)
     const QString vbp = p.writeCp932(
         u"P.vbp"_s, u"Name=\"Orders(v2)\"\nForm=F[2].frm\nModule=Util; Util(1).bas\nClass=Twice; Util(1).bas\n"_s);
     const Read reportRead = readProject(vbp);
-    const engine::ProjectReport& report = reportRead.report;
+    const code::ProjectReport& report = reportRead.report;
     const QJsonObject root = QJsonDocument::fromJson(output::projectJson(report, reportRead.code)).object();
     EXPECT_EQ(root[u"project"_s][u"name"_s].toString(), u"ORDERS(V2)"_s);
     EXPECT_EQ(root[u"project"_s][u"title"_s].toString(), u"Unknown"_s);
@@ -301,23 +301,31 @@ TEST(JsonExport, TextsOfEveryKindStayValidJson)
 {
     const QString controls = u"a\u0001\u001f\t\n\r\b\f\u007f\"\\/z"_s;
     const QString others = u"\u2028\u2029 \U0001D11E \uFFFD 日本"_s;
-    engine::ProjectReport report;
+    code::ProjectReport report;
     report.projectFile = u"P.vbp"_s;
-    engine::ReportFile f;
+    code::ReportFile f;
     f.kindText = engine::ProjectModel::kKindModule;
     f.name = u"m.bas"_s;
     f.readable = true;
     f.caption = controls;
     f.baseName = others;
     f.shownDir = QString(QChar(0xD800)) + u"x/"_s;
-    engine::ProcedureOutline p;
-    p.name = u"Main"_s;
-    p.comments = {{0, controls + others}};
-    f.outline.procedures.push_back(p);
+    code::ProjectCode code;
+    code.files.resize(2);
+    for (code::CodeFile& c : code.files) {
+        code::Procedure p;
+        p.name = u"Main"_s;
+        p.commentCount = 1;
+        c.code.procedures.push_back(p);
+        c.code.commentText = controls + others;
+        c.code.commentLines.push_back({0, 0, int(c.code.commentText.size())});
+    }
     report.files.push_back(f);
     report.files.push_back(f);
+    for (size_t i = 0; i < 2; ++i)
+        report.files[i].code = &code.files[i].code;
 
-    const QByteArray json = output::projectJson(report, code::ProjectCode());
+    const QByteArray json = output::projectJson(report, code);
     QStringDecoder utf8(QStringConverter::Utf8);
     const QString decoded = utf8(json);
     EXPECT_FALSE(utf8.hasError());
@@ -342,7 +350,7 @@ TEST(JsonExport, TextsOfEveryKindStayValidJson)
 TEST(JsonExport, StopsAtTheFirstPieceItCannotWrite)
 {
     const Read reportRead = reportOf(u"vb6/Orders.vbp"_s);
-    const engine::ProjectReport& report = reportRead.report;
+    const code::ProjectReport& report = reportRead.report;
     for (int failAt : {1, 2, 5}) {
         int calls = 0;
         QByteArray taken;
@@ -370,7 +378,7 @@ TEST(ProjectReport, WithEventsOfAProjectClassKnowTheClassesEvents)
                              u"Private Sub lstItems_Frobnicate()\r\nEnd Sub\r\n"_s);
     const QString vbp = p.writeCp932(u"P.vbp"_s, u"Form=F.frm\r\nClass=Class1; Doc.cls\r\n"_s);
     const Read reportRead = readProject(vbp);
-    const engine::ProjectReport& report = reportRead.report;
+    const code::ProjectReport& report = reportRead.report;
     const QJsonObject root = QJsonDocument::fromJson(output::projectJson(report, reportRead.code)).object();
     const QJsonArray procedures = root[u"files"_s][0][u"procedures"_s].toArray();
     ASSERT_EQ(procedures.size(), 3);
@@ -406,16 +414,16 @@ TEST(ProjectReport, EachFileOnceWithTheControlsItHolds)
         const QString path = project.writeCp932(u"P.vbp"_s, vbp);
 
         const Read reportRead = readProject(path);
-        const engine::ProjectReport& report = reportRead.report;
+        const code::ProjectReport& report = reportRead.report;
         ASSERT_EQ(report.files.size(), vbp.contains(u"U.ctl"_s) ? 2u : 1u);
-        const engine::ReportFile& a = report.files[0];
+        const code::ReportFile& a = report.files[0];
         QStringList controls;
-        for (const engine::ReportControl& c : a.controls)
+        for (const code::ReportControl& c : a.controls)
             controls.append(c.name + (c.index.isEmpty() ? QString() : u'(' + c.index + u')') + u'[' + c.caption +
                             u"] "_s + QString::number(c.events.size()));
         EXPECT_EQ(controls, (QStringList{u"fra[] 0"_s, u"cmd(00)[x] 1"_s, u"cmd(01)[] 1"_s}));
         EXPECT_EQ(a.caption, u"cap"_s);
-        ASSERT_EQ(a.outline.procedures.size(), 1u);
+        ASSERT_EQ(a.procedures().size(), 1u);
         EXPECT_EQ(a.procedureControl[0], 1); // cmd_Click is bound to the array
         const QJsonObject root = QJsonDocument::fromJson(output::projectJson(report, reportRead.code)).object();
         EXPECT_EQ(root[u"files"_s].toArray().size(), qsizetype(report.files.size()));

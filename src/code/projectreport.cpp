@@ -1,8 +1,9 @@
 #include "projectreport.h"
 
-#include "formreader.h"
-#include "projectmodel.h"
-#include "projectreader.h"
+#include "engine/formreader.h"
+#include "engine/projectmodel.h"
+#include "engine/projectreader.h"
+#include "engine/projectstate.h"
 
 #include "platform/parallel.h"
 #include "platform/paths.h"
@@ -16,8 +17,9 @@
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra::platform;
+using namespace kivra::engine;
 
-namespace kivra::engine {
+namespace kivra::code {
 
 ProjectReference parseReference(const QString& value)
 {
@@ -137,77 +139,6 @@ void readFormControls(ReportFile& f, const QString& nodeText, QStringView text)
     FormReader(part, false).readForm(text, f.path, nodeText.chopped(2), file, dir);
     setCaption(f, part.tree.node(0).text);
     addControls(part.tree, 0, -1, f);
-}
-
-// The procedures of a readable file and the links between its events and its controls.
-void outlineFile(ReportFile& f, QStringView text)
-{
-    f.readable = true;
-    EventSources sources;
-    sources.formLike = f.isFormLike();
-    sources.isClass = f.image == kImageClass;
-    for (const ReportControl& c : f.controls)
-        sources.controls.append(c.name);
-    f.outline = outlineSource(text, sources);
-    // The elements of a control array share one name: the controls by upper-cased name, in
-    // their order within a name.
-    std::vector<std::pair<QString, int>> byName;
-    byName.reserve(f.controls.size());
-    for (size_t c = 0; c < f.controls.size(); ++c)
-        byName.emplace_back(upperText(f.controls[c].name), int(c));
-    std::sort(byName.begin(), byName.end());
-    f.procedureControl.assign(f.outline.procedures.size(), -1);
-    for (size_t p = 0; p < f.outline.procedures.size(); ++p) {
-        const ProcedureOutline& proc = f.outline.procedures[p];
-        if (proc.event != ProcedureOutline::Event::Control)
-            continue;
-        const QString name = upperText(proc.eventObject);
-        auto it =
-            std::lower_bound(byName.begin(), byName.end(), name,
-                             [](const std::pair<QString, int>& entry, const QString& n) { return entry.first < n; });
-        for (; it != byName.end() && it->first == name; ++it) {
-            if (f.procedureControl[p] < 0)
-                f.procedureControl[p] = it->second;
-            f.controls[size_t(it->second)].events.push_back(int(p));
-        }
-    }
-}
-
-// The events a WithEvents variable's handlers name are known when its type is a class or form of
-// the project that raises them (its Event lines; a form's own events too); for any other type
-// (a library's), when they are accepted event names, as outlining found.
-void knowWithEventsEvents(std::vector<ReportFile>& files)
-{
-    // Upper-cased object names of the class-like files: their VB_Name first, and a file's base
-    // name only where no object is so named.
-    QHash<QString, int> byName;
-    for (const bool objectNames : {true, false}) {
-        for (size_t i = 0; i < files.size(); ++i) {
-            const ReportFile& f = files[i];
-            const QString& name = objectNames ? f.outline.objectName : f.baseName;
-            if (f.readable && (f.isFormLike() || f.image == kImageClass) && !name.isEmpty() &&
-                !byName.contains(upperText(name)))
-                byName.insert(upperText(name), int(i));
-        }
-    }
-    for (ReportFile& f : files) {
-        for (ProcedureOutline& p : f.outline.procedures) {
-            if (p.event != ProcedureOutline::Event::WithEvents)
-                continue;
-            for (const WithEventsVariable& v : f.outline.withEvents) {
-                if (v.name.compare(p.eventObject, Qt::CaseInsensitive) != 0)
-                    continue;
-                // "Project1.Class1" and "Class1" alike.
-                const int at = byName.value(upperText(v.type.mid(v.type.lastIndexOf(u'.') + 1)), -1);
-                if (at < 0)
-                    break;
-                const ReportFile& source = files[size_t(at)];
-                p.knownEvent = source.outline.events.contains(p.eventName, Qt::CaseInsensitive) ||
-                               (source.isFormLike() && isAcceptedEventName(p.eventName));
-                break;
-            }
-        }
-    }
 }
 
 // Letters, digits, ".", "-" and "_" only: the page's name cannot leave its folder or read as
@@ -359,18 +290,16 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
         fileByDirAndName.insert(dir + u'\n' + name, int(i));
     }
 
-    // The project information reads every file; its procedures are found in the same reading,
-    // on the thread that read it.
+    // The project information reads every file; its controls and code are read from the same
+    // text, on the thread that read it.
     ProjectInfoAnalyzer::analyze(model.tree, state.project, report.info, progress, &report.warnings,
                                  [&](size_t i, QStringView text) {
                                      ReportFile& f = report.files[i];
                                      if (f.isFormLike())
                                          readFormControls(f, model.tree.node(nodes[i]).text, text);
-                                     outlineFile(f, text);
-                                     if (reading)
-                                         reading(i, text);
+                                     f.readable = true;
+                                     reading(i, text);
                                  });
-    knowWithEventsEvents(report.files);
     takeFileListValues(fileByDirAndName, report);
     for (ReportFile& f : report.files)
         if (!f.readable) // the reason, for the file's own page
@@ -384,4 +313,4 @@ bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressS
     return true;
 }
 
-} // namespace kivra::engine
+} // namespace kivra::code

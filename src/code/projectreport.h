@@ -1,19 +1,20 @@
 #pragma once
 
-#include "progresssink.h"
-#include "projectinfo.h"
-#include "projectmodel.h"
-#include "projectstate.h"
-#include "sourceoutline.h"
+#include "filecode.h"
+
+#include "engine/progresssink.h"
+#include "engine/projectinfo.h"
+#include "engine/projectmodel.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <span>
 #include <vector>
 
-namespace kivra::engine {
+namespace kivra::code {
 
 /// A "Reference=" line taken apart: "*\G{guid}#version#locale#file#description".
 struct ProjectReference
@@ -39,7 +40,7 @@ struct ReportControl
     QString caption;
     int parent = -1; // index in ReportFile::controls, -1 directly on the form
     std::vector<int> children;
-    /// The procedures (indices in the file's outline) that handle its events.
+    /// The procedures (indices in the file's procedures) that handle its events.
     std::vector<int> events;
 };
 
@@ -61,13 +62,20 @@ struct ReportFile
     long long procs = 0;
     std::vector<ReportControl> controls;
     std::vector<int> topControls;
-    SourceOutline outline;
+    /// Its code, as the code reader read it (buildCodeReport sets it; none while it is unread):
+    /// the report shows the procedures, their lines, comments and events from this one reading.
+    const FileCode* code = nullptr;
     /// Per procedure: the first control its event names, or -1.
     std::vector<int> procedureControl;
     /// The file's page, relative to the report's folder ("files/003-frmMain.frm.html").
     QString page;
 
     bool isFormLike() const;
+    /// Its procedures in the order of the file: the code reader's own.
+    std::span<const Procedure> procedures() const
+    {
+        return code ? std::span<const Procedure>(code->procedures) : std::span<const Procedure>();
+    }
     /// Its directory and name as the report shows them.
     QString shownPath() const { return shownDir + name; }
 };
@@ -79,9 +87,9 @@ struct ProjectReport
     QString projectDir;  // the project file's directory, with its separator
     QString title;       // the project's title text, or "Unknown"
     QString name;        // the project's name text
-    ProjectValues values;
+    engine::ProjectValues values;
     std::vector<ReportFile> files;
-    ProjectInfo info;
+    engine::ProjectInfo info;
     std::vector<ProjectReference> references;
     QStringList warnings;
 
@@ -95,8 +103,8 @@ struct ProjectReport
     /// The rows of the public procedures (the list's one empty row of an empty list not counted).
     int publicProcedureCount() const;
 
-    std::array<std::vector<int>, kInfoLists> rowFile;
-    std::array<std::vector<std::vector<int>>, kInfoLists> fileRows;
+    std::array<std::vector<int>, engine::kInfoLists> rowFile;
+    std::array<std::vector<std::vector<int>>, engine::kInfoLists> fileRows;
 };
 
 /// Loads vbpPath with the reading of all items and describes its source files (files: kinds,
@@ -105,14 +113,14 @@ struct ProjectReport
 bool listProjectFiles(const QString& vbpPath, ProjectReport& report);
 
 /// Called with each readable file's index in ProjectReport::files and its whole text, on the
-/// thread that read it, once the file's controls and procedures are in the report: for a caller
-/// that does more with the text without reading it again.
+/// thread that read it, once the file's controls are in the report: the code reader reads the
+/// rest of it there.
 using FileReading = std::function<void(size_t file, QStringView text)>;
 
 /// Loads vbpPath with the reading of all items and gathers the report. False when the project
 /// file cannot be read (warnings then say why). model: where the load goes, for a caller that
 /// keeps it; a model of its own otherwise.
-bool buildProjectReport(const QString& vbpPath, ProjectReport& report, ProgressSink* progress = nullptr,
-                        ProjectModel* model = nullptr, const FileReading& reading = {});
+bool buildProjectReport(const QString& vbpPath, ProjectReport& report, engine::ProgressSink* progress,
+                        engine::ProjectModel* model, const FileReading& reading);
 
-} // namespace kivra::engine
+} // namespace kivra::code

@@ -1,28 +1,47 @@
-// The procedures of a source file as the report and the JSON export see them: kinds, scopes,
-// line ranges, the comments above and inside, and how event-shaped names are bound.
+// What the report and the JSON export show of a file's procedures, from the code reader's one
+// reading of it: kinds, scopes, line ranges, the comments above and inside, and how event-shaped
+// names are bound.
 
-#include "engine/projectreport.h"
-#include "engine/sourceoutline.h"
+#include "code/filecode.h"
+#include "code/projectreport.h"
 
-#include <QFile>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra;
-using Event = engine::ProcedureOutline::Event;
+using Event = code::EventBound;
+using code::FileKind;
 
 namespace {
 
-QString describe(const engine::ProcedureOutline& p)
+code::FileCode read(const QString& text, FileKind kind = FileKind::Module, const QStringList& controls = {})
 {
-    return p.kind + u' ' + p.name + u" ["_s + p.scope + u"] "_s + QString::number(p.firstLine) + u'-' +
-           QString::number(p.lastLine);
+    code::FileContext context;
+    context.kind = kind;
+    context.controls = controls;
+    context.forReport = true;
+    return code::readFileCode(text, context);
 }
 
-const engine::ProcedureOutline* find(const engine::SourceOutline& o, const QString& name)
+QString describe(const code::Procedure& p)
 {
-    for (const auto& p : o.procedures)
+    return code::symbolKindText(p.kind) + u' ' + p.name + u" ["_s + p.scope + u"] "_s + QString::number(p.firstLine()) +
+           u'-' + QString::number(p.lastLine);
+}
+
+QStringList described(const code::FileCode& code)
+{
+    QStringList out;
+    for (const auto& p : code.procedures)
+        out.append(describe(p));
+    return out;
+}
+
+const code::Procedure* find(const code::FileCode& code, const QString& name)
+{
+    for (const auto& p : code.procedures)
         if (p.name == name)
             return &p;
     return nullptr;
@@ -30,7 +49,7 @@ const engine::ProcedureOutline* find(const engine::SourceOutline& o, const QStri
 
 } // namespace
 
-TEST(SourceOutline, KindsScopesAndLineRangesAfterTheFormsDescription)
+TEST(Outline, KindsScopesAndLineRangesAfterTheFormsDescription)
 {
     const QString form = u"VERSION 5.00\n"
                          u"Begin VB.Form F\n"
@@ -52,20 +71,17 @@ TEST(SourceOutline, KindsScopesAndLineRangesAfterTheFormsDescription)
                          u"end property\n"                          // 18
                          u"Public Sub Unended()\n"                  // 19
                          u"    x = 1\n"_s;                          // 20: the file's end
-    const engine::SourceOutline o = engine::outlineSource(form, {{u"cmd"_s}, true, false});
-    QStringList got;
-    for (const auto& p : o.procedures)
-        got.append(describe(p));
-    EXPECT_EQ(got, (QStringList{u"Sub Plain [] 10-11"_s, u"Function Total [Public] 12-14"_s,
-                                u"Property Get Value [Friend] 15-16"_s, u"Property Let Value [Private] 17-18"_s,
-                                u"Sub Unended [Public] 19-20"_s}));
+    const code::FileCode o = read(form, FileKind::FormLike, {u"cmd"_s});
+    EXPECT_EQ(described(o), (QStringList{u"Sub Plain [] 10-11"_s, u"Function Total [Public] 12-14"_s,
+                                         u"Property Get Value [Friend] 15-16"_s,
+                                         u"Property Let Value [Private] 17-18"_s, u"Sub Unended [Public] 19-20"_s}));
     EXPECT_TRUE(o.procedures[1].isStatic);
     EXPECT_EQ(o.procedures[1].lineCount(), 3);
 }
 
 // Keywords are compared letter case aside, character by character as Unicode folds them: a
 // long s folds to "s" (so it is a keyword's letter), a full-width letter does not.
-TEST(SourceOutline, KeywordsAreComparedAsUnicodeFoldsTheirLetters)
+TEST(Outline, KeywordsAreComparedAsUnicodeFoldsTheirLetters)
 {
     const QString module = u"sUB Lower()\n"               // 1
                            u"END sub\n"                   // 2
@@ -74,14 +90,10 @@ TEST(SourceOutline, KeywordsAreComparedAsUnicodeFoldsTheirLetters)
                            u"\uFF33ub Wide()\n"           // 5: no procedure
                            u"Subs Longer()\n"             // 6: no procedure
                            u"Sub\u00A0Spaced()\n"_s;      // 7: no word "Sub"
-    const engine::SourceOutline o = engine::outlineSource(module, {{}, false, false});
-    QStringList got;
-    for (const auto& p : o.procedures)
-        got.append(describe(p));
-    EXPECT_EQ(got, (QStringList{u"Sub Lower [] 1-2"_s, u"Sub Folded [Private] 3-4"_s}));
+    EXPECT_EQ(described(read(module)), (QStringList{u"Sub Lower [] 1-2"_s, u"Sub Folded [Private] 3-4"_s}));
 }
 
-TEST(SourceOutline, CommentsAboveAndInsideWithTheirLevels)
+TEST(Outline, CommentsAboveAndInsideWithTheirLevels)
 {
     const QString text = u"' belongs to nobody\n"
                          u"\n"
@@ -92,22 +104,22 @@ TEST(SourceOutline, CommentsAboveAndInsideWithTheirLevels)
                          u"    ''' 三つ\n"
                          u"    x = 1 ' trailing comments are code lines\n"
                          u"End Sub\n"_s;
-    const engine::SourceOutline o = engine::outlineSource(text, {});
+    const code::FileCode o = read(text);
     ASSERT_EQ(o.procedures.size(), 1u);
-    const auto& c = o.procedures[0].comments;
+    const auto c = o.commentsOf(o.procedures[0]);
     ASSERT_EQ(c.size(), 4u);
     EXPECT_EQ(c[0].level, 0);
-    EXPECT_EQ(c[0].text, u"受注を登録する"_s);
-    EXPECT_EQ(c[1].text, u"二行目"_s);
+    EXPECT_EQ(o.text(c[0]), u"受注を登録する"_s);
+    EXPECT_EQ(o.text(c[1]), u"二行目"_s);
     EXPECT_EQ(c[2].level, 1);
-    EXPECT_EQ(c[2].text, u" 一つ"_s); // inside comments keep their text as written
+    EXPECT_EQ(o.text(c[2]), u" 一つ"_s); // inside comments keep their text as written
     EXPECT_EQ(c[3].level, 3);
 }
 
 // "object_Event" is bound by its object part: a control of the file (arrays included) or a
 // WithEvents variable whatever the event, the file itself for its own events; a known event name
 // without its object is an orphan. Whether the event is known is only a label.
-TEST(SourceOutline, EventShapedNamesAreBoundByTheirObjectPart)
+TEST(Outline, EventShapedNamesAreBoundByTheirObjectPart)
 {
     const QString form = u"Begin VB.Form F\n"
                          u"End\n"
@@ -139,8 +151,8 @@ TEST(SourceOutline, EventShapedNamesAreBoundByTheirObjectPart)
                          u"Private Sub Save_Data()\nEnd Sub\n"       // "Data" is no event
                          u"Private Sub Helper()\nEnd Sub\n"
                          u"Private Sub IDoc_Close()\nEnd Sub\n"_s; // the interface's member
-    const engine::SourceOutline o = engine::outlineSource(
-        form, {{u"cmdOK"_s, u"cmdAction"_s, u"txt_Name"_s, u"lstItems"_s, u"my_button"_s}, true, false});
+    const code::FileCode o =
+        read(form, FileKind::FormLike, {u"cmdOK"_s, u"cmdAction"_s, u"txt_Name"_s, u"lstItems"_s, u"my_button"_s});
     const struct
     {
         QString name;
@@ -173,32 +185,33 @@ TEST(SourceOutline, EventShapedNamesAreBoundByTheirObjectPart)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        const engine::ProcedureOutline* p = find(o, c.name);
+        const code::Procedure* p = find(o, c.name);
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->event, c.event);
-        EXPECT_EQ(p->eventObject, c.object);
-        EXPECT_EQ(p->eventName, c.eventName);
+        EXPECT_EQ(p->eventObject().toString(), c.object);
+        EXPECT_EQ(p->eventName().toString(), c.eventName);
         EXPECT_EQ(p->knownEvent, c.known);
         EXPECT_EQ(p->indexed, c.indexed);
     }
     EXPECT_EQ(describe(*find(o, u"txt_Name_Change"_s)), u"Sub txt_Name_Change [Private] 17-19"_s);
     EXPECT_EQ(describe(*find(o, u"lstItems_ItemCheck"_s)), u"Sub lstItems_ItemCheck [Private] 20-21"_s);
     EXPECT_EQ(o.objectName, u"frmMain"_s);
-    EXPECT_EQ(o.events, (QStringList{u"Saved"_s, u"Closed"_s}));
-    ASSERT_EQ(o.withEvents.size(), 3u);
-    EXPECT_EQ(o.withEvents[1].name + u' ' + o.withEvents[1].type, u"mDoc Class1"_s);
-    EXPECT_EQ(o.withEvents[2].name + u' ' + o.withEvents[2].type, u"mOld Project1.Class2"_s);
+    QStringList declared; // events and WithEvents variables, as the project's other files see them
+    for (const code::ModuleSymbol& s : o.symbols)
+        if (s.kind == code::SymbolKind::Event || s.withEvents)
+            declared.append(s.name + u' ' + (s.withEvents ? s.type : u"Event"_s));
+    EXPECT_EQ(declared, (QStringList{u"m_Timer Timer"_s, u"mDoc Class1"_s, u"mOld Project1.Class2"_s, u"Saved Event"_s,
+                                     u"Closed Event"_s}));
 
     // An MDI form's own object is MDIForm, and a user control's every event is its own.
-    const engine::SourceOutline mdi = engine::outlineSource(
-        u"Begin VB.MDIForm M\nEnd\nSub MDIForm_Load()\nEnd Sub\nSub Form_Load()\nEnd Sub\n"_s, {{}, true, false});
+    const code::FileCode mdi =
+        read(u"Begin VB.MDIForm M\nEnd\nSub MDIForm_Load()\nEnd Sub\nSub Form_Load()\nEnd Sub\n"_s, FileKind::FormLike);
     EXPECT_EQ(mdi.procedures[0].event, Event::Self);
     EXPECT_EQ(mdi.procedures[1].event, Event::Orphan);
-    const engine::SourceOutline ctl =
-        engine::outlineSource(u"Begin VB.UserControl U\nEnd\nSub UserControl_HitTest(x As Integer)\nEnd Sub\n"
-                              u"Sub UserControl_GetDataMember(d As String)\nEnd Sub\n"
-                              u"Sub UserControl_AsyncReadProgress(p As AsyncProperty)\nEnd Sub\n"_s,
-                              {{}, true, false});
+    const code::FileCode ctl = read(u"Begin VB.UserControl U\nEnd\nSub UserControl_HitTest(x As Integer)\nEnd Sub\n"
+                                    u"Sub UserControl_GetDataMember(d As String)\nEnd Sub\n"
+                                    u"Sub UserControl_AsyncReadProgress(p As AsyncProperty)\nEnd Sub\n"_s,
+                                    FileKind::FormLike);
     for (const auto& p : ctl.procedures) {
         SCOPED_TRACE(p.name.toStdString());
         EXPECT_EQ(p.event, Event::Self);
@@ -206,44 +219,30 @@ TEST(SourceOutline, EventShapedNamesAreBoundByTheirObjectPart)
     }
 
     // In a code module such names are plain names; a class has its own two events.
-    const engine::SourceOutline module = engine::outlineSource(u"Sub cmdOK_Click()\nEnd Sub\n"_s, {});
+    const code::FileCode module = read(u"Sub cmdOK_Click()\nEnd Sub\n"_s);
     EXPECT_EQ(module.procedures[0].event, Event::None);
-    const engine::SourceOutline cls = engine::outlineSource(
-        u"Private Sub Class_Initialize()\nEnd Sub\nSub x_Click()\nEnd Sub\n"_s, {{}, false, true});
+    const code::FileCode cls =
+        read(u"Private Sub Class_Initialize()\nEnd Sub\nSub x_Click()\nEnd Sub\n"_s, FileKind::Class);
     EXPECT_EQ(cls.procedures[0].event, Event::Self);
     EXPECT_EQ(cls.procedures[1].event, Event::Orphan);
 }
 
 TEST(ProjectReference, TypeLibraryAndProjectLinesAreTakenApart)
 {
-    const engine::ProjectReference lib = engine::parseReference(
+    const code::ProjectReference lib = code::parseReference(
         u"*\\G{00020430-0000-0000-C000-000000000046}#2.0#0#..\\..\\WINDOWS\\System32\\stdole2.tlb#OLE Automation"_s);
     EXPECT_EQ(lib.guid, u"{00020430-0000-0000-C000-000000000046}"_s);
     EXPECT_EQ(lib.version, u"2.0"_s);
     EXPECT_EQ(lib.file, u"..\\..\\WINDOWS\\System32\\stdole2.tlb"_s);
     EXPECT_EQ(lib.description, u"OLE Automation"_s);
     // A description that itself holds "#" keeps it; a short line leaves the missing parts empty.
-    EXPECT_EQ(engine::parseReference(u"*\\G{X}#1.0#0#a.dll#C# tools"_s).description, u"C# tools"_s);
+    EXPECT_EQ(code::parseReference(u"*\\G{X}#1.0#0#a.dll#C# tools"_s).description, u"C# tools"_s);
     // Another project of the group is named by its path alone.
-    const engine::ProjectReference project = engine::parseReference(u"*\\A..\\Other\\Other.vbp"_s);
+    const code::ProjectReference project = code::parseReference(u"*\\A..\\Other\\Other.vbp"_s);
     EXPECT_EQ(project.file, u"..\\Other\\Other.vbp"_s);
     EXPECT_EQ(project.guid, QString());
     EXPECT_EQ(project.version, QString());
-    const engine::ProjectReference bare = engine::parseReference(u"*\\G{X}#1.0"_s);
+    const code::ProjectReference bare = code::parseReference(u"*\\G{X}#1.0"_s);
     EXPECT_EQ(bare.file, QString());
     EXPECT_EQ(bare.description, QString());
-}
-
-// The help file lists the event names the report recognises; it must list exactly these.
-TEST(SourceOutline, TheHelpFileListsTheAcceptedEventNames)
-{
-    QFile help(QStringLiteral(KIVRA_SOURCE_DIR "/doc/Kivra.html"));
-    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
-    const QString html = QString::fromUtf8(help.readAll());
-    const QString marker = u"<p>イベント名の一覧："_s;
-    const qsizetype start = html.indexOf(marker);
-    ASSERT_GE(start, 0);
-    const qsizetype end = html.indexOf(u"</p>"_s, start);
-    const QStringList listed = html.mid(start + marker.size(), end - start - marker.size()).split(u'、');
-    EXPECT_EQ(listed, engine::acceptedEventNames());
 }
