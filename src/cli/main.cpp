@@ -2,12 +2,12 @@
 
 #include "code/checksettings.h"
 #include "code/codereader.h"
+#include "code/projectreport.h"
 #include "engine/commentextractor.h"
 #include "engine/controlrows.h"
 #include "engine/projectcodepage.h"
 #include "engine/projectinfo.h"
 #include "engine/projectreader.h"
-#include "code/projectreport.h"
 #include "output/codeexport.h"
 #include "output/commentfile.h"
 #include "output/controllist.h"
@@ -631,11 +631,14 @@ std::optional<QString> parseOptions(QStringList argList, Arguments& args)
 
 int main(int argc, char** argv)
 {
-    // The commands that build the whole control model gain from huge pages; the others read
-    // file after file and gain nothing.
+    // The commands that build a model of the whole project (its controls, its code) gain from
+    // huge pages; the others read file after file and gain nothing.
     platform::keepFreedMemory();
-    if (argc > 1 && (std::strcmp(argv[1], "controls") == 0 || std::strcmp(argv[1], "tree") == 0))
-        platform::preferHugePages();
+    if (const bool options = argc > 1 && argv[1][0] == '-'; !options && argc > 1) {
+        for (const char* command : {"controls", "tree", "report", "json", "xref", "check", "metrics"})
+            if (std::strcmp(argv[1], command) == 0)
+                platform::preferHugePages();
+    }
     QStringList argList;
     for (int i = 1; i < argc; ++i)
         argList.append(QString::fromLocal8Bit(argv[i]));

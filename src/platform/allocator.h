@@ -11,7 +11,12 @@ void keepFreedMemory();
 /// Asks the system for huge pages over the heap. A batch run builds a model of tens of
 /// thousands of small objects, and faulting them in 4 KiB at a time costs a third of its time.
 /// The heap is grown once by the room keepFreedMemory() keeps (call that first) and the advice
-/// covers that room; memory beyond it is left as it is.
+/// covers that room; memory beyond it is left as it is. The worker threads started from now on
+/// share one more heap, which gets the same advice (preferHugePagesOnThisThread).
 void preferHugePages();
+
+/// Called by each worker thread as it starts: after preferHugePages(), asks for huge pages over
+/// the heap the thread allocates from; otherwise nothing.
+void preferHugePagesOnThisThread();
 
 } // namespace kivra::platform

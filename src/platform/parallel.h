@@ -1,5 +1,7 @@
 #pragma once
 
+#include "allocator.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -36,6 +38,7 @@ template <typename Job> void forEachIndexInParallel(int count, int threads, Job 
     std::mutex failureMutex;
     std::exception_ptr failure;
     auto work = [&] {
+        preferHugePagesOnThisThread();
         for (int i = next.fetch_add(1, std::memory_order_relaxed); i < count;
              i = next.fetch_add(1, std::memory_order_relaxed)) {
             try {
@@ -87,6 +90,7 @@ bool forEachInOrder(size_t count, int threads, Work work, Take take, std::chrono
     bool stop = false;
     std::exception_ptr failure; // the first exception of a worker's work
     auto worker = [&] {
+        preferHugePagesOnThisThread();
         std::unique_lock lock(mutex);
         for (;;) {
             changed.wait(lock, [&] { return stop || next >= count || next < taken + ring.size(); });
