@@ -183,12 +183,21 @@ char* writeUtf8(char* d, QStringView text, bool escape)
     return d;
 }
 
-// A page under construction, in UTF-8.
+// Where the pages made on this thread go while they are made, when they are written to a file
+// (writeReport): a big page (the findings of a large project) then never stands whole in memory.
+// pageFailed says that the file took no more.
+thread_local const platform::TextWriter::ByteSink* pageSink = nullptr;
+thread_local bool pageFailed = false;
+
+// A page under construction, in UTF-8: in memory, or handed to the thread's page sink piece by
+// piece when there is one.
 class Page
 {
 public:
-    Page(QStringView title, const QString& root, qsizetype expected = 0) : m_root(root)
+    Page(QStringView title, const QString& root, qsizetype expected = 0) : m_root(root), m_sink(pageSink)
     {
+        if (m_sink)
+            expected = std::min<qsizetype>(expected, kPiece);
         const Assets& a = assets();
         m_html.resize(a.cssUtf8.size() + a.jsUtf8.size() + 4096 + expected);
         raw(u"<!DOCTYPE html>\n<html lang=\"");
@@ -252,6 +261,10 @@ public:
         raw(u"<footer>Kivra " KIVRA_VERSION_TEXT "</footer>\n<script>");
         bytes(assets().jsUtf8);
         raw(u"</script>\n</body>\n</html>\n");
+        if (m_sink) {
+            handOn();
+            return {};
+        }
         m_html.truncate(m_used);
         return std::move(m_html);
     }
@@ -261,6 +274,8 @@ private:
     // doubling and is cut to what was written at the end, so a write is a plain copy.
     char* room(qsizetype units)
     {
+        if (m_sink && m_used >= kPiece)
+            handOn();
         const qsizetype need = m_used + units * kMaxBytesPerUnit;
         if (need > m_html.size())
             m_html.resize(std::max(need, m_html.size() * 2));
@@ -272,9 +287,19 @@ private:
         m_used += b.size();
     }
 
+    // What was written goes to the sink, and the buffer starts again.
+    void handOn()
+    {
+        if (!pageFailed && !(*m_sink)(QByteArrayView(m_html.data(), m_used)))
+            pageFailed = true;
+        m_used = 0;
+    }
+
+    static constexpr qsizetype kPiece = 256 * 1024;
     QByteArray m_html;
     qsizetype m_used = 0;
     QString m_root; // "" for index.html, "../" for a file's page
+    const platform::TextWriter::ByteSink* m_sink;
 };
 
 // A table the page's script can filter and sort.
@@ -1063,7 +1088,14 @@ ReportWrite writeReport(const code::ProjectReport& report, const code::ProjectCo
         [&](size_t at, QString& error) {
             const QString path = root + paths[int(at)];
             QString reason;
-            if (!platform::TextWriter::saveBytes(path, pageBytes(source, date, at), &reason))
+            const auto produce = [&](const platform::TextWriter::ByteSink& sink) {
+                pageSink = &sink;
+                pageFailed = false;
+                pageBytes(source, date, at);
+                pageSink = nullptr;
+                return !pageFailed;
+            };
+            if (!platform::TextWriter::saveStreamed(path, produce, &reason))
                 error = platform::fileErrorMessage(path, reason);
         },
         [&](size_t at, QString& error) {
