@@ -138,6 +138,8 @@ void readFormControls(ReportFile& f, const QString& nodeText, QStringView text)
     // The load's text of a form's node is its base name and "[]".
     FormReader(part, false).readForm(text, f.path, nodeText.chopped(2), file, dir);
     setCaption(f, part.tree.node(0).text);
+    // A form holds a few hundred controls: room for all of them at once, none left over.
+    f.controls.reserve(size_t(part.tree.size() - 1));
     addControls(part.tree, 0, -1, f);
 }
 
