@@ -63,17 +63,18 @@ peak() { # peak resident memory in KiB of one more run
 
 floor=$(median floor)
 printf '%-34s %8s %8s %10s\n' "measurement" "seconds" "ratio" "peak MiB"
+echo "(report, json, xref, check and metrics: peak at most 48 MiB each)"
 row() { awk -v n="$1" -v t="$2" -v f="$floor" -v m="$3" 'BEGIN {printf "%-34s %8.4f %8.2f %10.1f\n", n, t, t / f, m / 1024}'; }
 row "floor: iconv CP932 -> UTF-8" "$floor" "$(peak floor)"
 row "kivradoc controls (target <= 1.0)" "$(median controls)" "$(peak controls)"
 row "kivradoc tree     (target <= 1.0)" "$(median tree)" "$(peak tree)"
 row "kivradoc info     (target <= 0.8)" "$(median info)" "$(peak info)"
 row "kivradoc comments (target <= 2.0)" "$(median comments)" "$(peak comments)"
-row "kivradoc report   (target <= 4.0)" "$(median report)" "$(peak report)"
-row "kivradoc json     (target <= 3.0)" "$(median json)" "$(peak json)"
-row "kivradoc xref     (target <= 3.0)" "$(median xref)" "$(peak xref)"
-row "kivradoc check    (target <= 3.0)" "$(median check)" "$(peak check)"
-row "kivradoc metrics  (target <= 3.0)" "$(median metrics)" "$(peak metrics)"
+row "kivradoc report   (target <= 3.0)" "$(median report)" "$(peak report)"
+row "kivradoc json     (target <= 2.5)" "$(median json)" "$(peak json)"
+row "kivradoc xref     (target <= 2.0)" "$(median xref)" "$(peak xref)"
+row "kivradoc check    (target <= 2.0)" "$(median check)" "$(peak check)"
+row "kivradoc metrics  (target <= 2.0)" "$(median metrics)" "$(peak metrics)"
 controls=$(median controls)
 if [ -x "$guiload" ]; then
     gui=$(QT_QPA_PLATFORM=offscreen "$guiload" "$vbp" "$runs" 2>/dev/null)
