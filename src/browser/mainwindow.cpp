@@ -8,12 +8,12 @@
 #include "engine/projectcodepage.h"
 #include "platform/codepage.h"
 
+#include "code/projectreport.h"
 #include "dialogs/columnmemory.h"
 #include "dialogs/registrationdialog.h"
 #include "dialogs/savedirdialog.h"
 #include "dialogs/versionbox.h"
 #include "engine/projectreader.h"
-#include "code/projectreport.h"
 #include "output/controllist.h"
 #include "output/htmlreport.h"
 #include "output/launch.h"

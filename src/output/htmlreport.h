@@ -1,8 +1,8 @@
 #pragma once
 
 #include "code/projectcode.h"
-#include "engine/progresssink.h"
 #include "code/projectreport.h"
+#include "engine/progresssink.h"
 
 #include <QByteArray>
 #include <QString>
