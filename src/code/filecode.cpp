@@ -1141,12 +1141,27 @@ struct EventObjects
     std::unordered_set<NameKey, NameKeyHash> withEvents;
 };
 
-Binding bind(const Procedure& p, const FileCode& file, const FileContext& context, const EventObjects& objects)
+// How an event-shaped name is bound, as the analysis takes it (the Binding returned) and as the
+// report shows it (Procedure::event, eventCut, knownEvent): by its object part, a control or
+// WithEvents variable of the file whatever the event, the file itself for its own events; a known
+// event without its object is an orphan. The two differ in two places: a member of an implemented
+// interface is bound for the analysis and no event for the report, and so is every
+// "object_Event" name of a designer, whose objects (connections, commands, ...) are not all
+// controls read from it.
+Binding bindEvent(Procedure& p, const FileCode& file, const FileContext& context, const EventObjects& objects)
 {
-    if (context.kind == FileKind::Module)
-        return Binding::None;
-    // The object part may hold "_" ("my_button_Click"), and so may an interface's member
-    // ("IPlugin_Get_Name"): every cut is tried for the objects the file declares.
+    const bool formLike = context.kind == FileKind::FormLike;
+    const bool isClass = context.kind == FileKind::Class;
+    if (!formLike && !isClass)
+        return Binding::None; // in a code module "Save_Click" is just a name
+    const auto shown = [&](EventBound how, qsizetype cut, bool known) {
+        p.event = how;
+        p.eventCut = int(cut);
+        p.knownEvent = known;
+    };
+    // The object part may hold "_" ("my_button_Click"), and so may a class's event or an
+    // interface's member ("IPlugin_Get_Name"): every cut is tried for the objects the file
+    // declares, the last one for the rest.
     for (qsizetype cut = p.name.indexOf(u'_'); cut > 0 && cut + 1 < p.name.size();
          cut = p.name.indexOf(u'_', cut + 1)) {
         const QStringView object = QStringView(p.name).first(cut);
@@ -1154,66 +1169,24 @@ Binding bind(const Procedure& p, const FileCode& file, const FileContext& contex
             if (sameName(QStringView(iface).sliced(iface.lastIndexOf(u'.') + 1), object))
                 return Binding::Implements;
         const NameKey key = nameKey(object);
-        if (objects.controls.contains(key))
-            return Binding::Control;
-        if (objects.withEvents.contains(key))
-            return Binding::WithEvents;
-    }
-    const qsizetype cut = p.name.lastIndexOf(u'_');
-    if (cut <= 0 || cut + 1 >= p.name.size())
-        return Binding::None;
-    // A designer's objects (connections, commands, ...) are not all controls read from it.
-    if (context.designer)
-        return Binding::Self;
-    const QStringView object = QStringView(p.name).first(cut);
-    const bool known = engine::isAcceptedEventName(QStringView(p.name).sliced(cut + 1));
-    if (engine::isOwnEventObject(object, context.kind == FileKind::FormLike, context.kind == FileKind::Class,
-                                 file.mdiForm))
-        return known ? Binding::Self : Binding::None;
-    return known ? Binding::Orphan : Binding::None;
-}
-
-// How the report shows an event-shaped name bound: by its object part, a control or WithEvents
-// variable of the file whatever the event, the file itself for its own events; a known event
-// without its object is an orphan. A member of an implemented interface is no event.
-void bindForReport(Procedure& p, const FileCode& file, const FileContext& context, const EventObjects& objects)
-{
-    const bool formLike = context.kind == FileKind::FormLike;
-    const bool isClass = context.kind == FileKind::Class;
-    if (!formLike && !isClass)
-        return; // in a code module "Save_Click" is just a name
-    const auto bound = [&](EventBound how, qsizetype cut, bool known) {
-        p.event = how;
-        p.eventCut = int(cut);
-        p.knownEvent = known;
-    };
-    // The object part may hold "_" ("my_button_Click"), and so may a class's event or an
-    // interface's member: every cut is tried for the objects the file declares, the last one for
-    // the rest.
-    for (qsizetype cut = p.name.indexOf(u'_'); cut > 0 && cut + 1 < p.name.size();
-         cut = p.name.indexOf(u'_', cut + 1)) {
-        const QStringView object = QStringView(p.name).first(cut);
-        for (const QString& iface : file.implements)
-            if (sameName(iface, object))
-                return;
-        const NameKey key = nameKey(object);
         const bool control = objects.controls.contains(key);
         if (control || objects.withEvents.contains(key)) {
-            bound(control ? EventBound::Control : EventBound::WithEvents, cut,
+            shown(control ? EventBound::Control : EventBound::WithEvents, cut,
                   engine::isAcceptedEventName(QStringView(p.name).sliced(cut + 1)));
-            return;
+            return control ? Binding::Control : Binding::WithEvents;
         }
     }
     const qsizetype cut = p.name.lastIndexOf(u'_');
     if (cut <= 0 || cut + 1 >= p.name.size())
-        return;
-    const bool known = engine::isAcceptedEventName(QStringView(p.name).sliced(cut + 1));
-    if (engine::isOwnEventObject(QStringView(p.name).first(cut), formLike, isClass, file.mdiForm)) {
-        if (known) // "Form_Refresh" is no event of the form: a plain name
-            bound(EventBound::Self, cut, true);
-    } else if (known) {
-        bound(EventBound::Orphan, cut, true);
+        return Binding::None;
+    Binding binding = Binding::None;
+    if (engine::isAcceptedEventName(QStringView(p.name).sliced(cut + 1))) {
+        // "Form_Refresh" is no event of the form: a plain name.
+        const bool own = engine::isOwnEventObject(QStringView(p.name).first(cut), formLike, isClass, file.mdiForm);
+        shown(own ? EventBound::Self : EventBound::Orphan, cut, true);
+        binding = own ? Binding::Self : Binding::Orphan;
     }
+    return context.designer ? Binding::Self : binding;
 }
 
 // The rules a "kivra-ignore" comment names: "RULE, RULE" after the word.
@@ -1339,9 +1312,7 @@ FileCode readFileCode(QStringView text, const FileContext& context)
             objects.withEvents.insert(nameKey(s.name));
     out.bindings.reserve(out.procedures.size());
     for (Procedure& p : out.procedures) {
-        out.bindings.push_back(bind(p, out, context, objects));
-        if (context.forReport)
-            bindForReport(p, out, context, objects);
+        out.bindings.push_back(bindEvent(p, out, context, objects));
         p.indexed = !p.params.empty() && sameName(p.params.front().name, u"Index");
     }
     // A project's files all stand in memory until it is resolved: no room kept for growth.

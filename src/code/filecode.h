@@ -242,8 +242,8 @@ struct FileContext
     /// A designer (add-in, data environment, web class, ...): its objects are not all controls,
     /// so every "object_Event" procedure of it counts as bound.
     bool designer = false;
-    /// Keep what the report shows of the procedures beyond the analysis: their comment lines and
-    /// how their event-shaped names are bound (Procedure::event, FileCode::commentLines).
+    /// Keep what the report shows of the procedures beyond the analysis: their comment lines
+    /// (FileCode::commentLines).
     bool forReport = false;
 };
 
