@@ -1319,6 +1319,8 @@ FileCode readFileCode(QStringView text, const FileContext& context)
     out.procedures.shrink_to_fit();
     out.uses.shrink_to_fit();
     out.symbols.shrink_to_fit();
+    for (auto& [key, places] : out.names)
+        places.shrink_to_fit();
     return out;
 }
 

@@ -3,7 +3,12 @@
 #include "support/kivradocrun.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +16,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using kivra::test::cp932Crlf;
+using kivra::test::kivradocPath;
 using kivra::test::readBytes;
 using kivra::test::samplesDir;
 using kivra::test::TempProject;
@@ -389,4 +395,48 @@ TEST(Kivradoc, AnUnreadFileMakesTheAnalysisIncompleteAndSaysSo)
     for (const QString& page : {u"index.html"_s, u"checks.html"_s})
         EXPECT_TRUE(QString::fromUtf8(readBytes(work.path(page))).contains(u"解析は不完全です"_s))
             << page.toStdString();
+}
+
+// The report and the JSON take everything they show of a source file (its project information,
+// controls, procedures, comments and code) from one reading of it: strace sees each opened once.
+TEST(Kivradoc, ReportAndJsonOpenEachSourceFileOnce)
+{
+    const QString strace = QStandardPaths::findExecutable(u"strace"_s);
+    if (strace.isEmpty())
+        GTEST_SKIP() << "strace is not installed (apt-get install strace)";
+    const QString fixtures = QStringLiteral(KIVRA_FIXTURES_DIR "/");
+    for (const QString& vbp : {samplesDir() + u"Sample.vbp"_s, fixtures + u"vb6/Orders.vbp"_s}) {
+        const QDir projectDir = QFileInfo(vbp).absoluteDir();
+        QStringList sources; // every file the project's folders hold but the project file itself
+        QDirIterator it(projectDir.absolutePath(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = QFileInfo(it.next()).canonicalFilePath();
+            if (!path.endsWith(u".vbp"_s, Qt::CaseInsensitive) && !path.endsWith(u".frx"_s, Qt::CaseInsensitive))
+                sources.append(path);
+        }
+        ASSERT_GE(sources.size(), 4) << vbp.toStdString();
+        for (const QString& command : {u"report"_s, u"json"_s}) {
+            SCOPED_TRACE((command + u' ' + vbp).toStdString());
+            QTemporaryDir out;
+            const QString log = out.filePath(u"strace.log"_s);
+            QStringList args{u"-f"_s,        u"-qq"_s, u"-e"_s, u"trace=open,openat,openat2"_s, u"-o"_s, log,
+                             kivradocPath(), command,  vbp};
+            if (command == u"report"_s)
+                args << u"-d"_s << out.filePath(u"report"_s);
+            QProcess run;
+            run.setStandardOutputFile(QProcess::nullDevice());
+            run.start(strace, args);
+            ASSERT_TRUE(run.waitForFinished(120000));
+            ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+            const QString trace = QString::fromUtf8(readBytes(log));
+            for (const QString& source : sources) {
+                // openat(AT_FDCWD, "/path/Form1.frm", O_RDONLY|O_CLOEXEC) = 5
+                const QString opened = u'"' + source + u'"';
+                qsizetype count = 0;
+                for (const QString& line : trace.split(u'\n'))
+                    count += line.contains(opened) && !line.contains(u"= -1"_s) ? 1 : 0;
+                EXPECT_EQ(count, 1) << source.toStdString();
+            }
+        }
+    }
 }
