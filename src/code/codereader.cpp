@@ -26,11 +26,20 @@ struct ControlNames
     // control left out would make its event procedures look orphaned.
     void add(QStringView name)
     {
+        add(name, [&] { return name.toString(); });
+    }
+    /// The same for a name the report keeps: its characters are shared, not copied.
+    void add(const QString& name)
+    {
+        add(name, [&] { return name; });
+    }
+    template <typename Text> void add(QStringView name, Text text)
+    {
         if (name.isEmpty())
             return;
         const auto [at, added] = seen.try_emplace(nameKey(name), names.size());
         if (added || !sameName(names[at->second], name))
-            names.append(name.toString());
+            names.append(text());
     }
 
     // As the one reader of control blocks hands them.

@@ -312,6 +312,8 @@ private:
             for (const QString& name : m_p.files[f].names)
                 if (!name.isEmpty() && !m_files.contains(nameKey(name)))
                     m_files.insert(nameKey(name), int(f));
+            // Each file's part goes as it is taken: its room serves what comes next.
+            file = FileTargets();
         }
         m_p.live.assign(m_p.targets.size(), 0);
         m_p.exposed.assign(m_p.targets.size(), 0);
@@ -950,8 +952,11 @@ private:
         for (const std::vector<Finding>& found : m_found)
             count += found.size();
         m_p.findings.reserve(count);
-        for (std::vector<Finding>& found : m_found)
+        // Each file's findings go as they are taken: their room serves what comes next.
+        for (std::vector<Finding>& found : m_found) {
             std::move(found.begin(), found.end(), std::back_inserter(m_p.findings));
+            std::vector<Finding>().swap(found);
+        }
     }
 
     void fileFindings(size_t f)
