@@ -475,7 +475,7 @@ int commandXref(const Arguments& args)
     code::ProjectCode& project = theCode();
     if (auto failed = readCode(args, project))
         return *failed;
-    return writeOutput(args.output, output::xrefFile(project));
+    return writeOutput(args.output, [&](const output::ByteSink& sink) { return output::writeXref(project, sink); });
 }
 
 int commandMetrics(const Arguments& args)
@@ -483,7 +483,7 @@ int commandMetrics(const Arguments& args)
     code::ProjectCode& project = theCode();
     if (auto failed = readCode(args, project))
         return *failed;
-    return writeOutput(args.output, output::metricsFile(project));
+    return writeOutput(args.output, [&](const output::ByteSink& sink) { return output::writeMetrics(project, sink); });
 }
 
 int commandCheck(const Arguments& args)
@@ -497,7 +497,9 @@ int commandCheck(const Arguments& args)
     const auto format = args.format == u"tsv"_s     ? output::CheckFormat::Tsv
                         : args.format == u"sarif"_s ? output::CheckFormat::Sarif
                                                     : output::CheckFormat::Text;
-    const QByteArray findings = output::checkFile(project, format, theReport().projectDir);
+    const auto findings = [&](const output::ByteSink& sink) {
+        return output::writeCheck(project, format, theReport().projectDir, sink);
+    };
     if (const int written = writeOutput(args.output, findings); written != kOk)
         return written;
     if (!args.failOn)

@@ -173,51 +173,120 @@ private:
 
 } // namespace
 
-QByteArray metricsFile(const code::ProjectCode& project)
+namespace {
+
+// Rows handed to a sink in pieces as they are made, so that a long list never stands whole in
+// memory.
+class Rows
 {
-    QByteArray out = "file\tprocedure\tkind\tfirst_line\tlast_line\tlines\tstatements\tcomplexity\tnesting\t"
-                     "parameters\tcomment_lines\n";
-    for (const code::CodeFile& file : project.files)
-        for (const code::Procedure& p : file.code.procedures)
-            row(out, file.path, p.name, code::symbolKindText(p.kind), p.metrics.firstLine, p.lastLine,
-                p.lastLine - p.metrics.firstLine + 1, p.statements, p.metrics.complexity, p.metrics.nesting,
-                int(p.params.size()), p.metrics.commentLines);
-    return out;
+public:
+    explicit Rows(const ByteSink& sink, QByteArray header) : m_sink(sink), m_out(std::move(header)) {}
+    QByteArray& out() { return m_out; }
+    /// After each row: the piece goes once it is big enough.
+    void rowDone()
+    {
+        if (m_out.size() >= kPiece)
+            handOn();
+    }
+    bool finish()
+    {
+        handOn();
+        return m_ok;
+    }
+
+private:
+    void handOn()
+    {
+        if (m_ok && !m_out.isEmpty())
+            m_ok = m_sink(m_out);
+        m_out.truncate(0); // its room serves the next piece
+    }
+
+    static constexpr qsizetype kPiece = 64 * 1024;
+    const ByteSink& m_sink;
+    QByteArray m_out;
+    bool m_ok = true;
+};
+
+// What a writer hands its sink, in one array.
+QByteArray collected(const std::function<bool(const ByteSink&)>& write)
+{
+    QByteArray all;
+    write([&](QByteArrayView piece) {
+        all += piece;
+        return true;
+    });
+    return all;
 }
 
-QByteArray xrefFile(const code::ProjectCode& project)
+} // namespace
+
+bool writeMetrics(const code::ProjectCode& project, const ByteSink& sink)
 {
-    QByteArray out = "file\tprocedure\tline\tcolumn\ttarget_file\ttarget\ttarget_kind\thow\n";
+    Rows rows(sink, "file\tprocedure\tkind\tfirst_line\tlast_line\tlines\tstatements\tcomplexity\tnesting\t"
+                    "parameters\tcomment_lines\n");
+    for (const code::CodeFile& file : project.files) {
+        for (const code::Procedure& p : file.code.procedures) {
+            row(rows.out(), file.path, p.name, code::symbolKindText(p.kind), p.metrics.firstLine, p.lastLine,
+                p.lastLine - p.metrics.firstLine + 1, p.statements, p.metrics.complexity, p.metrics.nesting,
+                int(p.params.size()), p.metrics.commentLines);
+            rows.rowDone();
+        }
+    }
+    return rows.finish();
+}
+
+QByteArray metricsFile(const code::ProjectCode& project)
+{
+    return collected([&](const ByteSink& sink) { return writeMetrics(project, sink); });
+}
+
+bool writeXref(const code::ProjectCode& project, const ByteSink& sink)
+{
+    Rows rows(sink, "file\tprocedure\tline\tcolumn\ttarget_file\ttarget\ttarget_kind\thow\n");
     for (const code::Reference& r : project.references) {
         const code::CodeFile& file = project.files[size_t(r.file)];
         const code::Target& t = project.targets[size_t(r.target)];
         const QString procedure = r.procedure < 0 ? QString() : file.code.procedures[size_t(r.procedure)].name;
-        row(out, file.path, procedure, r.line, r.column, project.files[size_t(t.file)].path, t.name,
+        row(rows.out(), file.path, procedure, r.line, r.column, project.files[size_t(t.file)].path, t.name,
             code::symbolKindText(t.kind), code::howText(r.how));
+        rows.rowDone();
     }
-    return out;
+    return rows.finish();
+}
+
+QByteArray xrefFile(const code::ProjectCode& project)
+{
+    return collected([&](const ByteSink& sink) { return writeXref(project, sink); });
+}
+
+bool writeCheck(const code::ProjectCode& project, CheckFormat format, const QString& projectDir, const ByteSink& sink)
+{
+    if (format == CheckFormat::Sarif)
+        return sink(Sarif().make(project, projectDir));
+    QByteArray header;
+    if (format == CheckFormat::Tsv)
+        header = "file\tline\tcolumn\tseverity\trule\tsymbol\tmessage\n";
+    else if (const QString note = code::incompleteNote(project); !note.isEmpty())
+        header = (u"note: "_s + note + u'\n').toUtf8();
+    Rows rows(sink, std::move(header));
+    for (const code::Finding& f : project.findings) {
+        const QString& path = project.files[size_t(f.file)].path;
+        if (format == CheckFormat::Tsv) {
+            row(rows.out(), path, f.line, f.column, code::severityText(f.severity), f.rule, f.symbol, f.message);
+        } else {
+            rows.out() += (path + u':' + QString::number(f.line) + u':' + QString::number(f.column) + u": "_s +
+                           code::severityText(f.severity) + u": "_s + f.message + u" ["_s + f.rule + u"]\n"_s)
+                              .toUtf8();
+        }
+        rows.rowDone();
+    }
+    return rows.finish();
 }
 
 QByteArray checkFile(const code::ProjectCode& project, CheckFormat format, const QString& projectDir)
 {
-    if (format == CheckFormat::Sarif)
-        return Sarif().make(project, projectDir);
-    QByteArray out;
-    if (format == CheckFormat::Tsv)
-        out = "file\tline\tcolumn\tseverity\trule\tsymbol\tmessage\n";
-    else if (const QString note = code::incompleteNote(project); !note.isEmpty())
-        out = (u"note: "_s + note + u'\n').toUtf8();
-    for (const code::Finding& f : project.findings) {
-        const QString& path = project.files[size_t(f.file)].path;
-        if (format == CheckFormat::Tsv) {
-            row(out, path, f.line, f.column, code::severityText(f.severity), f.rule, f.symbol, f.message);
-        } else {
-            out += (path + u':' + QString::number(f.line) + u':' + QString::number(f.column) + u": "_s +
-                    code::severityText(f.severity) + u": "_s + f.message + u" ["_s + f.rule + u"]\n"_s)
-                       .toUtf8();
-        }
-    }
-    return out;
+    return collected([&](const ByteSink& sink) { return writeCheck(project, format, projectDir, sink); });
 }
 
 std::optional<code::Severity> mostSevere(const code::ProjectCode& project)
