@@ -26,20 +26,11 @@ struct ControlNames
     // control left out would make its event procedures look orphaned.
     void add(QStringView name)
     {
-        add(name, [&] { return name.toString(); });
-    }
-    /// The same for a name the report keeps: its characters are shared, not copied.
-    void add(const QString& name)
-    {
-        add(name, [&] { return name; });
-    }
-    template <typename Text> void add(QStringView name, Text text)
-    {
         if (name.isEmpty())
             return;
         const auto [at, added] = seen.try_emplace(nameKey(name), names.size());
         if (added || !sameName(names[at->second], name))
-            names.append(text());
+            names.append(name.toString());
     }
 
     // As the one reader of control blocks hands them.
@@ -107,7 +98,7 @@ void linkEvents(ReportFile& f, const FileCode& code)
     std::vector<std::pair<NameKey, int>> byName; // the controls by name, in their order within a name
     byName.reserve(f.controls.size());
     for (size_t c = 0; c < f.controls.size(); ++c)
-        byName.emplace_back(nameKey(f.controls[c].name), int(c));
+        byName.emplace_back(nameKey(f.controls[c].name()), int(c));
     std::stable_sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     f.procedureControl.assign(code.procedures.size(), -1);
     for (size_t p = 0; p < code.procedures.size(); ++p) {
@@ -177,7 +168,7 @@ bool buildCodeReport(const QString& vbpPath, ProjectReport& report, ProjectCode&
         CodeFile c = codeFileOf(f);
         ControlNames controls;
         for (const ReportControl& control : f.controls)
-            controls.add(control.name);
+            controls.add(control.name());
         c.context.controls = std::move(controls.names);
         c.context.forReport = true;
         readCode(c, text);

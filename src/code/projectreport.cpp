@@ -49,6 +49,28 @@ QString unquotedValue(const QString& value)
     return v;
 }
 
+// "cmdAction(01)[取消]": name "cmdAction", index "01", caption "取消".
+ReportControl::ReportControl(QString nodeText) : text(std::move(nodeText))
+{
+    const qsizetype size = text.size();
+    const qsizetype bracket = text.indexOf(u'[');
+    qsizetype head = bracket < 0 ? size : bracket;
+    m_caption =
+        bracket < 0 || !text.endsWith(u']') ? std::pair(0, 0) : std::pair(int(bracket + 1), int(size - bracket - 2));
+    const qsizetype paren = QStringView(text).first(head).indexOf(u'(');
+    m_index = {0, 0};
+    if (paren > 0 && text[head - 1] == u')') {
+        m_index = {int(paren + 1), int(head - paren - 2)};
+        head = paren;
+    }
+    m_name = {0, int(head)};
+}
+
+const QString& ReportControl::kindText() const
+{
+    return controlKindText(image);
+}
+
 QString ProjectReport::shownFileOfInfoRow(int list, int row) const
 {
     const int file = fileOfInfoRow(list, row);
@@ -71,20 +93,6 @@ bool ReportFile::isFormLike() const
 
 namespace {
 
-// "cmdAction(01)[取消]": name "cmdAction", index "01", caption "取消".
-void splitNodeText(const QString& text, QString& name, QString& index, QString& caption)
-{
-    const qsizetype bracket = text.indexOf(u'[');
-    QString head = bracket < 0 ? text : text.left(bracket);
-    caption = bracket < 0 || !text.endsWith(u']') ? QString() : text.mid(bracket + 1, text.size() - bracket - 2);
-    const qsizetype paren = head.indexOf(u'(');
-    if (paren > 0 && head.endsWith(u')')) {
-        index = head.mid(paren + 1, head.size() - paren - 2);
-        head.truncate(paren);
-    }
-    name = head;
-}
-
 // The node's text is the base name, "[", the caption or module name, "]"; either may hold
 // brackets of its own.
 void setCaption(ReportFile& f, const QString& nodeText)
@@ -97,10 +105,8 @@ void addControls(const KeyedTree& tree, int node, int parent, ReportFile& file)
 {
     for (int child : tree.node(node).children) {
         const auto& n = tree.node(child);
-        ReportControl c;
-        splitNodeText(n.text, c.name, c.index, c.caption);
+        ReportControl c(n.text);
         c.image = n.image;
-        c.kindText = controlKindText(n.image);
         c.parent = parent;
         const int at = int(file.controls.size());
         file.controls.push_back(std::move(c));

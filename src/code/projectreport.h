@@ -33,15 +33,25 @@ QString unquotedValue(const QString& value);
 /// A control of a source file, in the order of the file.
 struct ReportControl
 {
-    QString name;  // without the array index
-    QString index; // the array index, empty for a control that is no array element
-    QString kindText;
+    /// Its text as the form's tree shows it ("cmdAction(01)[取消]"), which its name, index and
+    /// caption are parts of: a form holds hundreds of controls, each kept in one piece.
+    explicit ReportControl(QString text = {});
+    QString text;
     int image = 0;
-    QString caption;
     int parent = -1; // index in ReportFile::controls, -1 directly on the form
     std::vector<int> children;
     /// The procedures (indices in the file's procedures) that handle its events.
     std::vector<int> events;
+
+    /// Its name without the array index.
+    QStringView name() const { return QStringView(text).sliced(m_name.first, m_name.second); }
+    /// Its array index, empty for a control that is no array element.
+    QStringView index() const { return QStringView(text).sliced(m_index.first, m_index.second); }
+    QStringView caption() const { return QStringView(text).sliced(m_caption.first, m_caption.second); }
+    const QString& kindText() const;
+
+private:
+    std::pair<int, int> m_name, m_index, m_caption; // where each part starts in text, and its size
 };
 
 /// One source file of the project with what the report shows of it.

@@ -635,13 +635,17 @@ void controlTree(Page& page, const code::ReportFile& f, const std::vector<int>& 
     page.raw(u"<ul class=\"controls\">\n"_s);
     for (int ci : controls) {
         const code::ReportControl& c = f.controls[size_t(ci)];
-        page.raw(u"<li id=\"c-").number(ci + 1).raw(u"\"><span class=\"name\">").text(c.name);
-        if (!c.index.isEmpty())
-            page.raw(u"(").text(c.index).raw(u")");
+        page.raw(u"<li id=\"c-").number(ci + 1).raw(u"\"><span class=\"name\">").text(c.name());
+        if (!c.index().isEmpty())
+            page.raw(u"(").text(c.index()).raw(u")");
         page.raw(u"</span> ");
-        page.element(u"span", c.kindText, u"kind"_s);
-        if (!c.caption.isEmpty())
-            page.raw(u" "_s).element(u"span", text::kCaptionOpen + c.caption + text::kCaptionClose, u"caption"_s);
+        page.element(u"span", c.kindText(), u"kind"_s);
+        if (!c.caption().isEmpty())
+            page.raw(u" <span class=\"caption\">")
+                .text(text::kCaptionOpen.text())
+                .text(c.caption())
+                .text(text::kCaptionClose.text())
+                .raw(u"</span>");
         if (!c.events.empty()) {
             page.raw(u" <span class=\"events\">"_s);
             for (int p : c.events)

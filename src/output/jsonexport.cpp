@@ -108,7 +108,7 @@ void writeControls(JsonOut& out, const code::ReportFile& f, const std::vector<in
     for (int ci : controls) {
         const code::ReportControl& c = f.controls[size_t(ci)];
         out.beginObject();
-        out.member("caption", c.caption);
+        out.member("caption", c.caption());
         out.key("children");
         writeControls(out, f, c.children);
         out.key("events");
@@ -117,10 +117,10 @@ void writeControls(JsonOut& out, const code::ReportFile& f, const std::vector<in
             out.text(f.procedures()[size_t(p)].name);
         out.endArray();
         out.key("index");
-        out.textOrNull(c.index);
+        out.textOrNull(c.index());
         out.memberNumber("kind", c.image);
-        out.member("kindText", c.kindText);
-        out.member("name", c.name);
+        out.member("kindText", c.kindText());
+        out.member("name", c.name());
         out.endObject();
     }
     out.endArray();

@@ -481,7 +481,7 @@ TEST(ProjectCode, TheReportsReadingGivesTheSameCode)
             // Every control's event procedures name it.
             for (const code::ReportControl& c : full.files[f].controls)
                 for (int p : c.events)
-                    EXPECT_TRUE(procedures[size_t(p)].eventObject().compare(c.name, Qt::CaseInsensitive) == 0);
+                    EXPECT_TRUE(procedures[size_t(p)].eventObject().compare(c.name(), Qt::CaseInsensitive) == 0);
             shown += procedures.size();
         }
         EXPECT_GT(shown, 0u);
