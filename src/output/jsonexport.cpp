@@ -54,7 +54,12 @@ public:
     void boolean(bool b) { m_writer.Bool(b); }
     void null() { m_writer.Null(); }
     void beginObject() { m_writer.StartObject(); }
-    void endObject() { m_writer.EndObject(); }
+    void endObject()
+    {
+        m_writer.EndObject();
+        if (m_sink && m_buffer.GetSize() >= kPiece)
+            handOn();
+    }
     void beginArray() { m_writer.StartArray(); }
     void endArray() { m_writer.EndArray(); }
 
@@ -70,14 +75,36 @@ public:
         number(n);
     }
 
-    size_t size() const { return m_buffer.GetSize(); }
-    QByteArrayView view(size_t from = 0, size_t to = size_t(-1)) const
+    QByteArrayView view() const { return QByteArrayView(m_buffer.GetString(), qsizetype(m_buffer.GetSize())); }
+
+    /// What was written goes to sink, and from now on all that is written goes there piece by
+    /// piece, as objects end (the writer's place in the document stays as it is); false when
+    /// the sink failed.
+    bool handTo(const platform::TextWriter::ByteSink& sink)
     {
-        to = std::min(to, m_buffer.GetSize());
-        return QByteArrayView(m_buffer.GetString() + from, qsizetype(to - from));
+        handOn(sink);
+        m_sink = &sink;
+        return m_ok;
+    }
+    /// What is left goes to the sink; false when the sink failed at any piece.
+    bool finish()
+    {
+        handOn();
+        return m_ok;
     }
 
 private:
+    void handOn() { handOn(*m_sink); }
+    void handOn(const platform::TextWriter::ByteSink& sink)
+    {
+        if (m_ok && m_buffer.GetSize() > 0)
+            m_ok = sink(view());
+        m_buffer.Clear();
+    }
+
+    static constexpr size_t kPiece = 64 * 1024;
+    const platform::TextWriter::ByteSink* m_sink = nullptr;
+    bool m_ok = true;
     rapidjson::StringBuffer m_buffer;
     rapidjson::Writer<rapidjson::StringBuffer> m_writer{m_buffer};
     QStringEncoder m_encoder{QStringConverter::Utf8};
@@ -426,7 +453,8 @@ bool writeProjectJson(const code::ProjectReport& report, const code::ProjectCode
 {
     const engine::ProjectValues& v = report.values;
 
-    // Everything but the files is small: written first, with an empty place for the files.
+    // What stands before the files, then the files, then what follows them, each handed on as
+    // it is made.
     JsonOut out;
     out.beginObject();
     out.key("customControls");
@@ -440,7 +468,23 @@ bool writeProjectJson(const code::ProjectReport& report, const code::ProjectCode
     out.endArray();
     out.key("files");
     out.beginArray();
-    const size_t filesAt = out.size();
+    if (!out.handTo(sink))
+        return false;
+    // The files are the bulk of the document: each is written on a worker, and handed on in
+    // order as soon as it is done, so that only a few stand in memory at once.
+    bool sunk = true;
+    platform::forEachInOrder<std::unique_ptr<JsonOut>>(
+        report.files.size(), platform::workerThreads(),
+        [&](size_t i, std::unique_ptr<JsonOut>& file) {
+            file = std::make_unique<JsonOut>();
+            writeFile(*file, report, code, i);
+        },
+        [&](size_t i, std::unique_ptr<JsonOut>& file) {
+            sunk = (i == 0 || sink(",")) && sink(file->view());
+            return sunk;
+        });
+    if (!sunk)
+        return false;
     out.endArray();
     out.key("findings");
     writeFindings(out, report, code);
@@ -478,23 +522,7 @@ bool writeProjectJson(const code::ProjectReport& report, const code::ProjectCode
         out.text(warning);
     out.endArray();
     out.endObject();
-
-    if (!sink(out.view(0, filesAt)))
-        return false;
-    // The files are the bulk of the document: each is written on a worker, and handed on in
-    // order as soon as it is done, so that only a few stand in memory at once.
-    bool sunk = true;
-    platform::forEachInOrder<std::unique_ptr<JsonOut>>(
-        report.files.size(), platform::workerThreads(),
-        [&](size_t i, std::unique_ptr<JsonOut>& file) {
-            file = std::make_unique<JsonOut>();
-            writeFile(*file, report, code, i);
-        },
-        [&](size_t i, std::unique_ptr<JsonOut>& file) {
-            sunk = (i == 0 || sink(",")) && sink(file->view());
-            return sunk;
-        });
-    return sunk && sink(out.view(filesAt)) && sink("\n");
+    return out.finish() && sink("\n");
 }
 
 QByteArray projectJson(const code::ProjectReport& report, const code::ProjectCode& code)
