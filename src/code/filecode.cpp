@@ -789,7 +789,10 @@ private:
     {
         if (k < e && m_t[k].isOp(u'(')) {
             const size_t close = matching(k, e);
-            for (const auto& [b, end] : commaParts(k + 1, close)) {
+            const auto parts = commaParts(k + 1, close);
+            if (asLocals)
+                procedure().params.reserve(parts.size());
+            for (const auto& [b, end] : parts) {
                 size_t n = b;
                 bool paramArray = false;
                 while (n < end && (m_t[n].isWord(u"Optional") || m_t[n].isWord(u"ByVal") || m_t[n].isWord(u"ByRef") ||
@@ -1238,6 +1241,18 @@ void keepReportComments(const std::vector<Comment>& comments, FileCode& out)
         out.commentLines.push_back({level, int(out.commentText.size()), int(text.size())});
         out.commentText += text;
     };
+    // Room for every comment that can be a procedure's at once: no growing, no copy at the end
+    // but when most of it went unused.
+    qsizetype room = 0;
+    size_t lines = 0;
+    for (const Comment& c : comments) {
+        if (isLine(c)) {
+            room += c.text.size();
+            ++lines;
+        }
+    }
+    out.commentText.reserve(room);
+    out.commentLines.reserve(lines);
     size_t next = 0; // the first comment after the last procedure's lines
     int previousEnd = 0;
     for (Procedure& p : out.procedures) {
@@ -1276,8 +1291,10 @@ void keepReportComments(const std::vector<Comment>& comments, FileCode& out)
         next = at;
         previousEnd = std::max(previousEnd, p.lastLine);
     }
-    out.commentLines.shrink_to_fit();
-    out.commentText.squeeze();
+    if (out.commentLines.size() < lines / 2)
+        out.commentLines.shrink_to_fit();
+    if (out.commentText.size() < room / 2)
+        out.commentText.squeeze();
 }
 
 } // namespace

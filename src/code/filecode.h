@@ -121,30 +121,31 @@ struct CommentLine
 /// implemented interface, or a name in a code module.
 enum class EventBound : std::uint8_t { None, Control, Self, WithEvents, Orphan };
 
+// A project holds tens of thousands of procedures: the small members stand together.
 struct Procedure
 {
     QString name;
-    SymbolKind kind = SymbolKind::Sub;
     QString scope; ///< "Public", "Private", "Friend", "Global" or empty
+    SymbolKind kind = SymbolKind::Sub;
     bool isStatic = false;
+    /// "Attribute Name.VB_UserMemId": the object's default member or enumerator, used unnamed.
+    bool userMemId = false;
+    /// A Function or Property Get given the type of its value ("As ..." or a type character).
+    bool typed = true;
     int line = 0; ///< of its name
     int column = 0;
     int lastLine = 0;   ///< of its End line, or the file's last line
     int statements = 0; ///< statements of the body
     std::vector<LocalName> params;
     std::vector<LocalName> locals;
-    /// "Attribute Name.VB_UserMemId": the object's default member or enumerator, used unnamed.
-    bool userMemId = false;
-    /// A Function or Property Get given the type of its value ("As ..." or a type character).
-    bool typed = true;
     QString returnType; ///< a Function's or Property Get's "As ..." type, empty when none
     Metrics metrics;
 
     // What the report shows of it beyond its declaration.
     int firstComment = 0; ///< its comment lines: FileCode::commentLines[firstComment, + commentCount)
     int commentCount = 0;
-    EventBound event = EventBound::None;
     int eventCut = -1; ///< a bound name's "_" between its object and its event
+    EventBound event = EventBound::None;
     /// The event part is an event the object raises, as far as Kivra knows: one of the accepted
     /// event names, or for a WithEvents variable of a class of the project one of its Event lines.
     bool knownEvent = false;
