@@ -11,6 +11,7 @@
 #include <deque>
 #include <numeric>
 #include <unordered_map>
+#include <unordered_set>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra::platform;
@@ -152,6 +153,12 @@ using Key = NameKey;
 class Names
 {
 public:
+    /// Room for this many targets at once.
+    void reserve(size_t targets)
+    {
+        m_ends.reserve(qsizetype(targets));
+        m_entries.reserve(targets);
+    }
     void add(Key key, int target)
     {
         const int entry = int(m_entries.size());
@@ -217,7 +224,8 @@ private:
     // targets that some string of the project spells.
     struct FileTargets
     {
-        std::vector<Target> targets;
+        std::span<Target> targets; // the file's place in the project's targets
+        size_t count = 0;
         std::vector<std::pair<Key, int>> project;
         std::vector<std::pair<Key, int>> members;
         std::vector<std::pair<Key, int>> byName;
@@ -227,11 +235,10 @@ private:
     {
         const CodeFile& file = m_p.files[f];
         Names& own = m_fileNames[f];
-        out.targets.reserve(file.code.procedures.size() + file.code.symbols.size() +
-                            size_t(file.context.controls.size()));
+        own.reserve(out.targets.size());
         const auto add = [&](Target t, Key key) {
-            out.targets.push_back(std::move(t));
-            const int local = int(out.targets.size()) - 1;
+            const int local = int(out.count++);
+            out.targets[size_t(local)] = std::move(t);
             own.add(key, local);
             return local;
         };
@@ -265,14 +272,22 @@ private:
                 namedByString(key, t);
             }
         }
-        for (const QString& control : file.context.controls) {
-            const Key key = nameKey(control);
-            bool known = false;
-            for (int t : own.value(key))
-                known = known || out.targets[size_t(t)].kind == SymbolKind::Control;
-            if (!known)
+        // One target for each control name key (two names of one file may share a key).
+        std::unordered_set<Key, NameKeyHash> controls;
+        for (const QString& control : file.context.controls)
+            if (const Key key = nameKey(control); controls.insert(key).second)
                 add({int(f), SymbolKind::Control, control, -1, -1, 0, 0}, key);
-        }
+        Q_ASSERT(out.count == out.targets.size());
+    }
+
+    // The targets a file declares: one for each procedure, symbol and control name key.
+    static size_t targetCount(const CodeFile& file)
+    {
+        size_t count = file.code.procedures.size() + file.code.symbols.size();
+        std::unordered_set<Key, NameKeyHash> controls;
+        for (const QString& control : file.context.controls)
+            count += controls.insert(nameKey(control)).second ? 1 : 0;
+        return count;
     }
 
     void collectTargets()
@@ -283,25 +298,33 @@ private:
             for (const auto& [key, places] : m_p.files[f].code.names)
                 m_strings[key].push_back(int(f));
         m_fileNames.resize(n);
+        // Each file's targets are made on a worker right in their place among the project's.
+        m_base.assign(n + 1, 0);
+        {
+            std::vector<size_t> counts(n);
+            forEachIndexInParallel(int(n), workerThreads(),
+                                   [&](int f) { counts[size_t(f)] = targetCount(m_p.files[size_t(f)]); });
+            for (size_t f = 0; f < n; ++f)
+                m_base[f + 1] = m_base[f] + int(counts[f]);
+        }
+        m_p.targets.resize(size_t(m_base[n]));
         std::vector<FileTargets> perFile(n);
+        for (size_t f = 0; f < n; ++f)
+            perFile[f].targets =
+                std::span<Target>(m_p.targets).subspan(size_t(m_base[f]), size_t(m_base[f + 1] - m_base[f]));
         forEachIndexInParallel(int(n), workerThreads(),
                                [&](int f) { collectFileTargets(size_t(f), perFile[size_t(f)]); });
 
-        m_base.assign(n + 1, 0);
-        for (size_t f = 0; f < n; ++f)
-            m_base[f + 1] = m_base[f] + int(perFile[f].targets.size());
-        m_p.targets.reserve(size_t(m_base[n]));
         m_p.procedureTargets.assign(n, {});
         m_p.symbolTargets.assign(n, {});
         for (size_t f = 0; f < n; ++f) {
             const int base = m_base[f];
             FileTargets& file = perFile[f];
-            for (Target& t : file.targets) {
-                if (isProcedureKind(t.kind))
-                    m_p.procedureTargets[f].push_back(int(m_p.targets.size()));
-                else if (t.symbol >= 0)
-                    m_p.symbolTargets[f].push_back(int(m_p.targets.size()));
-                m_p.targets.push_back(std::move(t));
+            for (size_t t = 0; t < file.targets.size(); ++t) {
+                if (isProcedureKind(file.targets[t].kind))
+                    m_p.procedureTargets[f].push_back(base + int(t));
+                else if (file.targets[t].symbol >= 0)
+                    m_p.symbolTargets[f].push_back(base + int(t));
             }
             for (const auto& [key, t] : file.project)
                 m_project.add(key, base + t);
