@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <numeric>
 #include <unordered_map>
@@ -36,6 +37,18 @@ const char* const kUntypedParameter = QT_TRANSLATE_NOOP("Kivra", "引数 %1 に�
 const char* const kUntypedVariable = QT_TRANSLATE_NOOP("Kivra", "変数 %1 に型がありません（Variant になります）");
 const char* const kUntypedFunction =
     QT_TRANSLATE_NOOP("Kivra", "関数 %1 の戻り値に型がありません（Variant になります）");
+
+QString Finding::message() const
+{
+    QString m = Ui::tr(pattern);
+    if (texts == 2)
+        m = m.arg(symbol, text);
+    else if (texts == 1)
+        m = m.arg(text.isEmpty() ? symbol : text);
+    for (int i = 0; i < numberCount; ++i)
+        m = m.arg(numbers[size_t(i)]);
+    return m;
+}
 
 const std::vector<Rule>& rules()
 {
@@ -951,10 +964,23 @@ private:
 
     // ---- findings ----
 
+    // A finding whose message says its symbol (or text, when given) and the numbers given.
     void add(int file, int line, int column, Severity severity, const QString& rule, const QString& symbol,
-             const QString& message)
+             const char* pattern, const QString& text = {}, std::initializer_list<int> numbers = {})
     {
-        m_found[size_t(file)].push_back({file, line, column, severity, rule, symbol, message});
+        Finding f;
+        f.file = file;
+        f.line = line;
+        f.column = column;
+        f.severity = severity;
+        f.rule = rule;
+        f.symbol = symbol;
+        f.pattern = pattern;
+        f.text = text;
+        f.texts = std::strstr(pattern, "%2") && numbers.size() == 0 ? 2 : std::strstr(pattern, "%1") ? 1 : 0;
+        for (const int n : numbers)
+            f.numbers[f.numberCount++] = n;
+        m_found[size_t(file)].push_back(std::move(f));
     }
 
     // Each file's findings made on a worker, in the order of their lines, then put one after the
@@ -1006,7 +1032,7 @@ private:
         const int fi = int(f);
         if (code.firstCodeLine > 0 && !code.optionExplicit)
             add(fi, code.firstCodeLine, 1, Severity::Warning, u"option-explicit"_s, QString(),
-                Ui::tr("Option Explicit がありません"));
+                QT_TRANSLATE_NOOP("Kivra", "Option Explicit がありません"));
         // A class whose procedures are all empty is an interface: empty is what it is meant to be.
         const bool anInterface =
             file.kind == FileKind::Class && std::all_of(code.procedures.begin(), code.procedures.end(),
@@ -1029,28 +1055,22 @@ private:
     {
         if (p.statements == 0 && !anInterface)
             add(f, p.line, p.column, Severity::Note, u"empty-procedure"_s, p.name,
-                Ui::tr("プロシージャ %1 の中身がありません").arg(p.name));
+                QT_TRANSLATE_NOOP("Kivra", "プロシージャ %1 の中身がありません"));
         if (p.kind == SymbolKind::Function || p.kind == SymbolKind::PropertyGet)
             implicitVariant(f, m_p.files[size_t(f)].code, p.name, p.line, p.column, p.typed, kUntypedFunction);
         const Metrics& m = p.metrics;
         if (m.complexity > m_settings.complexityLimit)
             add(f, p.line, p.column, Severity::Warning, u"complexity"_s, p.name,
-                Ui::tr("プロシージャ %1 の複雑度が %2 です（上限 %3）")
-                    .arg(p.name)
-                    .arg(m.complexity)
-                    .arg(m_settings.complexityLimit));
+                QT_TRANSLATE_NOOP("Kivra", "プロシージャ %1 の複雑度が %2 です（上限 %3）"), {},
+                {m.complexity, m_settings.complexityLimit});
         if (p.statements > m_settings.statementLimit)
             add(f, p.line, p.column, Severity::Note, u"long-procedure"_s, p.name,
-                Ui::tr("プロシージャ %1 の文が %2 あります（上限 %3）")
-                    .arg(p.name)
-                    .arg(p.statements)
-                    .arg(m_settings.statementLimit));
+                QT_TRANSLATE_NOOP("Kivra", "プロシージャ %1 の文が %2 あります（上限 %3）"), {},
+                {p.statements, m_settings.statementLimit});
         if (m.nesting > m_settings.nestingLimit)
             add(f, p.line, p.column, Severity::Note, u"deep-nesting"_s, p.name,
-                Ui::tr("プロシージャ %1 の入れ子が %2 段です（上限 %3）")
-                    .arg(p.name)
-                    .arg(m.nesting)
-                    .arg(m_settings.nestingLimit));
+                QT_TRANSLATE_NOOP("Kivra", "プロシージャ %1 の入れ子が %2 段です（上限 %3）"), {},
+                {m.nesting, m_settings.nestingLimit});
     }
 
     // A name given no type, unless a DefInt-style statement types its first letter.
@@ -1062,7 +1082,7 @@ private:
         const char16_t first = upperChar(name[0].unicode());
         if (first >= u'A' && first <= u'Z' && code.defTyped[size_t(first - u'A')])
             return;
-        add(f, line, column, Severity::Note, u"implicit-variant"_s, name, Ui::tr(message).arg(name));
+        add(f, line, column, Severity::Note, u"implicit-variant"_s, name, message);
     }
 
     void markFinding(int f, const Mark& m)
@@ -1072,19 +1092,19 @@ private:
         switch (m.kind) {
         case MarkKind::ResumeNext:
             add(f, m.line, m.column, Severity::Warning, u"on-error-resume-next"_s, procedure,
-                Ui::tr("%1 の On Error Resume Next を元に戻す On Error GoTo がありません").arg(procedure));
+                QT_TRANSLATE_NOOP("Kivra", "%1 の On Error Resume Next を元に戻す On Error GoTo がありません"));
             break;
         case MarkKind::GoTo:
             add(f, m.line, m.column, Severity::Note, u"goto"_s, procedure,
-                Ui::tr("%1 の中で GoTo または GoSub を使っています").arg(procedure));
+                QT_TRANSLATE_NOOP("Kivra", "%1 の中で GoTo または GoSub を使っています"));
             break;
         case MarkKind::Stop:
             add(f, m.line, m.column, Severity::Warning, u"stop"_s, procedure,
-                Ui::tr("%1 の中に Stop 文があります").arg(procedure));
+                QT_TRANSLATE_NOOP("Kivra", "%1 の中に Stop 文があります"));
             break;
         case MarkKind::Path:
             add(f, m.line, m.column, Severity::Note, u"hardcoded-path"_s, procedure,
-                Ui::tr("絶対パス %1 が書かれています").arg(m.text));
+                QT_TRANSLATE_NOOP("Kivra", "絶対パス %1 が書かれています"), m.text);
             break;
         }
     }
@@ -1115,17 +1135,18 @@ private:
         if (b == Binding::Orphan && m_p.uses[size_t(t)] == 0 && !m_p.live[size_t(t)] && !m_p.exposed[size_t(t)]) {
             const QString object = p.name.left(p.name.lastIndexOf(u'_'));
             add(f, p.line, p.column, Severity::Warning, u"orphan-event-handler"_s, p.name,
-                Ui::tr("イベントプロシージャ %1 のオブジェクト %2 がこのファイルにありません").arg(p.name, object));
+                QT_TRANSLATE_NOOP("Kivra", "イベントプロシージャ %1 のオブジェクト %2 がこのファイルにありません"),
+                object);
         } else if (!m_p.live[size_t(t)] && !m_p.exposed[size_t(t)]) {
             add(f, p.line, p.column, Severity::Warning, u"unused-procedure"_s, p.name,
-                Ui::tr("プロシージャ %1 はどこからも使われていません").arg(p.name));
+                QT_TRANSLATE_NOOP("Kivra", "プロシージャ %1 はどこからも使われていません"));
         }
         for (const LocalName& l : p.locals)
             if (l.uses == 0)
                 add(f, l.line, l.column, Severity::Warning, l.isConst ? u"unused-constant"_s : u"unused-variable"_s,
                     l.name,
-                    (l.isConst ? Ui::tr("定数 %1 は使われていません") : Ui::tr("ローカル変数 %1 は使われていません"))
-                        .arg(l.name));
+                    l.isConst ? QT_TRANSLATE_NOOP("Kivra", "定数 %1 は使われていません")
+                              : QT_TRANSLATE_NOOP("Kivra", "ローカル変数 %1 は使われていません"));
         // A parameter the signature needs whatever the body does: of an event, an interface's
         // member, a callback, an exposed member, a Property Let's value, or a body yet to be written.
         const bool signatureFixed =
@@ -1138,7 +1159,7 @@ private:
                 (p.kind == SymbolKind::PropertyLet || p.kind == SymbolKind::PropertySet) && k + 1 == p.params.size();
             if (param.uses == 0 && !valueOfProperty)
                 add(f, param.line, param.column, Severity::Note, u"unused-parameter"_s, param.name,
-                    Ui::tr("引数 %1 は %2 の中で使われていません").arg(param.name, p.name));
+                    QT_TRANSLATE_NOOP("Kivra", "引数 %1 は %2 の中で使われていません"), p.name);
         }
     }
 
@@ -1151,7 +1172,7 @@ private:
         if (m_p.uses[size_t(t)] > 0 || m_p.exposed[size_t(t)] || (s.isPublic && !m_p.unread.empty()))
             return;
         QString rule;
-        QString message;
+        const char* message = nullptr;
         switch (s.kind) {
         case SymbolKind::Variable:
             // A Public variable of an object handed to outside code is read and set from there.
@@ -1160,30 +1181,30 @@ private:
                 (m_dynamicNames && s.isPublic && isClassLike(m_p.files[size_t(f)].kind)))
                 return;
             rule = u"unused-variable"_s;
-            message = Ui::tr("変数 %1 は使われていません");
+            message = QT_TRANSLATE_NOOP("Kivra", "変数 %1 は使われていません");
             break;
         case SymbolKind::Constant:
             rule = u"unused-constant"_s;
-            message = Ui::tr("定数 %1 は使われていません");
+            message = QT_TRANSLATE_NOOP("Kivra", "定数 %1 は使われていません");
             break;
         case SymbolKind::Type:
             rule = u"unused-type"_s;
-            message = Ui::tr("ユーザー定義型 %1 は使われていません");
+            message = QT_TRANSLATE_NOOP("Kivra", "ユーザー定義型 %1 は使われていません");
             break;
         case SymbolKind::Enum:
             if (enumMemberUsed)
                 return;
             rule = u"unused-enum"_s;
-            message = Ui::tr("列挙型 %1 は使われていません");
+            message = QT_TRANSLATE_NOOP("Kivra", "列挙型 %1 は使われていません");
             break;
         case SymbolKind::Declare:
             rule = u"unused-declare"_s;
-            message = Ui::tr("Declare 文 %1 は使われていません");
+            message = QT_TRANSLATE_NOOP("Kivra", "Declare 文 %1 は使われていません");
             break;
         default:
             return;
         }
-        add(f, s.line, s.column, Severity::Warning, rule, s.name, message.arg(s.name));
+        add(f, s.line, s.column, Severity::Warning, rule, s.name, message);
     }
 
     // A WithEvents variable whose events have procedures: they are what it is for.

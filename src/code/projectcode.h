@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -76,7 +78,18 @@ struct Finding
     Severity severity = Severity::Warning;
     QString rule;
     QString symbol;
-    QString message;
+    /// What it says, in the language in use. Made when it is asked for: a project has thousands
+    /// of findings, and their texts need not all stand in memory at once.
+    QString message() const;
+
+    /// The message's pattern (a text of the context "Kivra") and what fills it: "%1" the symbol,
+    /// or the text when there is one (the second text, "%2", when there are two); then the
+    /// numbers.
+    const char* pattern = "";
+    QString text;
+    std::array<int, 2> numbers{};
+    std::uint8_t texts = 1; ///< how many texts the pattern takes: 0, 1 or 2
+    std::uint8_t numberCount = 0;
 };
 
 /// Which checks run and where their limits stand (Kivra.ini's [CHECKS], kivradoc's options).

@@ -140,7 +140,7 @@ private:
         }
         key("level");
         text(code::severityText(f.severity));
-        message("message", f.message);
+        message("message", f.message());
         key("locations");
         m_out.StartArray();
         m_out.StartObject();
@@ -273,10 +273,10 @@ bool writeCheck(const code::ProjectCode& project, CheckFormat format, const QStr
     for (const code::Finding& f : project.findings) {
         const QString& path = project.files[size_t(f.file)].path;
         if (format == CheckFormat::Tsv) {
-            row(rows.out(), path, f.line, f.column, code::severityText(f.severity), f.rule, f.symbol, f.message);
+            row(rows.out(), path, f.line, f.column, code::severityText(f.severity), f.rule, f.symbol, f.message());
         } else {
             rows.out() += (path + u':' + QString::number(f.line) + u':' + QString::number(f.column) + u": "_s +
-                           code::severityText(f.severity) + u": "_s + f.message + u" ["_s + f.rule + u"]\n"_s)
+                           code::severityText(f.severity) + u": "_s + f.message() + u" ["_s + f.rule + u"]\n"_s)
                               .toUtf8();
         }
         rows.rowDone();

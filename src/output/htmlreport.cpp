@@ -969,7 +969,7 @@ QByteArray checksPage(const Source& s, const QString& date)
         for (const code::Finding* finding : byRule[r]) {
             table.row().linkCell(findingLink(s, *finding), report.files[size_t(finding->file)].shownPath(), u"word");
             table.number(finding->line).number(finding->column).cellAs(code::severityText(finding->severity), u"word");
-            table.cell(finding->symbol).cell(finding->message);
+            table.cell(finding->symbol).cell(finding->message());
         }
         table.end();
         page.raw(u"</section>\n"_s);

@@ -247,7 +247,7 @@ void writeFindings(JsonOut& out, const code::ProjectReport& report, const code::
         out.memberNumber("column", f.column);
         out.member("file", report.files[size_t(f.file)].shownPath());
         out.memberNumber("line", f.line);
-        out.member("message", f.message);
+        out.member("message", f.message());
         out.member("rule", f.rule);
         out.member("severity", code::severityText(f.severity));
         out.member("symbol", f.symbol);

@@ -270,8 +270,8 @@ void CodeCheckWindow::fill()
     for (const code::Finding& f : m_code.findings) {
         const code::CodeFile& file = m_code.files[size_t(f.file)];
         const QString procedure = procedureAt(file, f.line);
-        findings.appendRow(
-            {file.path, QString::number(f.line), procedure, f.rule, text::kSeverities[size_t(f.severity)], f.message});
+        findings.appendRow({file.path, QString::number(f.line), procedure, f.rule,
+                            text::kSeverities[size_t(f.severity)], f.message()});
         m_places[Findings].emplace_back(f.file, procedure);
     }
     platform::Sheet& metrics = m_sheets[Metrics];

@@ -464,7 +464,7 @@ TEST(ProjectCode, TheReportsReadingGivesTheSameCode)
             for (const code::Reference& r : p.references)
                 out.append(u"%1 %2:%3 %4 %5"_s.arg(r.file).arg(r.line).arg(r.column).arg(r.target).arg(int(r.how)));
             for (const code::Finding& f : p.findings)
-                out.append(u"%1 %2:%3 %4"_s.arg(f.file).arg(f.line).arg(f.column).arg(f.message));
+                out.append(u"%1 %2:%3 %4"_s.arg(f.file).arg(f.line).arg(f.column).arg(f.message()));
             return out;
         };
         EXPECT_EQ(rows(withReport), rows(alone));
