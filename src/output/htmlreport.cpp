@@ -295,7 +295,7 @@ private:
         m_used = 0;
     }
 
-    static constexpr qsizetype kPiece = 256 * 1024;
+    static constexpr qsizetype kPiece = 64 * 1024;
     QByteArray m_html;
     qsizetype m_used = 0;
     QString m_root; // "" for index.html, "../" for a file's page
