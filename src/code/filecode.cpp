@@ -551,10 +551,10 @@ private:
             h.value = Handoff::Value::Name;
             h.name = m_text(m_t[b].text);
             if (const LocalName* l = findLocal(m_t[b].text)) {
-                if (isScalarType(l->type))
+                if (isScalarType(typeOf(l)))
                     return;
                 h.isLocal = true;
-                h.localType = l->type;
+                h.localType = typeOf(l);
                 const std::vector<LocalName>& params = procedure().params;
                 for (size_t i = 0; i < params.size(); ++i)
                     if (&params[i] == l)
@@ -569,7 +569,7 @@ private:
             h.name = m_text(m_t[b].text);
             if (const LocalName* l = findLocal(m_t[b].text)) {
                 h.isLocal = true; // an element of an array of the procedure's
-                h.localType = l->type;
+                h.localType = typeOf(l);
             }
         } else {
             return;
@@ -803,7 +803,7 @@ private:
                 if (n >= end || !isName(m_t[n]))
                     continue;
                 if (asLocals) {
-                    procedure().params.push_back(local(m_t[n], typeAfter(n + 1, end), false));
+                    procedure().params.push_back(local(m_t[n], typeAfter(n + 1, end), false, true));
                     procedure().params.back().typed = procedure().params.back().typed || paramArray;
                     procedure().params.back().paramArray = paramArray;
                 }
@@ -844,7 +844,7 @@ private:
             const Token& name = m_t[n];
             const QString type = typeAfter(n + 1, end);
             if (m_proc >= 0) {
-                procedure().locals.push_back(local(name, type, constants));
+                procedure().locals.push_back(local(name, type, constants, false));
             } else {
                 addSymbol(name, constants ? SymbolKind::Constant : SymbolKind::Variable, isPublic);
                 m_out.symbols.back().type = m_text(type);
@@ -881,11 +881,15 @@ private:
         m_out.symbols.push_back(std::move(s));
     }
 
-    LocalName local(const Token& name, const QString& type, bool isConst)
+    // A local or parameter of the procedure being read; its type is the reader's to know, for the
+    // file's reading only.
+    LocalName local(const Token& name, const QString& type, bool isConst, bool parameter)
     {
         LocalName l;
         l.name = m_text(name.text);
-        l.type = m_text(type);
+        if (m_localTypes.size() <= size_t(m_proc))
+            m_localTypes.resize(size_t(m_proc) + 1);
+        (parameter ? m_localTypes[size_t(m_proc)].first : m_localTypes[size_t(m_proc)].second).push_back(m_text(type));
         l.typed = isConst || !type.isEmpty() || name.typeChar != 0;
         l.line = name.line;
         l.column = name.column;
@@ -997,7 +1001,7 @@ private:
             u.qualifier = m_text(q.text);
             if (const LocalName* l = findLocal(q.text)) {
                 u.qualifierIsLocal = true;
-                u.qualifierType = l->type;
+                u.qualifierType = typeOf(l);
             }
         }
     }
@@ -1066,6 +1070,16 @@ private:
             m_out.dynamicNames = true;
     }
 
+    // A local's or parameter's type as written after As, empty when none.
+    QString typeOf(const LocalName* l) const
+    {
+        const Procedure& p = m_out.procedures[size_t(m_proc)];
+        const auto& [params, locals] = m_localTypes[size_t(m_proc)];
+        if (!p.params.empty() && l >= p.params.data() && l < p.params.data() + p.params.size())
+            return params[size_t(l - p.params.data())];
+        return locals[size_t(l - p.locals.data())];
+    }
+
     LocalName* findLocal(QStringView name)
     {
         if (m_proc < 0)
@@ -1124,7 +1138,9 @@ private:
     Texts m_text;
     const std::vector<Token>& m_t;
     int m_proc = -1;
-    int m_lastProc = -1;            // the procedure that ended last
+    int m_lastProc = -1; // the procedure that ended last
+    // Per procedure: the types of its parameters and of its locals, in their order.
+    std::vector<std::pair<std::vector<QString>, std::vector<QString>>> m_localTypes;
     int m_statementLine = 0;        // the first line of the statement being read
     int m_depth = 0;                // the blocks open in the procedure
     std::vector<Mark> m_resumeNext; // "On Error Resume Next" of the procedure, not undone yet

@@ -83,7 +83,6 @@ enum class FileKind : std::uint8_t {
 struct LocalName
 {
     QString name;
-    QString type; ///< as written after As, empty when none
     int line = 0;
     int column = 0;
     int uses = 0;
