@@ -16,6 +16,19 @@ using namespace kivra::platform;
 
 namespace kivra::code {
 
+namespace {
+
+// The scope words in the order of Scope.
+const std::array<QString, 7> kScopeWords = {QString(),   u"Public"_s, u"Private"_s, u"Friend"_s,
+                                            u"Global"_s, u"Dim"_s,    u"Static"_s};
+
+} // namespace
+
+QString scopeText(Scope scope)
+{
+    return kScopeWords[size_t(scope)];
+}
+
 QString symbolKindText(SymbolKind kind)
 {
     static const std::array<QString, 13> kTexts = {
@@ -174,12 +187,18 @@ bool isScopeWord(const Token& t)
 // A scope word as the language spells it, whatever the file's letter case ("PRIVATE" is Private).
 QString scopeText(const Token& t)
 {
-    static const std::array<QString, 6> kWords = {u"Public"_s, u"Private"_s, u"Global"_s,
-                                                  u"Friend"_s, u"Dim"_s,     u"Static"_s};
-    for (const QString& word : kWords)
-        if (t.isWord(word))
+    for (const QString& word : kScopeWords)
+        if (!word.isEmpty() && t.isWord(word))
             return word;
     return t.text.toString();
+}
+
+Scope scopeOf(const QString& word)
+{
+    for (size_t i = 1; i < kScopeWords.size(); ++i)
+        if (word == kScopeWords[i])
+            return Scope(i);
+    return Scope::None;
 }
 
 // A string literal's value that could be a procedure's name.
@@ -742,7 +761,7 @@ private:
     void header(size_t k, size_t e, const QString& scope, bool isStatic)
     {
         Procedure p;
-        p.scope = scope;
+        p.scope = scopeOf(scope);
         p.isStatic = isStatic;
         if (m_t[k].isWord(u"Sub")) {
             p.kind = SymbolKind::Sub;

@@ -120,11 +120,16 @@ struct CommentLine
 /// implemented interface, or a name in a code module.
 enum class EventBound : std::uint8_t { None, Control, Self, WithEvents, Orphan };
 
+/// The scope word a declaration starts with.
+enum class Scope : std::uint8_t { None, Public, Private, Friend, Global, Dim, Static };
+/// "Public", "Private", ... as the language spells it; empty for None.
+QString scopeText(Scope scope);
+
 // A project holds tens of thousands of procedures: the small members stand together.
 struct Procedure
 {
     QString name;
-    QString scope; ///< "Public", "Private", "Friend", "Global" or empty
+    Scope scope = Scope::None; ///< Public, Private, Friend, Global or none
     SymbolKind kind = SymbolKind::Sub;
     bool isStatic = false;
     /// "Attribute Name.VB_UserMemId": the object's default member or enumerator, used unnamed.
@@ -156,7 +161,7 @@ struct Procedure
     /// A bound name's object part ("cmdOK", "Form", a variable) and event part; empty when unbound.
     QStringView eventObject() const { return eventCut < 0 ? QStringView() : QStringView(name).first(eventCut); }
     QStringView eventName() const { return eventCut < 0 ? QStringView() : QStringView(name).sliced(eventCut + 1); }
-    bool isPrivate() const { return scope.compare(u"Private", Qt::CaseInsensitive) == 0; }
+    bool isPrivate() const { return scope == Scope::Private; }
 };
 
 /// A name declared at module level other than a procedure.

@@ -555,7 +555,7 @@ private:
                 const Procedure& p = file.code.procedures[i];
                 const int t = m_p.procedureTargets[f][i];
                 const Binding b = file.code.bindings[i];
-                const bool isPublic = !p.isPrivate() && p.scope.compare(u"Friend", Qt::CaseInsensitive) != 0;
+                const bool isPublic = !p.isPrivate() && p.scope != Scope::Friend;
                 if (exposedFile && isPublic) {
                     m_p.exposed[size_t(t)] = 1;
                     m_roots.push_back(t);

@@ -812,7 +812,7 @@ void procedureRow(Table& table, const Source& s, size_t file, size_t p)
         cell.raw(text::kExposedBadge.text());
     else if (target >= 0 && !s.code.live[size_t(target)])
         cell.raw(text::kDeadBadge.text());
-    table.closeCell().cellAs(code::symbolKindText(proc.kind), u"word"_s).cell(proc.scope);
+    table.closeCell().cellAs(code::symbolKindText(proc.kind), u"word"_s).cell(code::scopeText(proc.scope));
     table.number(proc.firstLine()).number(proc.lastLine).number(proc.lineCount());
     table.number(proc.statements).number(proc.metrics.complexity).number(proc.metrics.nesting);
     table.number(qint64(proc.params.size())).number(proc.metrics.commentLines);

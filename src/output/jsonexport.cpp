@@ -324,7 +324,7 @@ void writeFile(JsonOut& out, const code::ProjectReport& report, const code::Proj
         out.key("metrics");
         writeMetrics(out, p);
         out.member("name", p.name);
-        out.member("scope", p.scope);
+        out.member("scope", code::scopeText(p.scope));
         out.key("static");
         out.boolean(p.isStatic);
         out.endObject();

@@ -27,8 +27,8 @@ code::FileCode read(const QString& text, FileKind kind = FileKind::Module, const
 
 QString describe(const code::Procedure& p)
 {
-    return code::symbolKindText(p.kind) + u' ' + p.name + u" ["_s + p.scope + u"] "_s + QString::number(p.firstLine()) +
-           u'-' + QString::number(p.lastLine);
+    return code::symbolKindText(p.kind) + u' ' + p.name + u" ["_s + code::scopeText(p.scope) + u"] "_s +
+           QString::number(p.firstLine()) + u'-' + QString::number(p.lastLine);
 }
 
 QStringList described(const code::FileCode& code)
