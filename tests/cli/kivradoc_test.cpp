@@ -425,6 +425,11 @@ TEST(Kivradoc, ReportAndJsonOpenEachSourceFileOnce)
                 args << u"-d"_s << out.filePath(u"report"_s);
             QProcess run;
             run.setStandardOutputFile(QProcess::nullDevice());
+            // The leak checker of a sanitized build cannot work under a tracer.
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            const QString asan = environment.value(u"ASAN_OPTIONS"_s);
+            environment.insert(u"ASAN_OPTIONS"_s, asan + (asan.isEmpty() ? u""_s : u":"_s) + u"detect_leaks=0"_s);
+            run.setProcessEnvironment(environment);
             run.start(strace, args);
             ASSERT_TRUE(run.waitForFinished(120000));
             ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
