@@ -101,6 +101,7 @@ void linkEvents(ReportFile& f, const FileCode& code)
         byName.emplace_back(nameKey(f.controls[c].name()), int(c));
     std::stable_sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     f.procedureControl.assign(code.procedures.size(), -1);
+    std::vector<std::pair<int, int>> events; // (control, procedure)
     for (size_t p = 0; p < code.procedures.size(); ++p) {
         const Procedure& proc = code.procedures[p];
         if (proc.event != EventBound::Control)
@@ -111,9 +112,10 @@ void linkEvents(ReportFile& f, const FileCode& code)
         for (; it != byName.end() && it->first == key; ++it) {
             if (f.procedureControl[p] < 0)
                 f.procedureControl[p] = it->second;
-            f.controls[size_t(it->second)].events.push_back(int(p));
+            events.emplace_back(it->second, int(p));
         }
     }
+    f.setEvents(events);
 }
 
 // The events a WithEvents variable's handlers name are known when its type is a class or form of

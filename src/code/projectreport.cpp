@@ -66,6 +66,42 @@ ReportControl::ReportControl(QString nodeText) : text(std::move(nodeText))
     m_name = {0, int(head)};
 }
 
+std::span<const int> ReportFile::Groups::of(int owner) const
+{
+    if (owner < 0 || size_t(owner) + 1 >= starts.size())
+        return {};
+    return std::span<const int>(items).subspan(size_t(starts[size_t(owner)]),
+                                               size_t(starts[size_t(owner) + 1] - starts[size_t(owner)]));
+}
+
+void ReportFile::Groups::make(size_t owners, const std::vector<std::pair<int, int>>& ownerItems)
+{
+    // Counted, then placed: each owner's items keep the order they were given in.
+    starts.assign(owners + 1, 0);
+    for (const auto& [owner, item] : ownerItems)
+        ++starts[size_t(owner) + 1];
+    for (size_t o = 0; o < owners; ++o)
+        starts[o + 1] += starts[o];
+    items.resize(ownerItems.size());
+    std::vector<int> next(starts.begin(), starts.end() - 1);
+    for (const auto& [owner, item] : ownerItems)
+        items[size_t(next[size_t(owner)]++)] = item;
+}
+
+void ReportFile::indexChildren()
+{
+    std::vector<std::pair<int, int>> parents;
+    for (size_t c = 0; c < controls.size(); ++c)
+        if (controls[c].parent >= 0)
+            parents.emplace_back(controls[c].parent, int(c));
+    m_children.make(controls.size(), parents);
+}
+
+void ReportFile::setEvents(const std::vector<std::pair<int, int>>& controlProcedures)
+{
+    m_events.make(controls.size(), controlProcedures);
+}
+
 const QString& ReportControl::kindText() const
 {
     return controlKindText(image);
@@ -112,8 +148,6 @@ void addControls(const KeyedTree& tree, int node, int parent, ReportFile& file)
         file.controls.push_back(std::move(c));
         if (parent < 0)
             file.topControls.push_back(at);
-        else
-            file.controls[size_t(parent)].children.push_back(at);
         addControls(tree, child, at, file);
     }
 }
@@ -147,6 +181,7 @@ void readFormControls(ReportFile& f, const QString& nodeText, QStringView text)
     // A form holds a few hundred controls: room for all of them at once, none left over.
     f.controls.reserve(size_t(part.tree.size() - 1));
     addControls(part.tree, 0, -1, f);
+    f.indexChildren();
 }
 
 // Letters, digits, ".", "-" and "_" only: the page's name cannot leave its folder or read as
@@ -203,6 +238,7 @@ void describeFiles(const ProjectReader& reader, const ProjectModel& model, const
         // A form read below gets its caption and controls there.
         setCaption(f, node.text);
         addControls(model.tree, nodes[size_t(i)], -1, f);
+        f.indexChildren();
         f.page = pageName(i + 1, f.name);
     });
 }

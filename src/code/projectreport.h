@@ -39,9 +39,6 @@ struct ReportControl
     QString text;
     int image = 0;
     int parent = -1; // index in ReportFile::controls, -1 directly on the form
-    std::vector<int> children;
-    /// The procedures (indices in the file's procedures) that handle its events.
-    std::vector<int> events;
 
     /// Its name without the array index.
     QStringView name() const { return QStringView(text).sliced(m_name.first, m_name.second); }
@@ -72,6 +69,14 @@ struct ReportFile
     long long procs = 0;
     std::vector<ReportControl> controls;
     std::vector<int> topControls;
+    /// The controls directly on a control (indices in controls, in their order).
+    std::span<const int> childrenOf(int control) const { return m_children.of(control); }
+    /// The procedures (indices in its procedures) that handle a control's events.
+    std::span<const int> eventsOf(int control) const { return m_events.of(control); }
+    /// Makes childrenOf from the controls' parents.
+    void indexChildren();
+    /// Makes eventsOf from (control, procedure) pairs, in the order of the procedures.
+    void setEvents(const std::vector<std::pair<int, int>>& controlProcedures);
     /// Its code, as the code reader read it (buildCodeReport sets it; none while it is unread):
     /// the report shows the procedures, their lines, comments and events from this one reading.
     const FileCode* code = nullptr;
@@ -88,6 +93,19 @@ struct ReportFile
     }
     /// Its directory and name as the report shows them.
     QString shownPath() const { return shownDir + name; }
+
+private:
+    // Items grouped by their owner, each owner's in one run (a form has hundreds of controls, few
+    // of them with children or events: no list of its own for each).
+    struct Groups
+    {
+        std::vector<int> starts; // owner o's items: items[starts[o]] .. items[starts[o + 1] - 1]
+        std::vector<int> items;
+        std::span<const int> of(int owner) const;
+        void make(size_t owners, const std::vector<std::pair<int, int>>& ownerItems);
+    };
+    Groups m_children;
+    Groups m_events;
 };
 
 /// Everything the report and the JSON export show, from one reading of all items.

@@ -630,7 +630,7 @@ QByteArray indexPage(const code::ProjectReport& report, const code::ProjectCode&
     return page.finish();
 }
 
-void controlTree(Page& page, const code::ReportFile& f, const std::vector<int>& controls)
+void controlTree(Page& page, const code::ReportFile& f, std::span<const int> controls)
 {
     page.raw(u"<ul class=\"controls\">\n"_s);
     for (int ci : controls) {
@@ -646,14 +646,14 @@ void controlTree(Page& page, const code::ReportFile& f, const std::vector<int>& 
                 .text(c.caption())
                 .text(text::kCaptionClose.text())
                 .raw(u"</span>");
-        if (!c.events.empty()) {
+        if (const std::span<const int> events = f.eventsOf(ci); !events.empty()) {
             page.raw(u" <span class=\"events\">"_s);
-            for (int p : c.events)
+            for (int p : events)
                 page.raw(u"<a href=\"#p-").number(p + 1).raw(u"\">").text(f.procedures()[size_t(p)].name).raw(u"</a> ");
             page.raw(u"</span>"_s);
         }
-        if (!c.children.empty())
-            controlTree(page, f, c.children);
+        if (const std::span<const int> children = f.childrenOf(ci); !children.empty())
+            controlTree(page, f, children);
         page.raw(u"</li>\n"_s);
     }
     page.raw(u"</ul>\n"_s);

@@ -129,7 +129,7 @@ std::string_view fileKind(const code::ReportFile& f)
     return engine::isFormImage(f.image) ? "form" : "module";
 }
 
-void writeControls(JsonOut& out, const code::ReportFile& f, const std::vector<int>& controls)
+void writeControls(JsonOut& out, const code::ReportFile& f, std::span<const int> controls)
 {
     out.beginArray();
     for (int ci : controls) {
@@ -137,10 +137,10 @@ void writeControls(JsonOut& out, const code::ReportFile& f, const std::vector<in
         out.beginObject();
         out.member("caption", c.caption());
         out.key("children");
-        writeControls(out, f, c.children);
+        writeControls(out, f, f.childrenOf(ci));
         out.key("events");
         out.beginArray();
-        for (int p : c.events)
+        for (int p : f.eventsOf(ci))
             out.text(f.procedures()[size_t(p)].name);
         out.endArray();
         out.key("index");

@@ -479,9 +479,11 @@ TEST(ProjectCode, TheReportsReadingGivesTheSameCode)
                 EXPECT_EQ(&procedures[p], &read[p]) << read[p].name.toStdString();
             EXPECT_EQ(full.files[f].code, &withReport.files[f].code);
             // Every control's event procedures name it.
-            for (const code::ReportControl& c : full.files[f].controls)
-                for (int p : c.events)
+            for (size_t ci = 0; ci < full.files[f].controls.size(); ++ci) {
+                const code::ReportControl& c = full.files[f].controls[ci];
+                for (int p : full.files[f].eventsOf(int(ci)))
                     EXPECT_TRUE(procedures[size_t(p)].eventObject().compare(c.name(), Qt::CaseInsensitive) == 0);
+            }
             shown += procedures.size();
         }
         EXPECT_GT(shown, 0u);

@@ -419,9 +419,9 @@ TEST(ProjectReport, EachFileOnceWithTheControlsItHolds)
         const code::ReportFile& a = report.files[0];
         QStringList controls;
         for (const code::ReportControl& c : a.controls)
-            controls.append(c.name().toString() +
-                            (c.index().isEmpty() ? QString() : u'(' + c.index().toString() + u')') + u'[' +
-                            c.caption().toString() + u"] "_s + QString::number(c.events.size()));
+            controls.append(
+                c.name().toString() + (c.index().isEmpty() ? QString() : u'(' + c.index().toString() + u')') + u'[' +
+                c.caption().toString() + u"] "_s + QString::number(a.eventsOf(int(&c - a.controls.data())).size()));
         EXPECT_EQ(controls, (QStringList{u"fra[] 0"_s, u"cmd(00)[x] 1"_s, u"cmd(01)[] 1"_s}));
         EXPECT_EQ(a.caption, u"cap"_s);
         ASSERT_EQ(a.procedures().size(), 1u);
