@@ -9,7 +9,6 @@
 #include <array>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace kivra::platform;
@@ -792,7 +791,7 @@ private:
             const size_t close = k + 1 < e && m_t[k + 1].isOp(u'(') ? matching(k + 1, e) : k;
             p.typed = m_t[k].typeChar != 0 || (close + 1 < e && m_t[close + 1].isWord(u"As"));
             if (close + 1 < e && m_t[close + 1].isWord(u"As"))
-                p.returnType = m_text(typeAfter(close + 1, e));
+                p.returnType = typeAfter(close + 1, e);
         }
         if (m_proc >= 0) { // a header before the last one ended (two branches of a #If)
             procedure().lastLine = m_t[k].line - 1;
@@ -800,6 +799,8 @@ private:
         }
         m_out.procedures.push_back(std::move(p));
         m_proc = int(m_out.procedures.size()) - 1;
+        m_paramTypes.clear();
+        m_localTypes.clear();
         parameters(k + 1, e, true);
     }
 
@@ -866,7 +867,7 @@ private:
                 procedure().locals.push_back(local(name, type, constants, false));
             } else {
                 addSymbol(name, constants ? SymbolKind::Constant : SymbolKind::Variable, isPublic);
-                m_out.symbols.back().type = m_text(type);
+                m_out.symbols.back().type = type;
                 m_out.symbols.back().withEvents = withEvents;
                 m_out.symbols.back().typed = constants || !type.isEmpty() || name.typeChar != 0;
             }
@@ -906,9 +907,7 @@ private:
     {
         LocalName l;
         l.name = m_text(name.text);
-        if (m_localTypes.size() <= size_t(m_proc))
-            m_localTypes.resize(size_t(m_proc) + 1);
-        (parameter ? m_localTypes[size_t(m_proc)].first : m_localTypes[size_t(m_proc)].second).push_back(m_text(type));
+        (parameter ? m_paramTypes : m_localTypes).push_back(type);
         l.typed = isConst || !type.isEmpty() || name.typeChar != 0;
         l.line = name.line;
         l.column = name.column;
@@ -916,8 +915,9 @@ private:
         return l;
     }
 
-    // The type after "As" ("Class1", "Project1.Class1"; "New" left out) in [k, e).
-    QString typeAfter(size_t k, size_t e) const
+    // The type after "As" ("Class1", "Project1.Class1"; "New" left out) in [k, e), as one of the
+    // file's kept texts: most types are one word that many declarations share.
+    QString typeAfter(size_t k, size_t e)
     {
         for (; k < e; ++k) {
             if (!m_t[k].isWord(u"As"))
@@ -925,6 +925,10 @@ private:
             ++k;
             if (k < e && m_t[k].isWord(u"New"))
                 ++k;
+            if (k >= e || !m_t[k].is(TokenKind::Identifier))
+                return {};
+            if (k + 1 >= e || !m_t[k + 1].isOp(u'.'))
+                return m_text(m_t[k].text);
             QString type;
             while (k < e && m_t[k].is(TokenKind::Identifier)) {
                 type += m_t[k].text;
@@ -935,7 +939,7 @@ private:
                     break;
                 }
             }
-            return type;
+            return m_text(type);
         }
         return {};
     }
@@ -1093,10 +1097,9 @@ private:
     QString typeOf(const LocalName* l) const
     {
         const Procedure& p = m_out.procedures[size_t(m_proc)];
-        const auto& [params, locals] = m_localTypes[size_t(m_proc)];
         if (!p.params.empty() && l >= p.params.data() && l < p.params.data() + p.params.size())
-            return params[size_t(l - p.params.data())];
-        return locals[size_t(l - p.locals.data())];
+            return m_paramTypes[size_t(l - p.params.data())];
+        return m_localTypes[size_t(l - p.locals.data())];
     }
 
     LocalName* findLocal(QStringView name)
@@ -1159,7 +1162,10 @@ private:
     int m_proc = -1;
     int m_lastProc = -1; // the procedure that ended last
     // Per procedure: the types of its parameters and of its locals, in their order.
-    std::vector<std::pair<std::vector<QString>, std::vector<QString>>> m_localTypes;
+    // The types of the parameters and locals of the procedure being read (the only one whose
+    // names are looked up), in their order; emptied, not freed, for the next procedure.
+    std::vector<QString> m_paramTypes;
+    std::vector<QString> m_localTypes;
     int m_statementLine = 0;        // the first line of the statement being read
     int m_depth = 0;                // the blocks open in the procedure
     std::vector<Mark> m_resumeNext; // "On Error Resume Next" of the procedure, not undone yet
@@ -1175,8 +1181,9 @@ private:
 // bind a procedure to an object that may not be there: it is called live, never dead.
 struct EventObjects
 {
-    std::unordered_set<NameKey, NameKeyHash> controls;
-    std::unordered_set<NameKey, NameKeyHash> withEvents;
+    // Sorted: a form has hundreds of controls, and a node for each would cost more than a search.
+    std::vector<NameKey> controls;
+    std::vector<NameKey> withEvents;
 };
 
 // How an event-shaped name is bound, as the analysis takes it (the Binding returned) and as the
@@ -1207,8 +1214,8 @@ Binding bindEvent(Procedure& p, const FileCode& file, const FileContext& context
             if (sameName(QStringView(iface).sliced(iface.lastIndexOf(u'.') + 1), object))
                 return Binding::Implements;
         const NameKey key = nameKey(object);
-        const bool control = objects.controls.contains(key);
-        if (control || objects.withEvents.contains(key)) {
+        const bool control = std::binary_search(objects.controls.begin(), objects.controls.end(), key);
+        if (control || std::binary_search(objects.withEvents.begin(), objects.withEvents.end(), key)) {
             shown(control ? EventBound::Control : EventBound::WithEvents, cut,
                   engine::isAcceptedEventName(QStringView(p.name).sliced(cut + 1)));
             return control ? Binding::Control : Binding::WithEvents;
@@ -1357,11 +1364,14 @@ FileCode readFileCode(QStringView text, const FileContext& context)
             if (sameName(p.name, name))
                 p.userMemId = true;
     EventObjects objects;
+    objects.controls.reserve(size_t(context.controls.size()));
     for (const QString& c : context.controls)
-        objects.controls.insert(nameKey(c));
+        objects.controls.push_back(nameKey(c));
+    std::sort(objects.controls.begin(), objects.controls.end());
     for (const ModuleSymbol& s : out.symbols)
         if (s.withEvents)
-            objects.withEvents.insert(nameKey(s.name));
+            objects.withEvents.push_back(nameKey(s.name));
+    std::sort(objects.withEvents.begin(), objects.withEvents.end());
     out.bindings.reserve(out.procedures.size());
     for (Procedure& p : out.procedures) {
         out.bindings.push_back(bindEvent(p, out, context, objects));

@@ -177,8 +177,14 @@ void FormReader::setTextDue(Open& o)
     // The node's text is set once from the name and caption it ends with, not at each line that
     // changes them: nothing reads it in between. A node of this block's own without a caption
     // or index line is "name[]".
-    if (o.node != KeyedTree::kNone && (o.textDue || o.created))
-        m_model.tree.setTextOf(o.node, o.textDue ? o.name + u'[' + o.caption + u']' : o.name + u"[]"_s);
+    if (o.node != KeyedTree::kNone && (o.textDue || o.created)) {
+        QString text; // one allocation for each of the thousands of controls of a big project
+        text.reserve(o.name.size() + o.caption.size() + 2);
+        text.append(o.name).append(u'[');
+        if (o.textDue)
+            text.append(o.caption);
+        m_model.tree.setTextOf(o.node, std::move(text.append(u']')));
+    }
     o.textDue = false;
     o.created = false;
 }

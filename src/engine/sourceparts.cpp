@@ -172,7 +172,11 @@ public:
         std::sort(m_names.begin(), m_names.end());
         m_names.erase(std::unique(m_names.begin(), m_names.end()), m_names.end());
     }
-    bool contains(const QString& upper) const { return std::binary_search(m_names.begin(), m_names.end(), upper); }
+    bool contains(QStringView upper) const
+    {
+        return std::binary_search(m_names.begin(), m_names.end(), upper,
+                                  [](QStringView a, QStringView b) { return a < b; });
+    }
 
 private:
     std::vector<QString> m_names;
@@ -205,7 +209,14 @@ bool isOwnEventObject(QStringView object, bool formLike, bool isClass, bool mdiF
 
 bool isAcceptedEventName(QStringView name)
 {
-    return acceptedNameSet().contains(upperText(name));
+    // Asked for every procedure of a form or class: an event name is short, and upper-cased on
+    // the stack it costs no allocation.
+    char16_t upper[64];
+    if (name.size() > qsizetype(std::size(upper)))
+        return acceptedNameSet().contains(upperText(name));
+    for (qsizetype i = 0; i < name.size(); ++i)
+        upper[i] = upperChar(name.utf16()[i]);
+    return acceptedNameSet().contains(QStringView(upper, name.size()));
 }
 
 } // namespace kivra::engine

@@ -200,17 +200,23 @@ public:
             expected = std::min<qsizetype>(expected, kPiece);
         const Assets& a = assets();
         m_html.resize(a.cssUtf8.size() + a.jsUtf8.size() + 4096 + expected);
-        raw(u"<!DOCTYPE html>\n<html lang=\"");
+        raw("<!DOCTYPE html>\n<html lang=\"");
         raw(platform::currentLanguage() == platform::Language::English ? u"en" : u"ja");
-        raw(u"\">\n<head>\n<meta charset=\"utf-8\">\n");
+        raw("\">\n<head>\n<meta charset=\"utf-8\">\n");
         bytes(kGeneratorMark);
         raw(u" " KIVRA_VERSION_TEXT "\">\n<meta http-equiv=\"Content-Security-Policy\" content=\"");
-        raw(a.policy).raw(u"\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
-        text(title).raw(u"</title>\n<style>");
+        raw(a.policy).raw("\">\n<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>");
+        text(title).raw("</title>\n<style>");
         bytes(a.cssUtf8);
-        raw(u"</style>\n</head>\n<body>\n");
+        raw("</style>\n</head>\n<body>\n");
     }
 
+    /// Markup of ASCII characters only, copied as it stands: most of what a page writes.
+    template <size_t N> Page& raw(const char (&ascii)[N])
+    {
+        bytes(QByteArrayView(ascii, qsizetype(N - 1)));
+        return *this;
+    }
     Page& raw(QStringView html)
     {
         m_used = writeUtf8(room(html.size()), html, false) - m_html.data();
@@ -242,16 +248,16 @@ public:
     /// <tag class="cls">text</tag>
     Page& element(QStringView tag, QStringView t, QStringView cls = {})
     {
-        raw(u"<").raw(tag);
+        raw("<").raw(tag);
         if (!cls.isEmpty())
-            raw(u" class=\"").raw(cls).raw(u"\"");
-        raw(u">").text(t).raw(u"</").raw(tag).raw(u">");
+            raw(" class=\"").raw(cls).raw("\"");
+        raw(">").text(t).raw("</").raw(tag).raw(">");
         return *this;
     }
     /// A link to one of the report's own pages: href is made by Kivra, never taken from the project.
     Page& link(QStringView href, QStringView t)
     {
-        raw(u"<a href=\"").text(href).raw(u"\">").text(t).raw(u"</a>");
+        raw("<a href=\"").text(href).raw("\">").text(t).raw("</a>");
         return *this;
     }
     const QString& root() const { return m_root; }
@@ -260,7 +266,7 @@ public:
     {
         raw(u"<footer>Kivra " KIVRA_VERSION_TEXT "</footer>\n<script>");
         bytes(assets().jsUtf8);
-        raw(u"</script>\n</body>\n</html>\n");
+        raw("</script>\n</body>\n</html>\n");
         if (m_sink) {
             handOn();
             return {};
@@ -308,37 +314,37 @@ class Table
 public:
     Table(Page& page, const QStringList& headers) : m_page(page)
     {
-        m_page.raw(u"<div class=\"table-wrap\"><table class=\"list\">\n<thead><tr>");
+        m_page.raw("<div class=\"table-wrap\"><table class=\"list\">\n<thead><tr>");
         for (const QString& h : headers)
             m_page.element(u"th", h);
-        m_page.raw(u"</tr></thead>\n<tbody>\n");
+        m_page.raw("</tr></thead>\n<tbody>\n");
     }
-    ~Table() { m_page.raw(u"</tbody>\n</table></div>\n"); }
+    ~Table() { m_page.raw("</tbody>\n</table></div>\n"); }
 
     /// A row whose id is prefix followed by n.
     Table& row(QStringView prefix, long long n)
     {
         if (m_open)
-            m_page.raw(u"</tr>\n");
-        m_page.raw(u"<tr id=\"").raw(prefix).number(n).raw(u"\">");
+            m_page.raw("</tr>\n");
+        m_page.raw("<tr id=\"").raw(prefix).number(n).raw("\">");
         m_open = true;
         return *this;
     }
     Table& row(QStringView id = {})
     {
         if (m_open)
-            m_page.raw(u"</tr>\n");
+            m_page.raw("</tr>\n");
         if (id.isEmpty())
-            m_page.raw(u"<tr>");
+            m_page.raw("<tr>");
         else
-            m_page.raw(u"<tr id=\"").raw(id).raw(u"\">");
+            m_page.raw("<tr id=\"").raw(id).raw("\">");
         m_open = true;
         return *this;
     }
     Table& cell(QStringView t) { return cellAs(t, {}); }
     Table& number(long long n)
     {
-        m_page.raw(u"<td class=\"num\">").number(n).raw(u"</td>");
+        m_page.raw("<td class=\"num\">").number(n).raw("</td>");
         return *this;
     }
     Table& cellAs(QStringView t, QStringView cls)
@@ -349,23 +355,24 @@ public:
     Table& linkCell(QStringView href, QStringView t, QStringView cls = {})
     {
         if (cls.isEmpty())
-            m_page.raw(u"<td>");
+            m_page.raw("<td>");
         else
-            m_page.raw(u"<td class=\"").raw(cls).raw(u"\">");
-        m_page.link(href, t).raw(u"</td>");
+            m_page.raw("<td class=\"").raw(cls).raw("\">");
+        m_page.link(href, t).raw("</td>");
         return *this;
     }
+    Page& page() { return m_page; }
     /// A cell whose content the caller writes into the page.
-    Page& openCell() { return m_page.raw(u"<td>"); }
+    Page& openCell() { return m_page.raw("<td>"); }
     Table& closeCell()
     {
-        m_page.raw(u"</td>");
+        m_page.raw("</td>");
         return *this;
     }
     void end()
     {
         if (m_open)
-            m_page.raw(u"</tr>\n");
+            m_page.raw("</tr>\n");
         m_open = false;
     }
 
@@ -377,11 +384,11 @@ private:
 // Name-value rows, not filtered.
 void propertyTable(Page& page, const std::vector<std::pair<QString, QString>>& rows)
 {
-    page.raw(u"<table class=\"props\">\n"_s);
+    page.raw("<table class=\"props\">\n");
     for (const auto& [name, value] : rows) {
-        page.raw(u"<tr>"_s).element(u"th", name).element(u"td", value).raw(u"</tr>\n"_s);
+        page.raw("<tr>").element(u"th", name).element(u"td", value).raw("</tr>\n");
     }
-    page.raw(u"</table>\n"_s);
+    page.raw("</table>\n");
 }
 
 QString fileLink(const code::ProjectReport& report, int file, const Page& page)
@@ -440,19 +447,19 @@ bool listHasRows(const code::ProjectReport& report, int list, int fileOnly = -1)
 
 void section(Page& page, const QString& id, const QString& heading)
 {
-    page.raw(u"<section id=\""_s + id + u"\">\n"_s).element(u"h2", heading).raw(u"\n"_s);
+    page.raw("<section id=\"").raw(id).raw("\">\n").element(u"h2", heading).raw("\n");
 }
 
 void emptyNote(Page& page, const QString& what)
 {
-    page.element(u"p", Ui::tr("%1はありません。").arg(what), u"empty"_s).raw(u"\n"_s);
+    page.element(u"p", Ui::tr("%1はありません。").arg(what), u"empty"_s).raw("\n");
 }
 
 // What the findings cannot tell while files of the project are unread.
 void incompleteWarning(Page& page, const code::ProjectCode& code)
 {
     if (const QString note = code::incompleteNote(code); !note.isEmpty())
-        page.raw(u"<div class=\"warning\">"_s).element(u"p", note).raw(u"</div>\n"_s);
+        page.raw("<div class=\"warning\">").element(u"p", note).raw("</div>\n");
 }
 
 // The index's count of the findings per rule, with the link to the page that lists them.
@@ -477,17 +484,17 @@ void checksSection(Page& page, const code::ProjectCode& code)
         }
         table.end();
     }
-    page.raw(u"<p>"_s)
+    page.raw("<p>")
         .link(u"checks.html"_s, Ui::tr("すべての指摘（%1 件）").arg(code.findings.size()))
-        .raw(u"</p>\n</section>\n"_s);
+        .raw("</p>\n</section>\n");
 }
 
 // The index's header, with links to its sections, and the files that could not be read.
 void indexHeader(Page& page, const code::ProjectReport& report, const QString& date)
 {
-    page.raw(u"<header><div class=\"inner\">\n"_s).element(u"h1", report.title).raw(u"\n"_s);
+    page.raw("<header><div class=\"inner\">\n").element(u"h1", report.title).raw("\n");
     page.element(u"p", report.name + Ui::tr("　") + report.projectFile + Ui::tr("　作成日 ") + date, u"subtitle"_s);
-    page.raw(u"\n<nav>"_s);
+    page.raw("\n<nav>");
     const std::pair<const char16_t*, QString> nav[] = {
         {u"project", Ui::tr("プロジェクト")},        {u"files", Ui::tr("ファイル")},
         {u"custom", Ui::tr("カスタムコントロール")}, {u"references", Ui::tr("参照設定")},
@@ -496,16 +503,14 @@ void indexHeader(Page& page, const code::ProjectReport& report, const QString& d
         {u"checks", Ui::tr("コードの指摘")},
     };
     for (const auto& [id, label] : nav)
-        page.link(u"#"_s + QString::fromUtf16(id), label).raw(u" "_s);
-    page.raw(u"</nav>\n</div></header>\n<main>\n"_s);
+        page.link(u"#"_s + QString::fromUtf16(id), label).raw(" ");
+    page.raw("</nav>\n</div></header>\n<main>\n");
 
     if (!report.warnings.isEmpty()) {
-        page.raw(u"<div class=\"warning\">"_s)
-            .element(u"p", Ui::tr("読み込めなかったファイルがあります。"))
-            .raw(u"<ul>"_s);
+        page.raw("<div class=\"warning\">").element(u"p", Ui::tr("読み込めなかったファイルがあります。")).raw("<ul>");
         for (const QString& w : report.warnings)
             page.element(u"li", w);
-        page.raw(u"</ul></div>\n"_s);
+        page.raw("</ul></div>\n");
     }
 }
 
@@ -547,7 +552,7 @@ void projectSection(Page& page, const code::ProjectReport& report, const code::P
                             {Ui::tr("最大の複雑度"), QString::number(totals.maxComplexity)},
                             {Ui::tr("平均の複雑度"), meanText(totals)},
                         });
-    page.raw(u"</section>\n"_s);
+    page.raw("</section>\n");
 }
 
 void filesSection(Page& page, const code::ProjectReport& report, const code::ProjectCode& code)
@@ -569,7 +574,7 @@ void filesSection(Page& page, const code::ProjectReport& report, const code::Pro
         }
         table.end();
     }
-    page.raw(u"</section>\n"_s);
+    page.raw("</section>\n");
 }
 
 // The custom controls and the references of the project file.
@@ -585,7 +590,7 @@ void customAndReferencesSections(Page& page, const code::ProjectReport& report)
             table.row().cell(v.cstm_ctl[1].value(i)).cell(v.cstm_ctl[0].value(i));
         table.end();
     }
-    page.raw(u"</section>\n"_s);
+    page.raw("</section>\n");
 
     section(page, u"references"_s, Ui::tr("参照設定"));
     if (report.references.empty()) {
@@ -596,7 +601,7 @@ void customAndReferencesSections(Page& page, const code::ProjectReport& report)
             table.row().cell(r.description).cell(r.file).cell(r.guid).cell(r.version);
         table.end();
     }
-    page.raw(u"</section>\n"_s);
+    page.raw("</section>\n");
 }
 
 void publicListSections(Page& page, const code::ProjectReport& report)
@@ -613,7 +618,7 @@ void publicListSections(Page& page, const code::ProjectReport& report)
             publicList(page, report, list);
         else
             emptyNote(page, names.second);
-        page.raw(u"</section>\n"_s);
+        page.raw("</section>\n");
     }
 }
 
@@ -626,37 +631,37 @@ QByteArray indexPage(const code::ProjectReport& report, const code::ProjectCode&
     customAndReferencesSections(page, report);
     publicListSections(page, report);
     checksSection(page, code);
-    page.raw(u"</main>\n"_s);
+    page.raw("</main>\n");
     return page.finish();
 }
 
 void controlTree(Page& page, const code::ReportFile& f, std::span<const int> controls)
 {
-    page.raw(u"<ul class=\"controls\">\n"_s);
+    page.raw("<ul class=\"controls\">\n");
     for (int ci : controls) {
         const code::ReportControl& c = f.controls[size_t(ci)];
-        page.raw(u"<li id=\"c-").number(ci + 1).raw(u"\"><span class=\"name\">").text(c.name());
+        page.raw("<li id=\"c-").number(ci + 1).raw("\"><span class=\"name\">").text(c.name());
         if (!c.index().isEmpty())
-            page.raw(u"(").text(c.index()).raw(u")");
-        page.raw(u"</span> ");
+            page.raw("(").text(c.index()).raw(")");
+        page.raw("</span> ");
         page.element(u"span", c.kindText(), u"kind"_s);
         if (!c.caption().isEmpty())
-            page.raw(u" <span class=\"caption\">")
+            page.raw(" <span class=\"caption\">")
                 .text(text::kCaptionOpen.text())
                 .text(c.caption())
                 .text(text::kCaptionClose.text())
-                .raw(u"</span>");
+                .raw("</span>");
         if (const std::span<const int> events = f.eventsOf(ci); !events.empty()) {
-            page.raw(u" <span class=\"events\">"_s);
+            page.raw(" <span class=\"events\">");
             for (int p : events)
-                page.raw(u"<a href=\"#p-").number(p + 1).raw(u"\">").text(f.procedures()[size_t(p)].name).raw(u"</a> ");
-            page.raw(u"</span>"_s);
+                page.raw("<a href=\"#p-").number(p + 1).raw("\">").text(f.procedures()[size_t(p)].name).raw("</a> ");
+            page.raw("</span>");
         }
         if (const std::span<const int> children = f.childrenOf(ci); !children.empty())
             controlTree(page, f, children);
-        page.raw(u"</li>\n"_s);
+        page.raw("</li>\n");
     }
-    page.raw(u"</ul>\n"_s);
+    page.raw("</ul>\n");
 }
 
 // What the pages are made from: the report and the project's code, read with it.
@@ -676,22 +681,22 @@ struct Source
 // The header of a file's page, with links to its sections.
 void fileHeader(Page& page, const code::ProjectReport& report, const code::ReportFile& f, const QString& date)
 {
-    page.raw(u"<header><div class=\"inner\">\n<p class=\"crumb\">"_s)
+    page.raw("<header><div class=\"inner\">\n<p class=\"crumb\">")
         .link(u"../index.html"_s, report.title)
         .raw(Ui::tr(" › "));
-    page.text(f.kindText).raw(u"</p>\n"_s).element(u"h1", f.name).raw(u"\n"_s);
+    page.text(f.kindText).raw("</p>\n").element(u"h1", f.name).raw("\n");
     page.element(u"p",
                  f.baseName + (f.caption.isEmpty() ? QString() : Ui::tr("　「") + f.caption + Ui::tr("」")) +
                      Ui::tr("　作成日 ") + date,
                  u"subtitle"_s);
-    page.raw(u"\n<nav>"_s);
+    page.raw("\n<nav>");
     if (f.isFormLike())
-        page.link(u"#controls"_s, Ui::tr("コントロール")).raw(u" "_s);
-    page.link(u"#procedures"_s, Ui::tr("プロシージャ")).raw(u" "_s);
-    page.link(u"#symbols"_s, Ui::tr("モジュールレベルの宣言")).raw(u" "_s);
+        page.link(u"#controls"_s, Ui::tr("コントロール")).raw(" ");
+    page.link(u"#procedures"_s, Ui::tr("プロシージャ")).raw(" ");
+    page.link(u"#symbols"_s, Ui::tr("モジュールレベルの宣言")).raw(" ");
     if (!f.isFormLike())
-        page.link(u"#declarations"_s, Ui::tr("共通の宣言")).raw(u" "_s);
-    page.raw(u"</nav>\n</div></header>\n<main>\n"_s);
+        page.link(u"#declarations"_s, Ui::tr("共通の宣言")).raw(" ");
+    page.raw("</nav>\n</div></header>\n<main>\n");
 }
 
 void fileSection(Page& page, const code::ReportFile& f)
@@ -707,10 +712,10 @@ void fileSection(Page& page, const code::ReportFile& f)
                             {Ui::tr("PROC数"), QString::number(f.procs)},
                         });
     if (!f.readable)
-        page.raw(u"<div class=\"warning\">"_s)
+        page.raw("<div class=\"warning\">")
             .element(u"p", Ui::tr("このファイルを読めませんでした。") + f.readError)
-            .raw(u"</div>\n"_s);
-    page.raw(u"</section>\n"_s);
+            .raw("</div>\n");
+    page.raw("</section>\n");
 }
 
 void controlsSection(Page& page, const code::ReportFile& f)
@@ -720,7 +725,7 @@ void controlsSection(Page& page, const code::ReportFile& f)
         emptyNote(page, Ui::tr("コントロール"));
     else
         controlTree(page, f, f.topControls);
-    page.raw(u"</section>\n"_s);
+    page.raw("</section>\n");
 }
 
 // What binds an event procedure: its control (linked), the file itself, a WithEvents variable.
@@ -732,20 +737,20 @@ void eventCell(Page& cell, const code::ReportFile& f, size_t p)
     case Event::None:
         break;
     case Event::Control:
-        cell.raw(u"<a href=\"#c-").number(f.procedureControl[p] + 1).raw(u"\">");
-        cell.text(proc.eventObject()).raw(proc.indexed ? u"()" : u"").raw(u"</a> ").text(proc.eventName());
+        cell.raw("<a href=\"#c-").number(f.procedureControl[p] + 1).raw("\">");
+        cell.text(proc.eventObject()).raw(proc.indexed ? u"()" : u"").raw("</a> ").text(proc.eventName());
         if (!proc.knownEvent)
             cell.raw(text::kUnknownEvent.text());
         break;
     case Event::Self:
-        cell.text(proc.eventObject()).raw(u" ").text(proc.eventName()).raw(text::kThisFile.text());
+        cell.text(proc.eventObject()).raw(" ").text(proc.eventName()).raw(text::kThisFile.text());
         break;
     case Event::WithEvents:
-        cell.text(proc.eventObject()).raw(u" ").text(proc.eventName());
+        cell.text(proc.eventObject()).raw(" ").text(proc.eventName());
         cell.raw(proc.knownEvent ? text::kWithEvents.text() : text::kWithEventsUnknown.text());
         break;
     case Event::Orphan:
-        cell.raw(text::kOrphan.text()).text(proc.eventObject()).raw(u"</span> ");
+        cell.raw(text::kOrphan.text()).text(proc.eventObject()).raw("</span> ");
         cell.text(proc.eventName());
         break;
     }
@@ -755,16 +760,17 @@ void commentsCell(Page& cell, const code::FileCode& code, const code::Procedure&
 {
     if (proc.commentCount == 0)
         return;
-    cell.raw(u"<ul class=\"comments\">");
+    cell.raw("<ul class=\"comments\">");
     for (const code::CommentLine& line : code.commentsOf(proc)) {
-        cell.raw(u"<li>");
+        cell.raw("<li>");
         if (line.level == 1)
             cell.raw(engine::commentDot());
-        else if (line.level > 1)
-            cell.raw(QString(line.level - 1, u'　'));
-        cell.text(code.text(line)).raw(u"</li>");
+        else
+            for (int i = 1; i < line.level; ++i)
+                cell.raw(u"　");
+        cell.text(code.text(line)).raw("</li>");
     }
-    cell.raw(u"</ul>");
+    cell.raw("</ul>");
 }
 
 // The other ends of a procedure's calls, each procedure once, as links to their rows: by name
@@ -779,21 +785,21 @@ void callsCell(Page& cell, const Source& s, size_t file, const std::vector<code:
         shown.emplace_back(end.file, end.procedure);
         const code::ReportFile& other = s.report.files[size_t(end.file)];
         const code::CodeFile& code = s.code.files[size_t(end.file)];
-        cell.raw(u"<a class=\"call\" href=\"");
+        cell.raw("<a class=\"call\" href=\"");
         if (size_t(end.file) != file)
             cell.text(cell.root()).text(other.page);
         if (end.procedure >= 0)
-            cell.raw(u"#p-").number(end.procedure + 1);
+            cell.raw("#p-").number(end.procedure + 1);
         else
-            cell.raw(u"#symbols");
-        cell.raw(u"\">");
+            cell.raw("#symbols");
+        cell.raw("\">");
         if (end.procedure < 0)
             cell.raw(text::kDeclarations.text());
         else
             cell.text(code.code.procedures[size_t(end.procedure)].name);
         if (size_t(end.file) != file)
             cell.raw(text::kFileOpen.text()).text(other.name).raw(text::kFileClose.text());
-        cell.raw(u"</a>");
+        cell.raw("</a>");
     }
 }
 
@@ -841,7 +847,7 @@ void proceduresSection(Page& page, const Source& s, size_t file)
             procedureRow(table, s, file, p);
         table.end();
     }
-    page.raw(u"</section>\n"_s);
+    page.raw("</section>\n");
 }
 
 QString symbolKindLabel(code::SymbolKind kind)
@@ -880,7 +886,7 @@ void symbolsSection(Page& page, const Source& s, size_t file)
         }
         table.end();
     }
-    page.raw(u"</section>\n"_s);
+    page.raw("</section>\n");
 }
 
 // The public lists' rows of a module or class.
@@ -898,12 +904,12 @@ void publicDeclarationsSection(Page& page, const code::ProjectReport& report, si
         if (!listHasRows(report, list, self))
             continue;
         any = true;
-        page.element(u"h3", heading).raw(u"\n"_s);
+        page.element(u"h3", heading).raw("\n");
         publicList(page, report, list, self);
     }
     if (!any)
         emptyNote(page, Ui::tr("共通の宣言"));
-    page.raw(u"</section>\n"_s);
+    page.raw("</section>\n");
 }
 
 QByteArray filePage(const Source& s, size_t index, const QString& date)
@@ -920,20 +926,22 @@ QByteArray filePage(const Source& s, size_t index, const QString& date)
     symbolsSection(page, s, index);
     if (!f.isFormLike())
         publicDeclarationsSection(page, s.report, index);
-    page.raw(u"</main>\n"_s);
+    page.raw("</main>\n");
     return page.finish();
 }
 
 // The link to a finding's place: the row of the procedure it stands in, or the file's page.
-QString findingLink(const Source& s, const code::Finding& finding)
+// A cell linking a finding to the row of its procedure on its file's page, or to the page when
+// it stands outside every procedure. Written in place: a big project has tens of thousands.
+void findingLinkCell(Page& page, const code::ReportFile& f, const code::Finding& finding)
 {
-    const code::ReportFile& f = s.report.files[size_t(finding.file)];
+    page.raw("<td class=\"word\"><a href=\"").text(f.page);
     const auto procedures = f.procedures();
     const auto after = std::upper_bound(procedures.begin(), procedures.end(), finding.line,
                                         [](int line, const code::Procedure& p) { return line < p.firstLine(); });
     if (after != procedures.begin() && finding.line <= std::prev(after)->lastLine)
-        return f.page + u"#p-"_s + QString::number(after - procedures.begin());
-    return f.page;
+        page.raw("#p-").number(after - procedures.begin());
+    page.raw("\">").text(f.shownDir).text(f.name).raw("</a></td>");
 }
 
 // Every finding of the code analysis, in a table the script filters and sorts.
@@ -941,12 +949,10 @@ QByteArray checksPage(const Source& s, const QString& date)
 {
     const code::ProjectReport& report = s.report;
     Page page(Ui::tr("コードの指摘 - %1").arg(report.title), QString(), qsizetype(s.code.findings.size()) * 200);
-    page.raw(u"<header><div class=\"inner\">\n<p class=\"crumb\">"_s)
-        .link(u"index.html"_s, report.title)
-        .raw(u"</p>\n"_s);
-    page.element(u"h1", Ui::tr("コードの指摘")).raw(u"\n"_s);
+    page.raw("<header><div class=\"inner\">\n<p class=\"crumb\">").link(u"index.html"_s, report.title).raw("</p>\n");
+    page.element(u"h1", Ui::tr("コードの指摘")).raw("\n");
     page.element(u"p", report.name + Ui::tr("　") + report.projectFile + Ui::tr("　作成日 ") + date, u"subtitle"_s);
-    page.raw(u"\n</div></header>\n<main>\n"_s);
+    page.raw("\n</div></header>\n<main>\n");
     incompleteWarning(page, s.code);
     // A section per rule that found anything, in the rules' order.
     const std::vector<code::Rule>& rules = code::rules();
@@ -957,24 +963,24 @@ QByteArray checksPage(const Source& s, const QString& date)
     if (s.code.findings.empty()) {
         section(page, u"checks"_s, Ui::tr("指摘"));
         emptyNote(page, Ui::tr("指摘"));
-        page.raw(u"</section>\n"_s);
+        page.raw("</section>\n");
     }
     for (size_t r = 0; r < rules.size(); ++r) {
         if (byRule[r].empty())
             continue;
         section(page, u"rule-"_s + rules[r].id, Ui::tr("%1（%2 件）").arg(rules[r].id).arg(byRule[r].size()));
-        page.element(u"p", rules[r].fullDescription(), u"rule"_s).raw(u"\n"_s);
+        page.element(u"p", rules[r].fullDescription(), u"rule"_s).raw("\n");
         Table table(page, {Ui::tr("ファイル", "one file"), Ui::tr("行"), Ui::tr("桁"), Ui::tr("重さ"), Ui::tr("名前"),
                            Ui::tr("メッセージ")});
         for (const code::Finding* finding : byRule[r]) {
-            table.row().linkCell(findingLink(s, *finding), report.files[size_t(finding->file)].shownPath(), u"word");
+            findingLinkCell(table.row().page(), report.files[size_t(finding->file)], *finding);
             table.number(finding->line).number(finding->column).cellAs(code::severityText(finding->severity), u"word");
             table.cell(finding->symbol).cell(finding->message());
         }
         table.end();
-        page.raw(u"</section>\n"_s);
+        page.raw("</section>\n");
     }
-    page.raw(u"</main>\n"_s);
+    page.raw("</main>\n");
     return page.finish();
 }
 

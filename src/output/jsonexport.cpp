@@ -86,6 +86,14 @@ public:
         m_sink = &sink;
         return m_ok;
     }
+    /// A value that goes straight to the sink, after flush(), where the writer waits for one.
+    void valueWrittenElsewhere() { m_writer.RawValue("", 0, rapidjson::kArrayType); }
+    /// What was written goes to the sink now; false when the sink failed.
+    bool flush()
+    {
+        handOn();
+        return m_ok;
+    }
     /// What is left goes to the sink; false when the sink failed at any piece.
     bool finish()
     {
@@ -239,10 +247,13 @@ void writeTotals(JsonOut& out, const code::MetricTotals& totals)
     out.endObject();
 }
 
-void writeFindings(JsonOut& out, const code::ProjectReport& report, const code::ProjectCode& code)
+// Findings [from, to) as an array.
+void writeFindings(JsonOut& out, const code::ProjectReport& report, const code::ProjectCode& code, size_t from,
+                   size_t to)
 {
     out.beginArray();
-    for (const code::Finding& f : code.findings) {
+    for (size_t i = from; i < to; ++i) {
+        const code::Finding& f = code.findings[i];
         out.beginObject();
         out.memberNumber("column", f.column);
         out.member("file", report.files[size_t(f.file)].shownPath());
@@ -470,24 +481,44 @@ bool writeProjectJson(const code::ProjectReport& report, const code::ProjectCode
     out.beginArray();
     if (!out.handTo(sink))
         return false;
-    // The files are the bulk of the document: each is written on a worker, and handed on in
-    // order as soon as it is done, so that only a few stand in memory at once.
+    // The files are the bulk of the document, and the findings follow them: each file, and each
+    // run of findings, is written on a worker and handed on in order as soon as it is done, so
+    // that only a few stand in memory at once and the findings are made while files still are.
+    constexpr size_t kFindingsAtOnce = 2000;
+    const size_t files = report.files.size();
+    const size_t runs = (code.findings.size() + kFindingsAtOnce - 1) / kFindingsAtOnce;
     bool sunk = true;
+    bool findingsOpen = false;
+    const auto openFindings = [&] {
+        out.endArray();
+        out.key("findings");
+        out.valueWrittenElsewhere(); // (its ":" is the writer's)
+        findingsOpen = true;
+        return out.flush() && sink("[");
+    };
     platform::forEachInOrder<std::unique_ptr<JsonOut>>(
-        report.files.size(), platform::workerThreads(),
-        [&](size_t i, std::unique_ptr<JsonOut>& file) {
-            file = std::make_unique<JsonOut>();
-            writeFile(*file, report, code, i);
+        files + runs, platform::workerThreads(),
+        [&](size_t i, std::unique_ptr<JsonOut>& part) {
+            part = std::make_unique<JsonOut>();
+            if (i < files) {
+                writeFile(*part, report, code, i);
+            } else {
+                const size_t from = (i - files) * kFindingsAtOnce;
+                writeFindings(*part, report, code, from, std::min(from + kFindingsAtOnce, code.findings.size()));
+            }
         },
-        [&](size_t i, std::unique_ptr<JsonOut>& file) {
-            sunk = (i == 0 || sink(",")) && sink(file->view());
+        [&](size_t i, std::unique_ptr<JsonOut>& part) {
+            if (i < files) {
+                sunk = (i == 0 || sink(",")) && sink(part->view());
+            } else {
+                // A run is an array of its own: its elements go on the findings' array.
+                const QByteArrayView run = part->view().sliced(1).chopped(1);
+                sunk = (i == files ? openFindings() : sink(",")) && sink(run);
+            }
             return sunk;
         });
-    if (!sunk)
+    if (!sunk || (!findingsOpen && !openFindings()) || !sink("]"))
         return false;
-    out.endArray();
-    out.key("findings");
-    writeFindings(out, report, code);
     out.memberNumber("formatVersion", 2);
     out.member("generator", u"Kivra " KIVRA_VERSION_TEXT ""_s);
     // Only where files were left unread: the findings and "live" leave alone what they may use.

@@ -515,3 +515,31 @@ TEST(JsonExport, TheCodeItsCallsAndItsFindings)
     ASSERT_NE(orphan, findings.end());
     EXPECT_EQ((*orphan)[u"file"_s].toString(), u"frmMain.frm"_s);
 }
+
+// The findings are written in runs side by side with the files: every one comes out once, in
+// the analysis's order, whether there are none, a few or more than a run holds.
+TEST(JsonExport, EveryFindingOnceInOrder)
+{
+    test::TempProject p;
+    QString many = u"Attribute VB_Name = \"Many\"\r\n"_s;
+    for (int i = 0; i < 4500; ++i)
+        many += u"Private Sub Unused%1()\r\nEnd Sub\r\n"_s.arg(i);
+    p.writeCp932(u"Many.bas"_s, many);
+    const QString manyVbp = p.writeCp932(u"Many.vbp"_s, u"Module=Many; Many.bas\r\n"_s);
+    for (const QString& vbp : {kFixtures + u"wide/Wide.vbp"_s, kFixtures + u"vb6/Orders.vbp"_s, manyVbp}) {
+        SCOPED_TRACE(vbp.toStdString());
+        const Read read = readProject(vbp);
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(output::projectJson(read.report, read.code), &error);
+        ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+        const QJsonArray findings = doc.object()[u"findings"_s].toArray();
+        ASSERT_EQ(findings.size(), qsizetype(read.code.findings.size()));
+        for (qsizetype i = 0; i < findings.size(); ++i) {
+            const code::Finding& f = read.code.findings[size_t(i)];
+            ASSERT_EQ(findings[i][u"line"_s].toInt(), f.line) << i;
+            ASSERT_EQ(findings[i][u"rule"_s].toString(), f.rule) << i;
+            ASSERT_EQ(findings[i][u"symbol"_s].toString(), f.symbol) << i;
+        }
+        EXPECT_EQ(doc.object()[u"files"_s].toArray().size(), qsizetype(read.report.files.size()));
+    }
+}
