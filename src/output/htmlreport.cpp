@@ -1089,12 +1089,14 @@ ReportWrite writeReport(const code::ProjectReport& report, const code::ProjectCo
             return result;
         }
     }
-    // Each page is made, written and synced on its own, so that one page's wait for the disk
-    // overlaps with the making of others and only a few pages stand in memory at a time. The
+    // The pages are made side by side, each written to a file of its own as it is made, so that
+    // only a few stand in memory at a time; they go to the disk and into their places together at
+    // the end, and a page that cannot be written leaves the whole earlier report as it was. The
     // progress window, when there is one, is told from this thread only, page by page.
+    platform::StagedFiles staged(size_t(paths.size()));
     std::vector<QString> errors(size_t(paths.size()));
     platform::forEachInOrder<QString>(
-        size_t(paths.size()), platform::syncedWriteThreads(),
+        size_t(paths.size()), platform::workerThreads(),
         [&](size_t at, QString& error) {
             const QString path = root + paths[int(at)];
             QString reason;
@@ -1105,7 +1107,7 @@ ReportWrite writeReport(const code::ProjectReport& report, const code::ProjectCo
                 pageSink = nullptr;
                 return !pageFailed;
             };
-            if (!platform::TextWriter::saveStreamed(path, produce, &reason))
+            if (!staged.write(at, path, produce, &reason))
                 error = platform::fileErrorMessage(path, reason);
         },
         [&](size_t at, QString& error) {
@@ -1119,7 +1121,7 @@ ReportWrite writeReport(const code::ProjectReport& report, const code::ProjectCo
     for (const QString& error : errors)
         if (!error.isEmpty())
             result.errors.append(error);
-    if (result.errors.isEmpty())
+    if (result.errors.isEmpty() && staged.commit(result.errors))
         removeEarlierPages(root + u"files"_s, paths, result.warnings);
     result.index = root + u"index.html"_s;
     result.ok = result.errors.isEmpty();

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <functional>
+#include <vector>
 
 namespace kivra::platform {
 
@@ -40,6 +41,40 @@ public:
 
 private:
     QByteArray m_bytes;
+};
+
+} // namespace kivra::platform
+
+namespace kivra::platform {
+
+/// Files written as one: each to a temporary file beside its place, none of them put in place
+/// until all are written and on the disk. Writing many files so costs one wait for the disk at
+/// the end instead of one for each, and a failure anywhere leaves every earlier file as it was.
+/// The temporaries of a set that is not committed are removed with it.
+class StagedFiles
+{
+public:
+    explicit StagedFiles(size_t count) : m_staged(count) {}
+    ~StagedFiles();
+    StagedFiles(const StagedFiles&) = delete;
+    StagedFiles& operator=(const StagedFiles&) = delete;
+
+    /// File i of the set, made by produce as TextWriter::saveStreamed makes one, with the same
+    /// refusals (a folder, a missing folder, a file whose write permission is off). Calls for
+    /// different i may run on different threads. On failure *error holds a Japanese reason.
+    bool write(size_t i, const QString& path, const std::function<bool(const TextWriter::ByteSink&)>& produce,
+               QString* error = nullptr);
+    /// Every file written goes to the disk, then into its place. errors: one Japanese message
+    /// naming each file that could not be (nothing is put in place when the disk refused any).
+    bool commit(QStringList& errors);
+
+private:
+    struct Staged
+    {
+        QString path;
+        QByteArray temporary; // empty: not written, or put in place
+    };
+    std::vector<Staged> m_staged;
 };
 
 } // namespace kivra::platform

@@ -213,6 +213,28 @@ TEST(HtmlReport, WritesOnlyItsOwnFilesAndNeverOverAFileItDidNotWrite)
               QByteArray("<meta name=\"generator\" content=\"Kivra 0.9\"> old"));
 }
 
+// A page that cannot be written leaves the whole earlier report as it was: no page of the new
+// one stands beside pages of the old, and nothing temporary is left.
+TEST(HtmlReport, APageThatCannotBeWrittenLeavesTheEarlierReport)
+{
+    const Read read = reportOf(u"vb6/Orders.vbp"_s);
+    test::TempProject out;
+    const QString dir = out.path(u"report"_s);
+    ASSERT_TRUE(output::writeReport(read.report, read.code, u"2000/01/01"_s, dir).ok);
+    const QStringList pages = QDir(dir + u"/files"_s).entryList(QDir::Files, QDir::Name);
+    const QByteArray index = test::readBytes(dir + u"/index.html"_s);
+    const QString locked = dir + u"/files/"_s + pages.last();
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    const output::ReportWrite written = output::writeReport(read.report, read.code, u"2001/02/03"_s, dir);
+    EXPECT_FALSE(written.ok);
+    ASSERT_EQ(written.errors.size(), 1);
+    EXPECT_TRUE(written.errors[0].contains(pages.last())) << written.errors[0].toStdString();
+    EXPECT_EQ(test::readBytes(dir + u"/index.html"_s), index);
+    EXPECT_FALSE(test::readBytes(dir + u"/files/"_s + pages.first()).contains("2001/02/03"));
+    EXPECT_EQ(QDir(dir + u"/files"_s).entryList(QDir::Files, QDir::Name), pages);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files, QDir::Name), (QStringList{u"checks.html"_s, u"index.html"_s}));
+}
+
 // A report into the folder of an earlier report of a bigger project leaves none of the earlier
 // pages behind, linked from nowhere; files Kivra did not write stay as they are.
 TEST(HtmlReport, AReusedFolderKeepsNoPageOfTheEarlierReport)

@@ -114,3 +114,43 @@ TEST(TextWriter, AStreamedSaveIsWholeOrNothing)
     EXPECT_FALSE(TextWriter::saveStreamed(u"/dev/full"_s, pieces(false), &error));
     EXPECT_EQ(error, fileErrorReason(ENOSPC));
 }
+
+// A set of files goes into place whole or not at all: until commit nothing is replaced, a set
+// given up leaves no temporary behind, and a replaced file keeps its permissions.
+TEST(StagedFiles, WholeOrNothing)
+{
+    using kivra::platform::StagedFiles;
+    TempProject dir;
+    const QString a = dir.writeBytes(u"a.txt"_s, "old a");
+    const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(a, mode));
+    const QFileDevice::Permissions permissions = QFile::permissions(a);
+    const QString b = dir.path(u"b.txt"_s);
+    const auto bytes = [](const char* text) { return [text](const TextWriter::ByteSink& sink) { return sink(text); }; };
+    const auto files = [&] { return QDir(dir.dir()).entryList(QDir::Files, QDir::Name); };
+    {
+        StagedFiles given(4);
+        QString error;
+        EXPECT_TRUE(given.write(0, a, bytes("new a"), &error));
+        EXPECT_TRUE(given.write(1, b, bytes("new b"), &error));
+        EXPECT_FALSE(given.write(2, dir.path(u"missing/c.txt"_s), bytes("c"), &error));
+        EXPECT_EQ(error, fileErrorReason(ENOENT));
+        EXPECT_FALSE(given.write(3, dir.path(u"d.txt"_s),
+                                 [](const TextWriter::ByteSink& sink) { return sink("half") && false; }));
+    } // given up: not committed
+    EXPECT_EQ(readBytes(a), QByteArray("old a"));
+    EXPECT_EQ(files(), QStringList{u"a.txt"_s});
+
+    StagedFiles set(2);
+    ASSERT_TRUE(set.write(0, a, bytes("new a")));
+    ASSERT_TRUE(set.write(1, b, bytes("new b")));
+    EXPECT_EQ(readBytes(a), QByteArray("old a"));
+    EXPECT_FALSE(QFile::exists(b));
+    QStringList errors;
+    ASSERT_TRUE(set.commit(errors)) << errors.join(u'\n').toStdString();
+    EXPECT_TRUE(errors.isEmpty());
+    EXPECT_EQ(readBytes(a), QByteArray("new a"));
+    EXPECT_EQ(readBytes(b), QByteArray("new b"));
+    EXPECT_EQ(QFile::permissions(a), permissions);
+    EXPECT_EQ(files(), (QStringList{u"a.txt"_s, u"b.txt"_s}));
+}
