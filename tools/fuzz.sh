@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-TARGETS=(fuzz_project fuzz_form fuzz_comment fuzz_info fuzz_ini fuzz_lines fuzz_code)
+TARGETS=(fuzz_project fuzz_form fuzz_comment fuzz_info fuzz_ini fuzz_lines fuzz_code fuzz_lsp)
 seconds="${1:-60}"
 only="${2:-}"
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then

@@ -8,6 +8,7 @@
 #include "engine/projectcodepage.h"
 #include "engine/projectinfo.h"
 #include "engine/projectreader.h"
+#include "lsp/server.h"
 #include "output/codeexport.h"
 #include "output/commentfile.h"
 #include "output/controllist.h"
@@ -64,6 +65,8 @@ const char kUsageText[] = QT_TRANSLATE_NOOP(
              "                                  使われていないコードや危ない書き方の指摘 (UTF-8)\n"
              "  metrics PROJECT.vbp [-o FILE]   プロシージャごとの行数・文の数・複雑度・入れ子の深さ\n"
              "                                  (UTF-8、TAB 区切り)\n"
+             "  lsp [--codepage N|auto]         エディタのための言語サーバー (Language Server Protocol、\n"
+             "                                  標準入出力)。ワークスペースのフォルダの下のプロジェクトを読みます\n"
              "\n"
              "オプション:\n"
              "  -o FILE      出力先のファイル (省略時は標準出力)\n"
@@ -585,6 +588,21 @@ std::optional<QString> optionError(const Command& command, const Arguments& args
     return std::nullopt;
 }
 
+// The language server on standard input and output, until the client says exit.
+int commandLsp(const Arguments& args)
+{
+    if (!args.input.isEmpty() || args.output || args.directory || args.format || args.failOn || args.config ||
+        !args.disable.isEmpty() || args.allItems)
+        return usageError(Ui::tr("lsp に指定できるのは --codepage と --lang だけです"));
+    if (args.codePage && *args.codePage != u"auto"_s && !useCodePage(*args.codePage, args))
+        return usageError(
+            Ui::tr("--codepage に指定できるのは %1 か auto です: %2").arg(codePageList(), *args.codePage));
+    const int exitCode = lsp::runServer(0, 1, args.codePage == u"auto"_s);
+    std::fflush(stderr);
+    // The thread that reads standard input may still wait in a read: the process ends around it.
+    std::_Exit(exitCode);
+}
+
 // What follows the command: its input and options into args. The text of a usage error, if any.
 std::optional<QString> parseOptions(QStringList argList, Arguments& args)
 {
@@ -677,6 +695,8 @@ int main(int argc, char** argv)
     if (const auto why = parseOptions(argList, args))
         return usageError(*why);
 
+    if (args.command == u"lsp"_s)
+        return commandLsp(args);
     for (const Command& command : kCommands) {
         if (args.command != QStringView(command.name))
             continue;

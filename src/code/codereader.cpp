@@ -86,11 +86,6 @@ void reportReadErrors(const std::vector<QString>& errors, ProjectReport& report)
     }
 }
 
-ProjectKind projectKind(const ProjectReport& report)
-{
-    return {report.values.proj_type, report.values.proj_startup, report.values.proj_name};
-}
-
 // The links between a file's event procedures and its controls: the elements of a control
 // array share one name, so a procedure handles the events of each of them.
 void linkEvents(ReportFile& f, const FileCode& code)
@@ -158,6 +153,21 @@ void knowWithEventsEvents(const ProjectReport& report, ProjectCode& code)
 
 } // namespace
 
+ProjectKind projectKind(const ProjectReport& report)
+{
+    return {report.values.proj_type, report.values.proj_startup, report.values.proj_name};
+}
+
+void readCodeFile(CodeFile& c, QStringView text)
+{
+    if (c.kind == FileKind::FormLike) {
+        ControlNames controls;
+        engine::scanForm(text, controls);
+        c.context.controls = std::move(controls.names);
+    }
+    readCode(c, text);
+}
+
 bool buildCodeReport(const QString& vbpPath, ProjectReport& report, ProjectCode& code, engine::ProgressSink* progress,
                      engine::ProjectModel* model, const CheckSettings& settings)
 {
@@ -212,13 +222,7 @@ bool readProjectCode(const QString& vbpPath, ProjectReport& report, ProjectCode&
                 c.readable = false;
                 return;
             }
-            const QString& text = source->text();
-            if (c.kind == FileKind::FormLike) {
-                ControlNames controls;
-                engine::scanForm(text, controls);
-                c.context.controls = std::move(controls.names);
-            }
-            readCode(c, text);
+            readCodeFile(c, source->text());
         },
         [&](size_t i, char&) {
             if (progress) {

@@ -24,4 +24,11 @@ bool buildCodeReport(const QString& vbpPath, ProjectReport& report, ProjectCode&
 /// The analysis's view of one file of the report, its code not yet read.
 CodeFile codeFileOf(const code::ReportFile& file);
 
+/// Reads one file's code from its whole text into c (as codeFileOf made it): a form's controls
+/// from its design part, then its code.
+void readCodeFile(CodeFile& c, QStringView text);
+
+/// The project's type, startup and name, as analyzeProject takes them.
+ProjectKind projectKind(const ProjectReport& report);
+
 } // namespace kivra::code

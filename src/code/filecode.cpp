@@ -331,6 +331,7 @@ private:
         } else if (word.isWord(u"Const")) {
             declarators(k + 1, e, true, isPublicScope(scope));
         } else if (word.isWord(u"Type") && m_proc < 0 && k + 1 < e && isName(m_t[k + 1])) {
+            m_type = int(m_out.symbols.size());
             addSymbol(m_t[k + 1], SymbolKind::Type, !sameName(scope, u"Private"));
             m_block = Block::Type;
         } else if (word.isWord(u"Enum") && m_proc < 0 && k + 1 < e && isName(m_t[k + 1])) {
@@ -877,8 +878,10 @@ private:
 
     void typeMember(size_t b, size_t e)
     {
-        if (isName(m_t[b]))
-            uses(b + 1, e);
+        if (!isName(m_t[b]))
+            return;
+        m_out.typeMembers.push_back({m_text(m_t[b].text), m_t[b].line, m_t[b].column, m_type});
+        uses(b + 1, e);
     }
 
     void enumMember(size_t b, size_t e)
@@ -1174,6 +1177,7 @@ private:
     std::vector<size_t> m_open;     // the "(" or last "," of each parenthesis open while m_next is made
     Block m_block = Block::None;
     int m_enum = -1;
+    int m_type = -1;
     bool m_enumPublic = true;
 };
 

@@ -264,6 +264,16 @@ struct FileCode
     std::vector<Procedure> procedures;
     std::vector<Binding> bindings; ///< per procedure
     std::vector<ModuleSymbol> symbols;
+    /// The members of its user-defined types, for the editor's outline (no use resolves to
+    /// them: they are named only after a variable and a dot).
+    struct TypeMember
+    {
+        QString name;
+        int line = 0;
+        int column = 0;
+        int typeIndex = -1; ///< of its Type among the symbols
+    };
+    std::vector<TypeMember> typeMembers;
     std::vector<Use> uses;
     QStringList implements;
     bool exposed = false;      ///< "Attribute VB_Exposed = True": other programs see its members

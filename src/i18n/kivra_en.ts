@@ -242,104 +242,6 @@
         <translation> / </translation>
     </message>
     <message>
-        <source>使い方: kivradoc &lt;コマンド&gt; &lt;入力&gt; [オプション]
-
-コマンド:
-  tree PROJECT.vbp                読み込んだプロジェクトのツリーを表示します
-                                  (UTF-8、1 行に 1 ノード: 字下げ、キー、TAB、テキスト、TAB、画像番号)
-  controls PROJECT.vbp [-o FILE]  コントロール一覧ファイル (メイン画面の「ﾃｷｽﾄﾌｧｲﾙに保存」と同じ内容)
-  custom PROJECT.vbp [-o FILE]    カスタムコントロール一覧ファイル
-  info PROJECT.vbp [-o FILE]      プロジェクト情報ファイル (6 つの一覧)
-  comment SOURCE [-o FILE]        1 つのソースファイル (.frm/.bas/.cls) のコメントファイル
-  comments PROJECT.vbp -d DIR     全ソースファイルのコメントファイルを DIR に書き込み、
-                                  書き込んだパスを 1 行に 1 つ表示します
-  report PROJECT.vbp -d DIR       HTML レポート (index.html とファイルごとのページ) を DIR に
-                                  書き込み、index.html のパスを表示します (VB5/6 の項目も読みます)
-  json PROJECT.vbp [-o FILE]      プロジェクト全体の JSON (UTF-8、VB5/6 の項目も読みます)
-  xref PROJECT.vbp [-o FILE]      プロシージャ・変数・定数などの参照箇所の一覧 (UTF-8、TAB 区切り)
-  check PROJECT.vbp [--format text|tsv|sarif] [--fail-on error|warning|note]
-        [--config FILE] [--disable RULE]... [-o FILE]
-                                  使われていないコードや危ない書き方の指摘 (UTF-8)
-  metrics PROJECT.vbp [-o FILE]   プロシージャごとの行数・文の数・複雑度・入れ子の深さ
-                                  (UTF-8、TAB 区切り)
-
-オプション:
-  -o FILE      出力先のファイル (省略時は標準出力)
-  -d DIR       コメントファイルの出力先フォルダ (なければ作成します)
-  --format F   check の出力形式: text (既定、1 行に 1 件)、tsv (TAB 区切り)、
-               sarif (SARIF 2.1.0)
-  --fail-on S  check で、この重さ (error、warning、note) 以上の指摘があれば終了コード 3
-  --config F   check で、ini ファイル F の [CHECKS] (Disabled=、ComplexityLimit=、
-               StatementLimit=、NestingLimit=) を使います
-  --disable R  check で、規則 R を使いません (繰り返し指定できます)
-  --codepage N プロジェクトのファイルを読み、TAB 区切りのファイルとコメントファイルを書く
-               文字コード: 932 (既定)、1250、1251、1252、1253、1254、1257、874、936、949、
-               950、65001 (UTF-8)。auto はファイルの内容から推測し、標準エラーに表示します
-  --all-items  VB5/6 の項目 (クラス、ユーザーコントロール、プロパティページ、
-               ユーザードキュメント、デザイナ) も読み、100 ファイルの上限なしに読み込みます
-  --lang L     書き込むファイルの見出しや種類の言葉とメッセージの言語: ja (既定)、en (英語)
-  --help       この説明を表示します
-  --version    バージョンを表示します
-
-環境変数 SOURCE_DATE_EPOCH があれば、コメントファイルとレポートの作成日はその時刻 (UTC) になります。
---all-items は tree、controls、custom、info、comments に効きます (report、json、xref、check、metrics は常に全項目を読みます)。
-
-終了コード: 0 成功、1 入力を読めない・出力を書けない、2 使い方の誤り、
-            3 check の --fail-on に当たる指摘がある
-</source>
-        <translation>Usage: kivradoc &lt;command&gt; &lt;input&gt; [options]
-
-Commands:
-  tree PROJECT.vbp                prints the tree of the project read
-                                  (UTF-8, one node a line: indent, key, TAB, text, TAB, image number)
-  controls PROJECT.vbp [-o FILE]  the control list file (what the main window&apos;s &quot;Save as text file&quot; writes)
-  custom PROJECT.vbp [-o FILE]    the custom-control list file
-  info PROJECT.vbp [-o FILE]      the project information file (six lists)
-  comment SOURCE [-o FILE]        the comment file of one source file (.frm/.bas/.cls)
-  comments PROJECT.vbp -d DIR     writes the comment files of every source file into DIR and
-                                  prints the paths written, one a line
-  report PROJECT.vbp -d DIR       writes the HTML report (index.html and a page a file) into
-                                  DIR and prints the path of index.html (reads VB5/6 items too)
-  json PROJECT.vbp [-o FILE]      the whole project as JSON (UTF-8, reads VB5/6 items too)
-  xref PROJECT.vbp [-o FILE]      where procedures, variables, constants and the rest are used
-                                  (UTF-8, TAB-separated)
-  check PROJECT.vbp [--format text|tsv|sarif] [--fail-on error|warning|note]
-        [--config FILE] [--disable RULE]... [-o FILE]
-                                  unused code and risky constructs (UTF-8)
-  metrics PROJECT.vbp [-o FILE]   lines, statements, complexity and nesting depth of each
-                                  procedure (UTF-8, TAB-separated)
-
-Options:
-  -o FILE      the output file (standard output when left out)
-  -d DIR       the output folder of the comment files (created when missing)
-  --format F   the output of check: text (default, one finding a line), tsv (TAB-separated),
-               sarif (SARIF 2.1.0)
-  --fail-on S  check: exit code 3 when a finding of this severity (error, warning, note)
-               or a higher one is found
-  --config F   check: uses [CHECKS] (Disabled=, ComplexityLimit=, StatementLimit=,
-               NestingLimit=) of the ini file F
-  --disable R  check: leaves out rule R (may be given more than once)
-  --codepage N the code page the project&apos;s files are read in and TAB-separated and comment
-               files written in: 932 (default), 1250, 1251, 1252, 1253, 1254, 1257, 874, 936,
-               949, 950, 65001 (UTF-8). auto guesses it from the files and prints the guess
-               on standard error
-  --all-items  reads VB5/6 items too (classes, user controls, property pages, user
-               documents, designers), without the limit of 100 files
-  --lang L     the language of the headings and kind words of the files written and of the
-               messages: ja (default), en (English)
-  --help       prints this help
-  --version    prints the version
-
-With the environment variable SOURCE_DATE_EPOCH set, comment files and reports carry its
-time (UTC) as their date.
---all-items works for tree, controls, custom, info and comments (report, json, xref, check
-and metrics always read every item).
-
-Exit codes: 0 success, 1 an input could not be read or an output written, 2 a usage error,
-            3 a finding that --fail-on names
-</translation>
-    </message>
-    <message>
         <source>kivradoc: 警告: ファイルを読めません: </source>
         <translation>kivradoc: warning: cannot read a file: </translation>
     </message>
@@ -1699,6 +1601,113 @@ For batch work without a screen, use kivradoc.
     <message>
         <source>注意</source>
         <translation>Note</translation>
+    </message>
+    <message>
+        <source>使い方: kivradoc &lt;コマンド&gt; &lt;入力&gt; [オプション]
+
+コマンド:
+  tree PROJECT.vbp                読み込んだプロジェクトのツリーを表示します
+                                  (UTF-8、1 行に 1 ノード: 字下げ、キー、TAB、テキスト、TAB、画像番号)
+  controls PROJECT.vbp [-o FILE]  コントロール一覧ファイル (メイン画面の「ﾃｷｽﾄﾌｧｲﾙに保存」と同じ内容)
+  custom PROJECT.vbp [-o FILE]    カスタムコントロール一覧ファイル
+  info PROJECT.vbp [-o FILE]      プロジェクト情報ファイル (6 つの一覧)
+  comment SOURCE [-o FILE]        1 つのソースファイル (.frm/.bas/.cls) のコメントファイル
+  comments PROJECT.vbp -d DIR     全ソースファイルのコメントファイルを DIR に書き込み、
+                                  書き込んだパスを 1 行に 1 つ表示します
+  report PROJECT.vbp -d DIR       HTML レポート (index.html とファイルごとのページ) を DIR に
+                                  書き込み、index.html のパスを表示します (VB5/6 の項目も読みます)
+  json PROJECT.vbp [-o FILE]      プロジェクト全体の JSON (UTF-8、VB5/6 の項目も読みます)
+  xref PROJECT.vbp [-o FILE]      プロシージャ・変数・定数などの参照箇所の一覧 (UTF-8、TAB 区切り)
+  check PROJECT.vbp [--format text|tsv|sarif] [--fail-on error|warning|note]
+        [--config FILE] [--disable RULE]... [-o FILE]
+                                  使われていないコードや危ない書き方の指摘 (UTF-8)
+  metrics PROJECT.vbp [-o FILE]   プロシージャごとの行数・文の数・複雑度・入れ子の深さ
+                                  (UTF-8、TAB 区切り)
+  lsp [--codepage N|auto]         エディタのための言語サーバー (Language Server Protocol、
+                                  標準入出力)。ワークスペースのフォルダの下のプロジェクトを読みます
+
+オプション:
+  -o FILE      出力先のファイル (省略時は標準出力)
+  -d DIR       コメントファイルの出力先フォルダ (なければ作成します)
+  --format F   check の出力形式: text (既定、1 行に 1 件)、tsv (TAB 区切り)、
+               sarif (SARIF 2.1.0)
+  --fail-on S  check で、この重さ (error、warning、note) 以上の指摘があれば終了コード 3
+  --config F   check で、ini ファイル F の [CHECKS] (Disabled=、ComplexityLimit=、
+               StatementLimit=、NestingLimit=) を使います
+  --disable R  check で、規則 R を使いません (繰り返し指定できます)
+  --codepage N プロジェクトのファイルを読み、TAB 区切りのファイルとコメントファイルを書く
+               文字コード: 932 (既定)、1250、1251、1252、1253、1254、1257、874、936、949、
+               950、65001 (UTF-8)。auto はファイルの内容から推測し、標準エラーに表示します
+  --all-items  VB5/6 の項目 (クラス、ユーザーコントロール、プロパティページ、
+               ユーザードキュメント、デザイナ) も読み、100 ファイルの上限なしに読み込みます
+  --lang L     書き込むファイルの見出しや種類の言葉とメッセージの言語: ja (既定)、en (英語)
+  --help       この説明を表示します
+  --version    バージョンを表示します
+
+環境変数 SOURCE_DATE_EPOCH があれば、コメントファイルとレポートの作成日はその時刻 (UTC) になります。
+--all-items は tree、controls、custom、info、comments に効きます (report、json、xref、check、metrics は常に全項目を読みます)。
+
+終了コード: 0 成功、1 入力を読めない・出力を書けない、2 使い方の誤り、
+            3 check の --fail-on に当たる指摘がある
+</source>
+        <translation>Usage: kivradoc &lt;command&gt; &lt;input&gt; [options]
+
+Commands:
+  tree PROJECT.vbp                prints the tree of the project read
+                                  (UTF-8, one node a line: indent, key, TAB, text, TAB, image number)
+  controls PROJECT.vbp [-o FILE]  the control list file (what the main window&apos;s &quot;Save as text file&quot; writes)
+  custom PROJECT.vbp [-o FILE]    the custom-control list file
+  info PROJECT.vbp [-o FILE]      the project information file (six lists)
+  comment SOURCE [-o FILE]        the comment file of one source file (.frm/.bas/.cls)
+  comments PROJECT.vbp -d DIR     writes the comment files of every source file into DIR and
+                                  prints the paths written, one a line
+  report PROJECT.vbp -d DIR       writes the HTML report (index.html and a page a file) into
+                                  DIR and prints the path of index.html (reads VB5/6 items too)
+  json PROJECT.vbp [-o FILE]      the whole project as JSON (UTF-8, reads VB5/6 items too)
+  xref PROJECT.vbp [-o FILE]      where procedures, variables, constants and the rest are used
+                                  (UTF-8, TAB-separated)
+  check PROJECT.vbp [--format text|tsv|sarif] [--fail-on error|warning|note]
+        [--config FILE] [--disable RULE]... [-o FILE]
+                                  unused code and risky constructs (UTF-8)
+  metrics PROJECT.vbp [-o FILE]   lines, statements, complexity and nesting depth of each
+                                  procedure (UTF-8, TAB-separated)
+  lsp [--codepage N|auto]         a language server for editors (Language Server Protocol on
+                                  standard input and output), for the projects below the
+                                  editor&apos;s workspace folders
+
+Options:
+  -o FILE      the output file (standard output when left out)
+  -d DIR       the output folder of the comment files (created when missing)
+  --format F   the output of check: text (default, one finding a line), tsv (TAB-separated),
+               sarif (SARIF 2.1.0)
+  --fail-on S  check: exit code 3 when a finding of this severity (error, warning, note)
+               or a higher one is found
+  --config F   check: uses [CHECKS] (Disabled=, ComplexityLimit=, StatementLimit=,
+               NestingLimit=) of the ini file F
+  --disable R  check: leaves out rule R (may be given more than once)
+  --codepage N the code page the project&apos;s files are read in and TAB-separated and comment
+               files written in: 932 (default), 1250, 1251, 1252, 1253, 1254, 1257, 874, 936,
+               949, 950, 65001 (UTF-8). auto guesses it from the files and prints the guess
+               on standard error
+  --all-items  reads VB5/6 items too (classes, user controls, property pages, user
+               documents, designers), without the limit of 100 files
+  --lang L     the language of the headings and kind words of the files written and of the
+               messages: ja (default), en (English)
+  --help       prints this help
+  --version    prints the version
+
+With the environment variable SOURCE_DATE_EPOCH set, comment files and reports carry its
+time (UTC) as their date.
+--all-items works for tree, controls, custom, info and comments (report, json, xref, check
+and metrics always read every item).
+
+Exit codes: 0 success, 1 an input could not be read or an output written, 2 a usage error,
+            3 a finding that --fail-on names
+</translation>
+    </message>
+    <message>
+        <source>lsp に指定できるのは --codepage と --lang だけです</source>
+        <translation>lsp takes only --codepage and --lang</translation>
     </message>
 </context>
 </TS>
