@@ -80,6 +80,17 @@ if [ -x "$guiload" ]; then
     gui=$(QT_QPA_PLATFORM=offscreen "$guiload" "$vbp" "$runs" 2>/dev/null)
     awk -v g="$gui" -v c="$controls" 'BEGIN {printf "%-34s %8.3f %8.2f   (ratio to kivradoc controls, target <= 1.5)\n", "GUI load, open to filled views", g, g / c}'
 fi
+# The language server as an editor uses it: the first diagnostics of every file after initialize,
+# and an edit of one module followed by a references request, against a whole check of the same
+# rounds; and the server's peak memory.
+check=$(median check)
+mapfile -t lsp < <(python3 bench/lsp_bench.py "$kivradoc" "$work/proj" "$work/proj/Modules/Mod000.bas" "$runs")
+if [ ${#lsp[@]} -eq 3 ]; then
+    awk -v t="${lsp[0]}" -v c="$check" -v m="${lsp[2]}" 'BEGIN {printf "%-34s %8.4f %8.2f %10.1f   (ratio to check, target <= 1.5; peak <= 128 MiB)\n", "lsp: first diagnostics", t, t / c, m / 1024}'
+    awk -v t="${lsp[1]}" -v c="$check" 'BEGIN {printf "%-34s %8.4f %8.2f   (ratio to check, target <= 0.25)\n", "lsp: edit, then references", t, t / c}'
+else
+    echo "lsp: the benchmark did not run"
+fi
 # Reading is linear in a file's size: one statement continued over 200,000 lines, and 200,000
 # statements on one line (1.4 MB each), each checked in well under a second.
 mkdir -p "$work/long"

@@ -655,7 +655,7 @@ int main(int argc, char** argv)
     // huge pages; the others read file after file and gain nothing.
     platform::keepFreedMemory();
     if (const bool options = argc > 1 && argv[1][0] == '-'; !options && argc > 1) {
-        for (const char* command : {"controls", "tree", "report", "json", "xref", "check", "metrics"})
+        for (const char* command : {"controls", "tree", "report", "json", "xref", "check", "metrics", "lsp"})
             if (std::strcmp(argv[1], command) == 0)
                 platform::preferHugePages();
     }

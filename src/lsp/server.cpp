@@ -202,8 +202,9 @@ struct Server::Impl
     bool initialized = false;
     bool watchRegistration = false;
     QSet<QByteArray> cancelled;
-    QSet<QString> dirty;                  // files changed, not yet read again
-    QHash<QString, QByteArray> published; // the diagnostics last sent, by path
+    QSet<QString> dirty;               // files changed, not yet read again
+    QHash<QString, QString> published; // the findings last sent (their keys), by path
+    QSet<QString> unpublished;         // files whose findings may have changed since
     int nextRequest = 1;
     bool guessCodePage = false;
 
@@ -324,7 +325,7 @@ struct Server::Impl
             error(id, kInvalidRequest, u"the server is shutting down"_s);
             return;
         }
-        flush(); // the answer is about the text the client sees now
+        refresh(); // the answer is about the text the client sees now; diagnostics follow it
         if (method == "shutdown") {
             server.m_shutdown = true;
             reply(*id, [](Writer& w) { w.Null(); });
@@ -600,28 +601,32 @@ struct Server::Impl
 
     // ---- diagnostics ----
 
-    void flush()
+    // The files changed since are read again and their projects resolved again; their
+    // diagnostics wait for flush.
+    void refresh()
     {
-        if (dirty.isEmpty())
-            return;
-        std::vector<Project*> touched;
         for (const QString& path : std::exchange(dirty, {})) {
             QStringList lines;
-            for (Project* p : workspace.update(path, lines))
-                if (std::find(touched.begin(), touched.end(), p) == touched.end())
-                    touched.push_back(p);
+            for (const Project* p : workspace.update(path, lines))
+                for (const QString& file : p->paths)
+                    unpublished.insert(file);
             for (const QString& l : lines)
                 log(l);
         }
-        for (Project* p : touched)
-            publishProject(*p);
+    }
+
+    void flush()
+    {
+        refresh();
+        for (const QString& path : std::exchange(unpublished, {}))
+            publish(path);
     }
 
     void publishEmpty(const QString& path)
     {
-        if (published.value(path) == "[]")
+        if (const auto last = published.constFind(path); last != published.cend() && last->isEmpty())
             return;
-        published.insert(path, "[]");
+        published.insert(path, QString());
         notify("textDocument/publishDiagnostics", [&](Writer& w) {
             w.StartObject();
             w.Key("uri");
@@ -644,63 +649,78 @@ struct Server::Impl
     // A file's findings: those of every project that holds it. A file shared by projects is
     // judged by each; a finding that one of them does not make (a procedure that another
     // project calls) is no finding, so nothing live is called dead.
+    // What tells a finding from another without making its message: where, which rule, and what
+    // fills its message.
+    static QString findingKey(const code::Finding& f)
+    {
+        return u"%1:%2:%3:%4:%5:%6:%7"_s.arg(f.line)
+            .arg(f.column)
+            .arg(f.rule, f.symbol, f.text)
+            .arg(f.numbers[0])
+            .arg(f.numbers[1]);
+    }
+
     void publish(const QString& path)
     {
-        rapidjson::StringBuffer buffer;
-        Writer w(buffer);
-        w.StartArray();
-        using Key = std::tuple<int, int, QString, QString>;
         const std::vector<FileRef> refs = workspace.filesAt(path);
-        std::vector<std::vector<std::pair<Key, const code::Finding*>>> made;
+        std::vector<std::vector<std::pair<QString, const code::Finding*>>> made;
         for (const FileRef& ref : refs) {
             const code::ProjectCode& code = ref.project->code;
             auto& list = made.emplace_back();
             const auto first = std::lower_bound(code.findings.begin(), code.findings.end(), ref.file,
                                                 [](const code::Finding& f, int file) { return f.file < file; });
             for (auto f = first; f != code.findings.end() && f->file == ref.file; ++f)
-                list.emplace_back(Key{f->line, f->column, f->rule, f->message()}, &*f);
+                list.emplace_back(findingKey(*f), &*f);
         }
-        const auto madeBy = [](const std::vector<std::pair<Key, const code::Finding*>>& list, const Key& key) {
-            return std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.first == key; });
-        };
-        std::vector<Key> seen;
-        for (const auto& [key, f] : made.empty() ? std::vector<std::pair<Key, const code::Finding*>>{} : made.front()) {
-            if (std::find(seen.begin(), seen.end(), key) != seen.end() ||
-                !std::all_of(made.begin() + 1, made.end(), [&](const auto& list) { return madeBy(list, key); }))
+        std::vector<QSet<QString>> others;
+        for (size_t p = 1; p < made.size(); ++p) {
+            QSet<QString>& keys = others.emplace_back();
+            for (const auto& [key, f] : made[p])
+                keys.insert(key);
+        }
+        std::vector<const code::Finding*> kept;
+        QSet<QString> seen;
+        QString keys; // all of them: the same as last time, nothing is sent
+        for (const auto& [key, f] :
+             made.empty() ? std::vector<std::pair<QString, const code::Finding*>>{} : made.front()) {
+            if (seen.contains(key) ||
+                !std::all_of(others.begin(), others.end(), [&](const QSet<QString>& o) { return o.contains(key); }))
                 continue;
-            seen.push_back(key);
-            const QString& message = std::get<3>(key);
-            w.StartObject();
-            w.Key("range");
-            putRange(w, onLine(f->line - 1, std::max(f->column - 1, 0), std::max<int>(int(f->symbol.size()), 1)));
-            w.Key("severity");
-            w.Int(f->severity == code::Severity::Error ? 1 : f->severity == code::Severity::Warning ? 2 : 3);
-            w.Key("code");
-            put(w, f->rule);
-            w.Key("source");
-            w.String("kivra");
-            w.Key("message");
-            put(w, message);
-            if (f->rule.startsWith(u"unused-"_s)) {
-                w.Key("tags");
-                w.StartArray();
-                w.Int(1); // Unnecessary
-                w.EndArray();
-            }
-            w.EndObject();
+            seen.insert(key);
+            kept.push_back(f);
+            keys += key + u'\n';
         }
-        w.EndArray();
-        const QByteArray diagnostics(buffer.GetString(), qsizetype(buffer.GetSize()));
-        if (published.value(path, "[]") == diagnostics && published.contains(path))
+        if (const auto last = published.constFind(path); last != published.cend() && *last == keys)
             return;
-        published.insert(path, diagnostics);
-        notify("textDocument/publishDiagnostics", [&](Writer& m) {
-            m.StartObject();
-            m.Key("uri");
-            put(m, uriOf(path));
-            m.Key("diagnostics");
-            m.RawValue(diagnostics.constData(), size_t(diagnostics.size()), rapidjson::kArrayType);
-            m.EndObject();
+        published.insert(path, keys);
+        notify("textDocument/publishDiagnostics", [&](Writer& w) {
+            w.StartObject();
+            w.Key("uri");
+            put(w, uriOf(path));
+            w.Key("diagnostics");
+            w.StartArray();
+            for (const code::Finding* f : kept) {
+                w.StartObject();
+                w.Key("range");
+                putRange(w, onLine(f->line - 1, std::max(f->column - 1, 0), std::max<int>(int(f->symbol.size()), 1)));
+                w.Key("severity");
+                w.Int(f->severity == code::Severity::Error ? 1 : f->severity == code::Severity::Warning ? 2 : 3);
+                w.Key("code");
+                put(w, f->rule);
+                w.Key("source");
+                w.String("kivra");
+                w.Key("message");
+                put(w, f->message());
+                if (f->rule.startsWith(u"unused-"_s)) {
+                    w.Key("tags");
+                    w.StartArray();
+                    w.Int(1); // Unnecessary
+                    w.EndArray();
+                }
+                w.EndObject();
+            }
+            w.EndArray();
+            w.EndObject();
         });
     }
 
