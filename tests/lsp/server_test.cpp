@@ -505,3 +505,36 @@ TEST(LspProcess, OnlyFramedMessagesOnStandardOutput)
         EXPECT_GE(messages, 2); // the answer to initialize, diagnostics
     }
 }
+
+// The checks' settings of a --config file and kivra-ignore comments hold as in check; a project
+// file changed on disk is read again with its new files.
+TEST(LspServer, SettingsIgnoresAndAChangedProjectFile)
+{
+    test::TempProject p;
+    p.writeCp932(u"A.bas"_s, u"Attribute VB_Name = \"A\"\nOption Explicit\nSub Main()\nEnd Sub\nPrivate Sub Unused()\n    Beep\nEnd Sub\n"
+                             u"' kivra-ignore unused-procedure\nPrivate Sub Ignored()\n    Beep\nEnd Sub\n"_s);
+    p.writeCp932(u"B.bas"_s, u"Attribute VB_Name = \"B\"\nOption Explicit\nPublic Sub FromB()\n    Beep\nEnd Sub\n"_s);
+    const QString vbp = p.writeCp932(u"P.vbp"_s, u"Type=Exe\nModule=A; A.bas\nStartup=\"Sub Main\"\n"_s);
+    const QString ini = p.writeCp932(u"checks.ini"_s, u"[CHECKS]\nDisabled=empty-procedure\n"_s);
+    const auto rules = [](const Session& s, const QString& path) {
+        QStringList out;
+        for (const QJsonValue& d : s.diagnostics(path))
+            out.append(d[u"code"_s].toString() + u'@' + QString::number(d[u"range"_s][u"start"_s][u"line"_s].toInt()));
+        return out;
+    };
+    Session plain;
+    plain.start(p.dir());
+    EXPECT_EQ(rules(plain, p.path(u"A.bas"_s)), (QStringList{u"empty-procedure@2"_s, u"unused-procedure@4"_s}));
+    Session configured;
+    configured.start(p.dir(), {{u"config"_s, ini}});
+    EXPECT_EQ(rules(configured, p.path(u"A.bas"_s)), QStringList{u"unused-procedure@4"_s});
+
+    // B joins the project: Main's call to FromB is resolved now.
+    p.writeCp932(u"A.bas"_s, u"Attribute VB_Name = \"A\"\nOption Explicit\nSub Main()\n    FromB\nEnd Sub\n"_s);
+    p.writeCp932(u"P.vbp"_s, u"Type=Exe\nModule=A; A.bas\nModule=B; B.bas\nStartup=\"Sub Main\"\n"_s);
+    plain.notify(u"workspace/didChangeWatchedFiles"_s,
+                 QJsonObject{{u"changes"_s, QJsonArray{QJsonObject{{u"uri"_s, uriOf(vbp)}, {u"type"_s, 2}}}}});
+    EXPECT_EQ(places(plain.result(u"textDocument/definition"_s, Session::at(p.path(u"A.bas"_s), 3, 5))),
+              QStringList{u"B.bas:2:11"_s});
+    EXPECT_TRUE(rules(plain, p.path(u"A.bas"_s)).isEmpty());
+}
