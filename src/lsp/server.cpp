@@ -36,7 +36,6 @@ namespace {
 constexpr int kParseError = -32700;
 constexpr int kInvalidRequest = -32600;
 constexpr int kMethodNotFound = -32601;
-constexpr int kInvalidParams = -32602;
 constexpr int kServerNotInitialized = -32002;
 constexpr int kRequestCancelled = -32800;
 
@@ -681,13 +680,14 @@ struct Server::Impl
         std::vector<const code::Finding*> kept;
         QSet<QString> seen;
         QString keys; // all of them: the same as last time, nothing is sent
-        for (const auto& [key, f] :
+        for (const auto& entry :
              made.empty() ? std::vector<std::pair<QString, const code::Finding*>>{} : made.front()) {
+            const QString& key = entry.first;
             if (seen.contains(key) ||
                 !std::all_of(others.begin(), others.end(), [&](const QSet<QString>& o) { return o.contains(key); }))
                 continue;
             seen.insert(key);
-            kept.push_back(f);
+            kept.push_back(entry.second);
             keys += key + u'\n';
         }
         if (const auto last = published.constFind(path); last != published.cend() && *last == keys)

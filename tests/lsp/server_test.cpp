@@ -511,8 +511,10 @@ TEST(LspProcess, OnlyFramedMessagesOnStandardOutput)
 TEST(LspServer, SettingsIgnoresAndAChangedProjectFile)
 {
     test::TempProject p;
-    p.writeCp932(u"A.bas"_s, u"Attribute VB_Name = \"A\"\nOption Explicit\nSub Main()\nEnd Sub\nPrivate Sub Unused()\n    Beep\nEnd Sub\n"
-                             u"' kivra-ignore unused-procedure\nPrivate Sub Ignored()\n    Beep\nEnd Sub\n"_s);
+    p.writeCp932(
+        u"A.bas"_s,
+        u"Attribute VB_Name = \"A\"\nOption Explicit\nSub Main()\nEnd Sub\nPrivate Sub Unused()\n    Beep\nEnd Sub\n"
+        u"' kivra-ignore unused-procedure\nPrivate Sub Ignored()\n    Beep\nEnd Sub\n"_s);
     p.writeCp932(u"B.bas"_s, u"Attribute VB_Name = \"B\"\nOption Explicit\nPublic Sub FromB()\n    Beep\nEnd Sub\n"_s);
     const QString vbp = p.writeCp932(u"P.vbp"_s, u"Type=Exe\nModule=A; A.bas\nStartup=\"Sub Main\"\n"_s);
     const QString ini = p.writeCp932(u"checks.ini"_s, u"[CHECKS]\nDisabled=empty-procedure\n"_s);
