@@ -176,7 +176,8 @@ struct Hit
     bool declaration = false; ///< the place is a target's own name
     int procedure = -1;       ///< a local's procedure
     const code::LocalName* local = nullptr;
-    Range range; ///< the name at the place
+    int file = -1; ///< a file of the project named by itself ("frmSetting.Show")
+    Range range;   ///< the name at the place
 };
 
 // What the call hierarchy shows: procedures, and the Declared ones of other libraries.
@@ -768,7 +769,7 @@ struct Server::Impl
         const int line = place.position.line + 1; // the code layer's lines count from 1
         const int character = place.position.character;
         for (const FileRef& ref : workspace.filesAt(place.path)) {
-            Hit hit{ref, {}, false, -1, nullptr, {}};
+            Hit hit{ref, {}, false, -1, nullptr, -1, {}};
             const code::ProjectCode& code = ref.project->code;
             // A use: every target the code layer resolved it to (a late-bound member: each one).
             const auto from = std::lower_bound(
@@ -802,7 +803,9 @@ struct Server::Impl
             // A local or parameter of the procedure around the place.
             if (hit.targets.empty())
                 findLocal(doc, place.position, hit);
-            if (!hit.targets.empty() || hit.local)
+            if (hit.targets.empty() && !hit.local)
+                findFile(doc, place.position, hit);
+            if (!hit.targets.empty() || hit.local || hit.file >= 0)
                 hits.push_back(std::move(hit));
         }
         return hits;
@@ -853,6 +856,24 @@ struct Server::Impl
         }
     }
 
+    // A file of the project named by one of its names (a form, a class, a module), not as a member.
+    void findFile(const TextDocument& doc, Position p, Hit& hit)
+    {
+        const auto word = wordAt(doc, p);
+        if (!word || (word->start > 0 &&
+                      (doc.line(p.line)[word->start - 1] == u'.' || doc.line(p.line)[word->start - 1] == u'!')))
+            return;
+        const QStringView name = doc.line(p.line).sliced(word->start, word->end - word->start);
+        const auto& files = hit.ref.project->code.files;
+        for (size_t f = 0; f < files.size(); ++f)
+            for (const QString& n : files[f].names)
+                if (code::sameName(n, name)) {
+                    hit.file = int(f);
+                    hit.range = *word;
+                    return;
+                }
+    }
+
     // Where a target is declared: its name.
     bool declarationRange(const Project& project, int target, Range& range) const
     {
@@ -892,6 +913,10 @@ struct Server::Impl
         if (hit.local) {
             add({project.paths[size_t(hit.ref.file)],
                  onLine(hit.local->line - 1, hit.local->column - 1, int(hit.local->name.size()))});
+            return out;
+        }
+        if (hit.file >= 0) {
+            add({project.paths[size_t(hit.file)], onLine(0, 0, 0)});
             return out;
         }
         for (int t : hit.targets) {
@@ -1011,6 +1036,9 @@ struct Server::Impl
                 for (const Location& l : uses(hit, withDeclaration))
                     if (std::find(out.begin(), out.end(), l) == out.end())
                         out.push_back(l);
+        std::sort(out.begin(), out.end(), [](const Location& a, const Location& b) {
+            return std::tie(a.path, a.range.line, a.range.start) < std::tie(b.path, b.range.line, b.range.start);
+        });
         locations(id, out);
     }
 
@@ -1048,7 +1076,10 @@ struct Server::Impl
         const Hit& hit = hits.front();
         const Project& project = *hit.ref.project;
         QStringList parts;
-        if (hit.local) {
+        if (hit.file >= 0) {
+            const code::CodeFile& file = project.code.files[size_t(hit.file)];
+            parts.append(u"```vb\n"_s + file.names.join(u", "_s) + u"\n```\n\n"_s + file.path);
+        } else if (hit.local) {
             parts.append(u"```vb\n"_s + lineOf(project.paths[size_t(hit.ref.file)], hit.local->line - 1).trimmed() +
                          u"\n```"_s);
             parts.append(hit.local->uses == 0 ? u"not used in its procedure"_s

@@ -268,6 +268,7 @@ TEST(LspServer, DefinitionsOfEveryKind)
         {"a control's event handler", frm, 25, 14, {u"frmMain.frm:3:26"_s}},
         {"a WithEvents handler", frm, 36, 14, {u"frmMain.frm:17:19"_s}},
         {"a late-bound member: every candidate", mod, 45, 7, {u"clsDoc.cls:27:11"_s}},
+        {"a form named by itself", mod, 36, 6, {u"frmMain.frm:0:0"_s}},
         {"a local", mod, 41, 5, {u"modMain.bas:40:8"_s}},
         {"a parameter", mod, 41, 13, {u"modMain.bas:39:25"_s}},
         {"a blank", mod, 32, 0, {}},
@@ -539,4 +540,23 @@ TEST(LspServer, SettingsIgnoresAndAChangedProjectFile)
     EXPECT_EQ(places(plain.result(u"textDocument/definition"_s, Session::at(p.path(u"A.bas"_s), 3, 5))),
               QStringList{u"B.bas:2:11"_s});
     EXPECT_TRUE(rules(plain, p.path(u"A.bas"_s)).isEmpty());
+}
+
+// The bundled sample project: a control, a procedure other handlers call, and a form named by
+// itself.
+TEST(LspServer, TheSampleProject)
+{
+    const QString samples = QStringLiteral(KIVRA_SAMPLES_DIR);
+    const QString frm = samples + u"/frmMain.frm"_s;
+    Session s;
+    s.start(samples);
+    EXPECT_EQ(places(s.result(u"textDocument/definition"_s, Session::at(frm, 163, 10))),
+              QStringList{u"frmMain.frm:29:23"_s});
+    EXPECT_EQ(places(s.result(u"textDocument/definition"_s, Session::at(frm, 201, 6))),
+              QStringList{u"frmSetting.frm:0:0"_s});
+    QJsonObject refs = Session::at(frm, 182, 14);
+    refs[u"context"_s] = QJsonObject{{u"includeDeclaration"_s, false}};
+    EXPECT_EQ(places(s.result(u"textDocument/references"_s, refs)),
+              (QStringList{u"frmMain.frm:150:4"_s, u"frmMain.frm:160:12"_s}));
+    EXPECT_FALSE(s.diagnostics(samples + u"/modCommon.bas"_s).isEmpty());
 }
