@@ -34,6 +34,7 @@
 #include "windows/codecheckwindow.h"
 #include "windows/commentwindow.h"
 #include "windows/customlistwindow.h"
+#include "windows/diagramwindow.h"
 #include "windows/exportfile.h"
 #include "windows/projectinfowindow.h"
 
@@ -91,6 +92,8 @@ const platform::UiText kToolButtons[4] = {QT_TRANSLATE_NOOP("Kivra", "ｺﾒﾝ�
                                           QT_TRANSLATE_NOOP("Kivra", "ｶｽﾀﾑCtl"),
                                           QT_TRANSLATE_NOOP("Kivra", "ｺｰﾄﾞ診断")};
 const platform::UiText kCodeCheck{QT_TRANSLATE_NOOP("Kivra", "コード診断(&D)...")};
+const platform::UiText kDiagram{QT_TRANSLATE_NOOP("Kivra", "関連図(&G)...")};
+const platform::UiText kDiagramButton{QT_TRANSLATE_NOOP("Kivra", "関連図")};
 const platform::UiText kCodePageMenu{QT_TRANSLATE_NOOP("Kivra", "文字コード")};
 const platform::UiText kCodePageAuto{QT_TRANSLATE_NOOP("Kivra", "自動判別")};
 const platform::UiText kCodePageShown{QT_TRANSLATE_NOOP("Kivra", "文字コード: %1")};
@@ -122,7 +125,7 @@ QStringList gridHeaders()
 } // namespace text
 
 // Button positions of the toolbar's first row, in twips.
-constexpr int kButtonLeft[8] = {0, 960, 1920, 2880, 3960, 4920, 5880, 6840};
+constexpr int kButtonLeft[9] = {0, 960, 1920, 2880, 3960, 4920, 5880, 6840, 7800};
 constexpr int kButtonWidth = 975;
 constexpr int kButtonHeight = 255;
 constexpr int kStripGrid = 615;
@@ -223,6 +226,9 @@ void MainWindow::buildToolbar()
         m_cmd02[size_t(i)]->setObjectName(u"cmd02_%1"_s.arg(i));
         place(m_cmd02[size_t(i)], 4 + i);
     }
+    m_cmd03 = new QPushButton(text::kDiagramButton, m_picture0);
+    m_cmd03->setObjectName(u"cmd03"_s);
+    place(m_cmd03, 8);
     m_cmb01 = new QComboBox(m_picture0);
     m_cmb01->setObjectName(u"cmb01"_s);
     m_cmb01->setGeometry(0, row + 1, widgets::twipsToPixelsX(this, 3855), m_cmb01->sizeHint().height());
@@ -282,6 +288,7 @@ void MainWindow::buildMenus()
     add(view, u"menu_view_modu"_s, text::kProjectInfo, QKeySequence(u"Ctrl+F6"_s), [this] { menu_view_modu(); });
     add(view, u"menu_view_custom"_s, text::kCustom, QKeySequence(u"Ctrl+F7"_s), [this] { menu_view_custom(); });
     add(view, u"menu_view_check"_s, text::kCodeCheck, QKeySequence(u"Ctrl+F8"_s), [this] { menu_view_check(); });
+    add(view, u"menu_view_diagram"_s, text::kDiagram, QKeySequence(u"Ctrl+F9"_s), [this] { menu_view_diagram(); });
     view->addSeparator();
     QMenu* options = view->addMenu(text::kViewOptions);
     options->setObjectName(u"menu_view_opt"_s);
@@ -294,6 +301,7 @@ void MainWindow::buildMenus()
     connect(m_cmd02[1], &QPushButton::clicked, this, &MainWindow::menu_view_modu);
     connect(m_cmd02[2], &QPushButton::clicked, this, &MainWindow::menu_view_custom);
     connect(m_cmd02[3], &QPushButton::clicked, this, &MainWindow::menu_view_check);
+    connect(m_cmd03, &QPushButton::clicked, this, &MainWindow::menu_view_diagram);
 
     QMenu* opt = add.menu(text::kMenuOptions, u"menu_opt"_s);
     add(opt, u"menu_opt_spd"_s, text::kRegister, {}, [this] { menu_opt_spd(); });
@@ -494,6 +502,8 @@ void MainWindow::loadProject(const QString& vbpPath)
     // the comment window on the new project's files.
     if (m_codeCheck)
         m_codeCheck->close();
+    if (m_diagram)
+        m_diagram->close();
     m_projectPath = vbpPath;
     QDir::setCurrent(m_state.read_dir);
     widgets::BusyGuard busy(this);
@@ -692,6 +702,62 @@ void MainWindow::menu_view_check()
         m_codeCheck->load();
     }
     widgets::bringToFront(m_codeCheck);
+}
+
+windows::DiagramWindow* MainWindow::diagramWindow() const
+{
+    return m_diagram;
+}
+
+void MainWindow::menu_view_diagram()
+{
+    if (m_model.tree.isEmpty() || m_projectPath.isEmpty())
+        return;
+    // The file of the current node (a control stands for its file) or grid row; the project's
+    // own node, or none, for the file map.
+    const platform::KeyedTree& tree = m_model.tree;
+    QString file;
+    if (m_tre01->isVisible()) {
+        const int node = m_treeModel->nodeOf(m_tre01->currentIndex());
+        if (node != platform::KeyedTree::kNone && tree.node(node).key != engine::ProjectModel::kRootKey)
+            if (const int fileNode = tree.ancestorBelowTop(node); fileNode != platform::KeyedTree::kNone)
+                file = tree.node(fileNode).key;
+    } else if (const QModelIndex current = m_vaSpread1->currentIndex(); current.isValid()) {
+        file = platform::withTrailingSeparator(platform::trimText(m_rows.text(current.row(), engine::kColPath))) +
+               platform::trimText(m_rows.text(current.row(), engine::kColFile));
+    }
+    if (!m_diagram) {
+        m_diagram = new windows::DiagramWindow(
+            output::Services{m_state, m_settings, m_interaction, m_launcher}, m_projectPath,
+            m_model.rootText() + u" Ver"_s + m_state.project.versionText(), this,
+            [this](const QString& path, const QString& procedure) {
+                showCommentsOf(path);
+                commentWindow()->showProcedure(procedure);
+            },
+            [this](const QString& path) { selectFile(path); });
+        if (!m_diagram->load()) {
+            m_diagram->close();
+            return;
+        }
+    }
+    if (file.isEmpty())
+        m_diagram->showProject();
+    else
+        m_diagram->showFile(file);
+    widgets::bringToFront(m_diagram);
+}
+
+void MainWindow::selectFile(const QString& path)
+{
+    const platform::KeyedTree& tree = m_model.tree;
+    for (int child : engine::ProjectModel::sourceFiles(tree)) {
+        if (platform::upperText(tree.node(child).key) != platform::upperText(path))
+            continue;
+        if (m_tre01->isVisible())
+            m_tre01->setCurrentIndex(m_treeModel->indexOfNode(child));
+        widgets::bringToFront(this);
+        return;
+    }
 }
 
 void MainWindow::showCommentsOf(const QString& filePath)

@@ -36,6 +36,7 @@ namespace kivra::windows {
 class CommentWindow;
 class CustomListWindow;
 class CodeCheckWindow;
+class DiagramWindow;
 class ProjectInfoWindow;
 } // namespace kivra::windows
 
@@ -112,6 +113,8 @@ public:
     /// "コード診断": the checks' findings and the procedures' metrics; nothing while no project
     /// is loaded.
     void menu_view_check();
+    /// "関連図": the diagram of the file selected in the tree or the grid, or of the project.
+    void menu_view_diagram();
 
     /// The comment view of the file selected in the tree or the grid, moved to the selected
     /// control's event procedures.
@@ -140,6 +143,9 @@ public:
     windows::ProjectInfoWindow* projectInfoWindow() const;
     windows::CustomListWindow* customListWindow() const;
     windows::CodeCheckWindow* codeCheckWindow() const;
+    windows::DiagramWindow* diagramWindow() const;
+    /// Selects a source file (its key in the tree) in the tree, or its row in the grid.
+    void selectFile(const QString& path);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -186,6 +192,7 @@ private:
     QComboBox* m_cmb01 = nullptr;
     std::array<QPushButton*, 4> m_cmd01{};
     std::array<QPushButton*, 4> m_cmd02{};
+    QPushButton* m_cmd03 = nullptr; ///< "関連図"
     std::array<QAction*, 4> m_viewActions{};
     int m_viewMode = 3;
     /// The program is ending: long operations stop at their next look.
@@ -212,6 +219,7 @@ private:
     QPointer<windows::ProjectInfoWindow> m_projectInfo;
     QPointer<windows::CustomListWindow> m_customList;
     QPointer<windows::CodeCheckWindow> m_codeCheck;
+    QPointer<windows::DiagramWindow> m_diagram;
 };
 
 } // namespace kivra::browser

@@ -8,6 +8,8 @@
 #include "engine/projectcodepage.h"
 #include "engine/projectinfo.h"
 #include "engine/projectreader.h"
+#include "graph/codegraph.h"
+#include "graph/graphviz.h"
 #include "lsp/server.h"
 #include "output/codeexport.h"
 #include "output/commentfile.h"
@@ -65,6 +67,11 @@ const char kUsageText[] = QT_TRANSLATE_NOOP(
              "                                  使われていないコードや危ない書き方の指摘 (UTF-8)\n"
              "  metrics PROJECT.vbp [-o FILE]   プロシージャごとの行数・文の数・複雑度・入れ子の深さ\n"
              "                                  (UTF-8、TAB 区切り)\n"
+             "  graph PROJECT.vbp [--level file|procedure|component] [--focus NAME] [--format dot|svg] [-o FILE]\n"
+             "                                  関連図: ファイルの依存関係 (file、既定)、プロシージャの呼び出し\n"
+             "                                  (procedure)、カスタムコントロールと参照設定 (component)。\n"
+             "                                  --focus は名前のファイルかプロシージャから 2 段階以内だけ\n"
+             "                                  を描きます。SVG (既定) か DOT (UTF-8)\n"
              "  lsp [--codepage N|auto]         エディタのための言語サーバー (Language Server Protocol、\n"
              "                                  標準入出力)。ワークスペースのフォルダの下のプロジェクトを読みます\n"
              "\n"
@@ -72,7 +79,10 @@ const char kUsageText[] = QT_TRANSLATE_NOOP(
              "  -o FILE      出力先のファイル (省略時は標準出力)\n"
              "  -d DIR       コメントファイルの出力先フォルダ (なければ作成します)\n"
              "  --format F   check の出力形式: text (既定、1 行に 1 件)、tsv (TAB 区切り)、\n"
-             "               sarif (SARIF 2.1.0)\n"
+             "               sarif (SARIF 2.1.0)。graph の出力形式: svg (既定) か dot\n"
+             "               (-o の名前が .dot か .gv で終わるときは dot が既定)\n"
+             "  --level L    graph の図の種類: file (既定)、procedure、component\n"
+             "  --focus NAME graph で、ファイルかプロシージャ (Module1.Foo とも書けます) の周りだけを描きます\n"
              "  --fail-on S  check で、この重さ (error、warning、note) 以上の指摘があれば終了コード 3\n"
              "  --config F   check で、ini ファイル F の [CHECKS] (Disabled=、ComplexityLimit=、\n"
              "               StatementLimit=、NestingLimit=) を使います\n"
@@ -88,7 +98,7 @@ const char kUsageText[] = QT_TRANSLATE_NOOP(
              "\n"
              "環境変数 SOURCE_DATE_EPOCH があれば、コメントファイルとレポートの作成日はその時刻 (UTC) になります。\n"
              "--all-items は tree、controls、custom、info、comments に効きます (report、json、xref、check、"
-             "metrics は常に全項目を読みます)。\n"
+             "metrics、graph は常に全項目を読みます)。\n"
              "\n"
              "終了コード: 0 成功、1 入力を読めない・出力を書けない、2 使い方の誤り、\n"
              "            3 check の --fail-on に当たる指摘がある\n");
@@ -165,7 +175,9 @@ struct Arguments
     std::optional<QString> output;
     std::optional<QString> directory;
     bool allItems = false;
-    std::optional<QString> format;   // check: text, tsv or sarif
+    std::optional<QString> format;   // check: text, tsv or sarif; graph: dot or svg
+    std::optional<QString> level;    // graph: file, procedure or component
+    std::optional<QString> focus;    // graph: the file or procedure whose neighbourhood to show
     std::optional<QString> failOn;   // check: error, warning or note
     std::optional<QString> config;   // check: an ini file whose [CHECKS] to read
     QStringList disable;             // check: rules not to run
@@ -514,6 +526,46 @@ int commandCheck(const Arguments& args)
     return most && *most <= limit ? kFindings : kOk;
 }
 
+// The most nodes a picture of a level keeps: past them it cannot be read, and its layout costs
+// more than anyone waits for. The busiest are kept and the picture says what it left out.
+int graphNodeLimit(graph::Level level)
+{
+    return level == graph::Level::Procedure ? 1500 : 5000;
+}
+
+int commandGraph(const Arguments& args)
+{
+    code::ProjectCode& project = theCode();
+    if (auto failed = readCode(args, project))
+        return *failed;
+    const graph::Level level = args.level == u"procedure"_s   ? graph::Level::Procedure
+                               : args.level == u"component"_s ? graph::Level::Component
+                                                              : graph::Level::File;
+    graph::Graph g = graph::projectGraph(level, theReport(), project);
+    g.title = theReport().name;
+    if (args.focus) {
+        const std::vector<int> centre = graph::findNodes(g, project, *args.focus);
+        if (centre.empty()) {
+            printErr(Ui::tr("kivradoc: --focus に指定したファイルやプロシージャがありません: ") + *args.focus);
+            return kFailed;
+        }
+        g = graph::neighbourhood(g, centre, 2);
+    }
+    graph::keepBusiest(g, graphNodeLimit(level));
+    const bool dot = args.format ? *args.format == u"dot"_s
+                                 : args.output && (args.output->endsWith(u".dot"_s, Qt::CaseInsensitive) ||
+                                                   args.output->endsWith(u".gv"_s, Qt::CaseInsensitive));
+    if (dot)
+        return writeOutput(args.output, graph::toDot(g));
+    QString error;
+    const QByteArray svg = graph::toSvg(g, &error);
+    if (svg.isEmpty()) {
+        printErr(Ui::tr("kivradoc: 図を描けません: ") + error);
+        return kFailed;
+    }
+    return writeOutput(args.output, svg);
+}
+
 QString codePageList()
 {
     QStringList numbers;
@@ -562,7 +614,7 @@ const Command kCommands[] = {
     {u"comment", commandComment, true, false, true},  {u"comments", commandComments, false, true, true},
     {u"report", commandReport, false, true, false},   {u"json", commandJson, true, false, false},
     {u"xref", commandXref, true, false, false},       {u"check", commandCheck, true, false, false},
-    {u"metrics", commandMetrics, true, false, false},
+    {u"metrics", commandMetrics, true, false, false}, {u"graph", commandGraph, true, false, false},
 };
 
 // What is wrong with the options given to command, or nothing.
@@ -576,10 +628,20 @@ std::optional<QString> optionError(const Command& command, const Arguments& args
         return Ui::tr("%1 に -d は指定できません").arg(args.command);
     if (!args.directory && command.needsDirectory)
         return Ui::tr("%1 には -d DIR を指定してください").arg(args.command);
-    if ((args.format || args.failOn || args.config || !args.disable.isEmpty()) && args.command != u"check"_s)
+    const bool isCheck = args.command == u"check"_s;
+    const bool isGraph = args.command == u"graph"_s;
+    if ((args.failOn || args.config || !args.disable.isEmpty()) && !isCheck)
         return Ui::tr("%1 に --format、--fail-on、--config、--disable は指定できません").arg(args.command);
-    if (args.format && *args.format != u"text"_s && *args.format != u"tsv"_s && *args.format != u"sarif"_s)
+    if (args.format && !isCheck && !isGraph)
+        return Ui::tr("%1 に --format、--fail-on、--config、--disable は指定できません").arg(args.command);
+    if ((args.level || args.focus) && !isGraph)
+        return Ui::tr("%1 に --level、--focus は指定できません").arg(args.command);
+    if (isCheck && args.format && *args.format != u"text"_s && *args.format != u"tsv"_s && *args.format != u"sarif"_s)
         return Ui::tr("--format に指定できるのは text、tsv、sarif のどれかです: ") + *args.format;
+    if (isGraph && args.format && *args.format != u"dot"_s && *args.format != u"svg"_s)
+        return Ui::tr("graph の --format に指定できるのは dot か svg です: ") + *args.format;
+    if (args.level && *args.level != u"file"_s && *args.level != u"procedure"_s && *args.level != u"component"_s)
+        return Ui::tr("--level に指定できるのは file、procedure、component のどれかです: ") + *args.level;
     for (const QString& rule : args.disable)
         if (!code::isRuleName(rule))
             return Ui::tr("--disable に指定した規則がありません: ") + rule;
@@ -592,7 +654,7 @@ std::optional<QString> optionError(const Command& command, const Arguments& args
 int commandLsp(const Arguments& args)
 {
     if (!args.input.isEmpty() || args.output || args.directory || args.format || args.failOn || args.config ||
-        !args.disable.isEmpty() || args.allItems)
+        !args.disable.isEmpty() || args.allItems || args.level || args.focus)
         return usageError(Ui::tr("lsp に指定できるのは --codepage と --lang だけです"));
     if (args.codePage && *args.codePage != u"auto"_s && !useCodePage(*args.codePage, args))
         return usageError(
@@ -618,10 +680,13 @@ std::optional<QString> parseOptions(QStringList argList, Arguments& args)
             args.directory = argList.takeFirst();
         } else if (a == u"--all-items"_s) {
             args.allItems = true;
-        } else if (a == u"--format"_s || a == u"--fail-on"_s || a == u"--config"_s || a == u"--codepage"_s) {
+        } else if (a == u"--format"_s || a == u"--fail-on"_s || a == u"--config"_s || a == u"--codepage"_s ||
+                   a == u"--level"_s || a == u"--focus"_s) {
             std::optional<QString>& value = a == u"--format"_s    ? args.format
                                             : a == u"--fail-on"_s ? args.failOn
                                             : a == u"--config"_s  ? args.config
+                                            : a == u"--level"_s   ? args.level
+                                            : a == u"--focus"_s   ? args.focus
                                                                   : args.codePage;
             if (argList.isEmpty() || value)
                 return Ui::tr("%1 の後に値を 1 つ指定してください").arg(a);
@@ -655,7 +720,7 @@ int main(int argc, char** argv)
     // huge pages; the others read file after file and gain nothing.
     platform::keepFreedMemory();
     if (const bool options = argc > 1 && argv[1][0] == '-'; !options && argc > 1) {
-        for (const char* command : {"controls", "tree", "report", "json", "xref", "check", "metrics", "lsp"})
+        for (const char* command : {"controls", "tree", "report", "json", "xref", "check", "metrics", "graph", "lsp"})
             if (std::strcmp(argv[1], command) == 0)
                 platform::preferHugePages();
     }

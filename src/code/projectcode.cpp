@@ -353,6 +353,7 @@ private:
         }
         m_p.live.assign(m_p.targets.size(), 0);
         m_p.exposed.assign(m_p.targets.size(), 0);
+        m_p.root.assign(m_p.targets.size(), 0);
         m_p.uses.assign(m_p.targets.size(), 0);
         m_edges.assign(m_p.targets.size(), {});
         m_fixedSignature.assign(m_p.targets.size(), 0);
@@ -585,6 +586,8 @@ private:
                         m_p.exposed[size_t(m_p.symbolTargets[f][i])] = 1;
         }
         findHandedObjects();
+        for (int t : m_roots)
+            m_p.root[size_t(t)] = 1;
         std::deque<int> queue(m_roots.begin(), m_roots.end());
         while (!queue.empty()) {
             const int t = queue.front();

@@ -133,6 +133,9 @@ struct ProjectCode
     /// Per target: a member other programs can call (a Public member of a class in an ActiveX
     /// project); never reported.
     std::vector<char> exposed;
+    /// Per target: where live code starts, a procedure called from outside the code read (Sub Main
+    /// at startup, an event handler, an exposed member, one named by AddressOf or in a string).
+    std::vector<char> root;
     /// Per target: its uses from anywhere but its own declaration.
     std::vector<int> uses;
     std::vector<Finding> findings; ///< in file order, then line and column

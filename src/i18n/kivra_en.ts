@@ -1603,6 +1603,18 @@ For batch work without a screen, use kivradoc.
         <translation>Note</translation>
     </message>
     <message>
+        <source>lsp に指定できるのは --codepage と --lang だけです</source>
+        <translation>lsp takes only --codepage and --lang</translation>
+    </message>
+    <message>
+        <source>関連図(&amp;G)...</source>
+        <translation>Diagram(&amp;G)...</translation>
+    </message>
+    <message>
+        <source>関連図</source>
+        <translation>Diagram</translation>
+    </message>
+    <message>
         <source>使い方: kivradoc &lt;コマンド&gt; &lt;入力&gt; [オプション]
 
 コマンド:
@@ -1623,6 +1635,11 @@ For batch work without a screen, use kivradoc.
                                   使われていないコードや危ない書き方の指摘 (UTF-8)
   metrics PROJECT.vbp [-o FILE]   プロシージャごとの行数・文の数・複雑度・入れ子の深さ
                                   (UTF-8、TAB 区切り)
+  graph PROJECT.vbp [--level file|procedure|component] [--focus NAME] [--format dot|svg] [-o FILE]
+                                  関連図: ファイルの依存関係 (file、既定)、プロシージャの呼び出し
+                                  (procedure)、カスタムコントロールと参照設定 (component)。
+                                  --focus は名前のファイルかプロシージャから 2 段階以内だけ
+                                  を描きます。SVG (既定) か DOT (UTF-8)
   lsp [--codepage N|auto]         エディタのための言語サーバー (Language Server Protocol、
                                   標準入出力)。ワークスペースのフォルダの下のプロジェクトを読みます
 
@@ -1630,7 +1647,10 @@ For batch work without a screen, use kivradoc.
   -o FILE      出力先のファイル (省略時は標準出力)
   -d DIR       コメントファイルの出力先フォルダ (なければ作成します)
   --format F   check の出力形式: text (既定、1 行に 1 件)、tsv (TAB 区切り)、
-               sarif (SARIF 2.1.0)
+               sarif (SARIF 2.1.0)。graph の出力形式: svg (既定) か dot
+               (-o の名前が .dot か .gv で終わるときは dot が既定)
+  --level L    graph の図の種類: file (既定)、procedure、component
+  --focus NAME graph で、ファイルかプロシージャ (Module1.Foo とも書けます) の周りだけを描きます
   --fail-on S  check で、この重さ (error、warning、note) 以上の指摘があれば終了コード 3
   --config F   check で、ini ファイル F の [CHECKS] (Disabled=、ComplexityLimit=、
                StatementLimit=、NestingLimit=) を使います
@@ -1645,7 +1665,7 @@ For batch work without a screen, use kivradoc.
   --version    バージョンを表示します
 
 環境変数 SOURCE_DATE_EPOCH があれば、コメントファイルとレポートの作成日はその時刻 (UTC) になります。
---all-items は tree、controls、custom、info、comments に効きます (report、json、xref、check、metrics は常に全項目を読みます)。
+--all-items は tree、controls、custom、info、comments に効きます (report、json、xref、check、metrics、graph は常に全項目を読みます)。
 
 終了コード: 0 成功、1 入力を読めない・出力を書けない、2 使い方の誤り、
             3 check の --fail-on に当たる指摘がある
@@ -1671,6 +1691,12 @@ Commands:
                                   unused code and risky constructs (UTF-8)
   metrics PROJECT.vbp [-o FILE]   lines, statements, complexity and nesting depth of each
                                   procedure (UTF-8, TAB-separated)
+  graph PROJECT.vbp [--level file|procedure|component] [--focus NAME] [--format dot|svg] [-o FILE]
+                                  diagrams: which files use which (file, default), which
+                                  procedures call which (procedure), the custom controls and
+                                  references each file needs (component). --focus draws only
+                                  what lies within two steps of the file or procedure named.
+                                  SVG (default) or DOT (UTF-8)
   lsp [--codepage N|auto]         a language server for editors (Language Server Protocol on
                                   standard input and output), for the projects below the
                                   editor&apos;s workspace folders
@@ -1679,7 +1705,10 @@ Options:
   -o FILE      the output file (standard output when left out)
   -d DIR       the output folder of the comment files (created when missing)
   --format F   the output of check: text (default, one finding a line), tsv (TAB-separated),
-               sarif (SARIF 2.1.0)
+               sarif (SARIF 2.1.0). The output of graph: svg (default) or dot (the
+               default when the -o name ends in .dot or .gv)
+  --level L    graph: the kind of diagram: file (default), procedure, component
+  --focus NAME graph: draws only the surroundings of a file or procedure (Module1.Foo too)
   --fail-on S  check: exit code 3 when a finding of this severity (error, warning, note)
                or a higher one is found
   --config F   check: uses [CHECKS] (Disabled=, ComplexityLimit=, StatementLimit=,
@@ -1698,16 +1727,134 @@ Options:
 
 With the environment variable SOURCE_DATE_EPOCH set, comment files and reports carry its
 time (UTC) as their date.
---all-items works for tree, controls, custom, info and comments (report, json, xref, check
-and metrics always read every item).
+--all-items works for tree, controls, custom, info and comments (report, json, xref, check,
+metrics and graph always read every item).
 
 Exit codes: 0 success, 1 an input could not be read or an output written, 2 a usage error,
             3 a finding that --fail-on names
 </translation>
     </message>
     <message>
-        <source>lsp に指定できるのは --codepage と --lang だけです</source>
-        <translation>lsp takes only --codepage and --lang</translation>
+        <source>kivradoc: --focus に指定したファイルやプロシージャがありません: </source>
+        <translation>kivradoc: no file or procedure of that name for --focus: </translation>
+    </message>
+    <message>
+        <source>kivradoc: 図を描けません: </source>
+        <translation>kivradoc: cannot draw the diagram: </translation>
+    </message>
+    <message>
+        <source>%1 に --level、--focus は指定できません</source>
+        <translation>%1 takes no --level or --focus</translation>
+    </message>
+    <message>
+        <source>graph の --format に指定できるのは dot か svg です: </source>
+        <translation>--format of graph must be dot or svg: </translation>
+    </message>
+    <message>
+        <source>--level に指定できるのは file、procedure、component のどれかです: </source>
+        <translation>--level must be file, procedure or component: </translation>
+    </message>
+    <message>
+        <source> (%1 行)</source>
+        <translation> (line %1)</translation>
+    </message>
+    <message>
+        <source>ノード %1 個と線 %2 本を省略しました (つながりの少ないもの)</source>
+        <translation>%1 nodes and %2 lines left out (the least connected)</translation>
+    </message>
+    <message>
+        <source>フォーム</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>MDI フォーム</source>
+        <translation>MDI form</translation>
+    </message>
+    <message>
+        <source>標準モジュール</source>
+        <translation>Module</translation>
+    </message>
+    <message>
+        <source>クラスモジュール</source>
+        <translation>Class module</translation>
+    </message>
+    <message>
+        <source>ユーザーコントロール</source>
+        <translation>User control</translation>
+    </message>
+    <message>
+        <source>プロパティページ</source>
+        <translation>Property page</translation>
+    </message>
+    <message>
+        <source>ユーザードキュメント</source>
+        <translation>User document</translation>
+    </message>
+    <message>
+        <source>デザイナ</source>
+        <translation>Designer</translation>
+    </message>
+    <message>
+        <source>図を描けませんでした: </source>
+        <translation>The diagram could not be drawn: </translation>
+    </message>
+    <message>
+        <source>呼び出しの関係はありません。</source>
+        <translation>No procedure here calls or is called.</translation>
+    </message>
+    <message>
+        <source>SVG ファイルに保存(&amp;S)...</source>
+        <translation>Save as SVG file(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>PNG ファイルに保存(&amp;P)...</source>
+        <translation>Save as PNG file(&amp;P)...</translation>
+    </message>
+    <message>
+        <source>拡大(&amp;I)</source>
+        <translation>Zoom in(&amp;I)</translation>
+    </message>
+    <message>
+        <source>縮小(&amp;O)</source>
+        <translation>Zoom out(&amp;O)</translation>
+    </message>
+    <message>
+        <source>画面に合わせる(&amp;F)</source>
+        <translation>Fit to window(&amp;F)</translation>
+    </message>
+    <message>
+        <source>SVG ファイル (*.svg)</source>
+        <translation>SVG files (*.svg)</translation>
+    </message>
+    <message>
+        <source>PNG ファイル (*.png)</source>
+        <translation>PNG files (*.png)</translation>
+    </message>
+    <message>
+        <source>プロジェクトファイルを読めません。
+%1</source>
+        <translation>The project file cannot be read.
+%1</translation>
+    </message>
+    <message>
+        <source>図を描けませんでした。
+%1</source>
+        <translation>The diagram could not be drawn.
+%1</translation>
+    </message>
+    <message>
+        <source>ファイルを書き込めません。
+%1</source>
+        <translation>The file cannot be written.
+%1</translation>
+    </message>
+    <message>
+        <source>%1 のプロシージャには呼び出しの関係がありません</source>
+        <translation>No procedure of %1 calls or is called</translation>
+    </message>
+    <message>
+        <source>ノード %1 個、線 %2 本。ダブルクリックで開きます</source>
+        <translation>%1 nodes, %2 lines. Double-click to open</translation>
     </message>
 </context>
 </TS>

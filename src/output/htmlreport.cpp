@@ -2,6 +2,10 @@
 
 #include "commentfile.h"
 
+#include "graph/codegraph.h"
+#include "graph/columns.h"
+#include "graph/graphviz.h"
+
 #include "platform/fileerror.h"
 #include "platform/parallel.h"
 #include "platform/textrules.h"
@@ -261,6 +265,12 @@ public:
         return *this;
     }
     const QString& root() const { return m_root; }
+    /// Markup Kivra made itself (a diagram's SVG, whose texts Graphviz escaped), as it stands.
+    Page& markup(QByteArrayView made)
+    {
+        bytes(made);
+        return *this;
+    }
 
     QByteArray finish()
     {
@@ -496,11 +506,11 @@ void indexHeader(Page& page, const code::ProjectReport& report, const QString& d
     page.element(u"p", report.name + Ui::tr("　") + report.projectFile + Ui::tr("　作成日 ") + date, u"subtitle"_s);
     page.raw("\n<nav>");
     const std::pair<const char16_t*, QString> nav[] = {
-        {u"project", Ui::tr("プロジェクト")},        {u"files", Ui::tr("ファイル")},
-        {u"custom", Ui::tr("カスタムコントロール")}, {u"references", Ui::tr("参照設定")},
-        {u"procedures", Ui::tr("共通プロシージャ")}, {u"constants", Ui::tr("共通定数")},
-        {u"variables", Ui::tr("共通変数")},          {u"types", Ui::tr("ユーザ定義型")},
-        {u"checks", Ui::tr("コードの指摘")},
+        {u"project", Ui::tr("プロジェクト")}, {u"files", Ui::tr("ファイル")},
+        {u"map", Ui::tr("関連図")},           {u"custom", Ui::tr("カスタムコントロール")},
+        {u"references", Ui::tr("参照設定")},  {u"procedures", Ui::tr("共通プロシージャ")},
+        {u"constants", Ui::tr("共通定数")},   {u"variables", Ui::tr("共通変数")},
+        {u"types", Ui::tr("ユーザ定義型")},   {u"checks", Ui::tr("コードの指摘")},
     };
     for (const auto& [id, label] : nav)
         page.link(u"#"_s + QString::fromUtf16(id), label).raw(" ");
@@ -577,6 +587,42 @@ void filesSection(Page& page, const code::ProjectReport& report, const code::Pro
     page.raw("</section>\n");
 }
 
+// The most nodes a diagram of the report shows: beyond them a picture on a page is no longer read,
+// only scrolled. The busiest are kept, and the page says what was left out.
+constexpr int kMapNodes = 60;
+constexpr int kCallNodes = 80;
+
+// A diagram drawn by Graphviz, with what it left out said below it.
+void diagram(Page& page, const graph::Graph& g)
+{
+    QString error;
+    const QByteArray svg = graph::inlineSvg(graph::toSvg(g, &error));
+    if (svg.isEmpty()) {
+        page.element(u"p", Ui::tr("図を描けませんでした: ") + error, u"empty"_s).raw("\n");
+        return;
+    }
+    page.raw("<figure class=\"diagram\">\n").markup(svg).raw("</figure>\n");
+    if (!g.leftOut.isEmpty())
+        page.element(u"p", g.leftOut, u"note"_s).raw("\n");
+}
+
+// The file map: which files use which, each file linked to its page.
+void mapSection(Page& page, const code::ProjectReport& report, const code::ProjectCode& code)
+{
+    section(page, u"map"_s, Ui::tr("関連図"));
+    graph::Links links;
+    links.file = [&](int file) {
+        return size_t(file) < report.files.size() ? report.files[size_t(file)].page : QString();
+    };
+    graph::Graph g = graph::fileGraph(code, links);
+    graph::keepBusiest(g, kMapNodes);
+    if (g.nodes.empty())
+        emptyNote(page, Ui::tr("関連図"));
+    else
+        diagram(page, g);
+    page.raw("</section>\n");
+}
+
 // The custom controls and the references of the project file.
 void customAndReferencesSections(Page& page, const code::ProjectReport& report)
 {
@@ -628,6 +674,7 @@ QByteArray indexPage(const code::ProjectReport& report, const code::ProjectCode&
     indexHeader(page, report, date);
     projectSection(page, report, code);
     filesSection(page, report, code);
+    mapSection(page, report, code);
     customAndReferencesSections(page, report);
     publicListSections(page, report);
     checksSection(page, code);
@@ -693,6 +740,7 @@ void fileHeader(Page& page, const code::ProjectReport& report, const code::Repor
     if (f.isFormLike())
         page.link(u"#controls"_s, Ui::tr("コントロール")).raw(" ");
     page.link(u"#procedures"_s, Ui::tr("プロシージャ")).raw(" ");
+    page.link(u"#calls"_s, Ui::tr("関連図")).raw(" ");
     page.link(u"#symbols"_s, Ui::tr("モジュールレベルの宣言")).raw(" ");
     if (!f.isFormLike())
         page.link(u"#declarations"_s, Ui::tr("共通の宣言")).raw(" ");
@@ -850,6 +898,28 @@ void proceduresSection(Page& page, const Source& s, size_t file)
     page.raw("</section>\n");
 }
 
+// The file's procedures with their callers and callees one step away, each linked to its row.
+void callsSection(Page& page, const Source& s, size_t file)
+{
+    section(page, u"calls"_s, Ui::tr("関連図"));
+    graph::Links links;
+    links.file = [&](int f) { return size_t(f) == file ? QString() : page.root() + s.report.files[size_t(f)].page; };
+    links.procedure = [&](int f, int p) {
+        return (size_t(f) == file ? QString() : page.root() + s.report.files[size_t(f)].page) + u"#p-"_s +
+               QString::number(p + 1);
+    };
+    graph::Graph g = s.code.files.empty() ? graph::Graph() : graph::fileNeighbourhood(s.code, int(file), links);
+    graph::keepBusiest(g, kCallNodes);
+    if (g.nodes.empty()) {
+        page.element(u"p", Ui::tr("呼び出しの関係はありません。"), u"empty"_s).raw("\n");
+    } else {
+        page.raw("<figure class=\"diagram\">\n").markup(graph::columnSvg(g, int(file))).raw("</figure>\n");
+        if (!g.leftOut.isEmpty())
+            page.element(u"p", g.leftOut, u"note"_s).raw("\n");
+    }
+    page.raw("</section>\n");
+}
+
 QString symbolKindLabel(code::SymbolKind kind)
 {
     switch (kind) {
@@ -923,6 +993,7 @@ QByteArray filePage(const Source& s, size_t index, const QString& date)
     if (f.isFormLike())
         controlsSection(page, f);
     proceduresSection(page, s, index);
+    callsSection(page, s, index);
     symbolsSection(page, s, index);
     if (!f.isFormLike())
         publicDeclarationsSection(page, s.report, index);

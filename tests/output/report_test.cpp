@@ -154,7 +154,10 @@ TEST(HtmlReport, AHostileProjectIsShownAsTextAndItsDeadEventProcedureIsMarked)
         SCOPED_TRACE(page.path.toStdString());
         const QString html = QString::fromUtf8(page.bytes);
         EXPECT_FALSE(html.contains(u"<img"_s));
-        EXPECT_FALSE(html.contains(u"<svg"_s));
+        // The only pictures are Kivra's own diagrams, with no script or handler in them.
+        EXPECT_EQ(html.count(u"<svg"_s), html.count(u"<figure class=\"diagram\">"_s));
+        EXPECT_FALSE(html.contains(u"<foreignObject"_s));
+        EXPECT_FALSE(html.contains(QRegularExpression(u"<[^>]*\\son[a-z]+\\s*="_s)));
         EXPECT_EQ(html.count(u"<script"_s), 1);
         EXPECT_EQ(html.count(u"</style>"_s), 1);
         EXPECT_FALSE(html.contains(u"href=\"javascript"_s));

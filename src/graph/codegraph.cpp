@@ -1,0 +1,653 @@
+#include "codegraph.h"
+
+#include "platform/textfile.h"
+#include "platform/textrules.h"
+#include "platform/uitext.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <set>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::graph {
+
+namespace {
+
+QStringView fileNameOf(const QString& path)
+{
+    return QStringView(path).sliced(path.lastIndexOf(u'/') + 1);
+}
+
+QStringView extensionOf(QStringView name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QStringView() : name.sliced(dot + 1);
+}
+
+NodeKind fileKind(const code::CodeFile& f)
+{
+    const QStringView ext = extensionOf(fileNameOf(f.path));
+    const auto is = [&](QStringView e) { return ext.compare(e, Qt::CaseInsensitive) == 0; };
+    if (is(u"ctl"))
+        return NodeKind::UserControl;
+    if (is(u"pag"))
+        return NodeKind::PropertyPage;
+    if (is(u"dob"))
+        return NodeKind::UserDocument;
+    if (is(u"dsr"))
+        return NodeKind::Designer;
+    switch (f.kind) {
+    case code::FileKind::Module:
+        return NodeKind::Module;
+    case code::FileKind::Class:
+        return NodeKind::Class;
+    case code::FileKind::FormLike:
+        break;
+    }
+    return f.code.mdiForm ? NodeKind::MdiForm : NodeKind::Form;
+}
+
+// A file none of whose procedures is live; a file without procedures, or one that could not be
+// read, is not called dead: nothing says so.
+bool fileIsDead(const code::ProjectCode& code, size_t f)
+{
+    const auto& targets = code.procedureTargets[f];
+    if (!code.files[f].readable || targets.empty())
+        return false;
+    return std::none_of(targets.begin(), targets.end(),
+                        [&](int t) { return code.live[size_t(t)] || code.exposed[size_t(t)]; });
+}
+
+// One edge per (from, to) pair, its uses counted; dashed when every use is one the code does not
+// make by calling the name (AddressOf, a name in a string, a late-bound guess).
+struct EdgeSet
+{
+    std::map<std::pair<int, int>, Edge> edges;
+
+    void add(int from, int to, code::How how)
+    {
+        auto [it, added] = edges.try_emplace({from, to});
+        Edge& e = it->second;
+        const bool dashed = how != code::How::Use;
+        if (added) {
+            e = Edge{from, to, 1, dashed};
+        } else {
+            ++e.uses;
+            e.dashed = e.dashed && dashed;
+        }
+    }
+    std::vector<Edge> take()
+    {
+        std::vector<Edge> out;
+        out.reserve(edges.size());
+        for (auto& [key, e] : edges)
+            out.push_back(e);
+        return out;
+    }
+};
+
+Node fileNode(const code::ProjectCode& code, size_t f, const Links& links)
+{
+    const code::CodeFile& file = code.files[f];
+    Node n;
+    n.label = fileNameOf(file.path).toString();
+    n.kind = fileKind(file);
+    n.tooltip = file.path + u" ("_s + nodeKindText(n.kind) + u')';
+    n.file = int(f);
+    n.dead = fileIsDead(code, f);
+    if (links.file)
+        n.url = links.file(int(f));
+    return n;
+}
+
+Node procedureNode(const code::ProjectCode& code, int t, const Links& links)
+{
+    const code::Target& target = code.targets[size_t(t)];
+    const code::CodeFile& file = code.files[size_t(target.file)];
+    Node n;
+    n.label = target.name;
+    n.kind = target.kind == code::SymbolKind::Declare ? NodeKind::Declare : NodeKind::Procedure;
+    n.tooltip = fileNameOf(file.path).toString() + u": "_s + code::symbolKindText(target.kind) + u' ' + target.name +
+                Ui::tr(" (%1 行)").arg(target.line);
+    n.file = target.file;
+    n.procedure = target.procedure;
+    n.root = code.root[size_t(t)] || code.exposed[size_t(t)];
+    n.dead = !code.live[size_t(t)] && !code.exposed[size_t(t)];
+    if (target.kind == code::SymbolKind::Declare)
+        n.dead = code.uses[size_t(t)] == 0;
+    if (links.procedure && target.procedure >= 0)
+        n.url = links.procedure(target.file, target.procedure);
+    else if (links.file)
+        n.url = links.file(target.file);
+    return n;
+}
+
+bool isCallTarget(const code::Target& t)
+{
+    return code::isProcedureKind(t.kind) || t.kind == code::SymbolKind::Declare;
+}
+
+// Procedure nodes for the targets chosen, each file's in a cluster, with the calls among them.
+Graph procedureGraphOf(const code::ProjectCode& code, const std::vector<int>& chosen, const Links& links)
+{
+    Graph g;
+    g.level = Level::Procedure;
+    std::vector<int> nodeOf(code.targets.size(), -1);
+    std::vector<int> clusterOf(code.files.size(), -1);
+    for (int t : chosen) {
+        const int f = code.targets[size_t(t)].file;
+        if (clusterOf[size_t(f)] < 0) {
+            clusterOf[size_t(f)] = int(g.clusters.size());
+            const code::CodeFile& file = code.files[size_t(f)];
+            g.clusters.push_back({fileNameOf(file.path).toString(), links.file ? links.file(f) : QString(), f});
+        }
+        nodeOf[size_t(t)] = int(g.nodes.size());
+        g.nodes.push_back(procedureNode(code, t, links));
+        g.nodes.back().cluster = clusterOf[size_t(f)];
+    }
+    EdgeSet edges;
+    for (int t : chosen)
+        for (int r : code.callsFrom(t)) {
+            const code::Reference& ref = code.references[size_t(r)];
+            if (nodeOf[size_t(ref.target)] >= 0)
+                edges.add(nodeOf[size_t(t)], nodeOf[size_t(ref.target)], ref.how);
+        }
+    g.edges = edges.take();
+    return g;
+}
+
+} // namespace
+
+Graph fileGraph(const code::ProjectCode& code, const Links& links)
+{
+    Graph g;
+    g.level = Level::File;
+    for (size_t f = 0; f < code.files.size(); ++f)
+        g.nodes.push_back(fileNode(code, f, links));
+    EdgeSet edges;
+    for (const code::Reference& r : code.references) {
+        const int to = code.targets[size_t(r.target)].file;
+        if (to != r.file)
+            edges.add(r.file, to, r.how);
+    }
+    g.edges = edges.take();
+    return g;
+}
+
+Graph procedureGraph(const code::ProjectCode& code, const Links& links)
+{
+    std::vector<int> chosen;
+    for (size_t f = 0; f < code.files.size(); ++f) {
+        for (int t : code.procedureTargets[f])
+            chosen.push_back(t);
+        // A Declare only when it is called: most projects declare far more than they use.
+        for (int t : code.symbolTargets[f])
+            if (code.targets[size_t(t)].kind == code::SymbolKind::Declare && code.uses[size_t(t)] > 0)
+                chosen.push_back(t);
+    }
+    return procedureGraphOf(code, chosen, links);
+}
+
+Graph fileNeighbourhood(const code::ProjectCode& code, int file, const Links& links)
+{
+    std::vector<char> chosen(code.targets.size(), 0);
+    bool any = false;
+    for (int t : code.procedureTargets[size_t(file)]) {
+        for (int r : code.callsFrom(t)) {
+            const int to = code.references[size_t(r)].target;
+            if (isCallTarget(code.targets[size_t(to)]))
+                chosen[size_t(to)] = chosen[size_t(t)] = 1;
+        }
+        for (int r : code.callsTo(t)) {
+            const code::Reference& ref = code.references[size_t(r)];
+            if (ref.procedure < 0)
+                continue;
+            chosen[size_t(code.procedureTarget(ref.file, ref.procedure))] = chosen[size_t(t)] = 1;
+        }
+    }
+    std::vector<int> list;
+    for (size_t t = 0; t < chosen.size(); ++t)
+        if (chosen[t]) {
+            list.push_back(int(t));
+            any = true;
+        }
+    if (!any) {
+        Graph none;
+        none.level = Level::Procedure;
+        return none;
+    }
+    // The file's own procedures first: its box stands first in the picture.
+    std::stable_partition(list.begin(), list.end(), [&](int t) { return code.targets[size_t(t)].file == file; });
+    Graph g = procedureGraphOf(code, list, links);
+    // Calls among the other files' procedures are not this file's: only edges that touch it.
+    std::erase_if(g.edges, [&](const Edge& e) {
+        return g.nodes[size_t(e.from)].file != file && g.nodes[size_t(e.to)].file != file;
+    });
+    return g;
+}
+
+namespace {
+
+QString normalLibraryName(QStringView name)
+{
+    QString s = name.toString().toLower();
+    if (const qsizetype dot = s.lastIndexOf(u'.'); dot > 0)
+        s.truncate(dot);
+    // Version digits and a trailing "lib" are no part of what code calls a library.
+    while (!s.isEmpty() && (s.back().isDigit() || s.back() == u'_'))
+        s.chop(1);
+    return s;
+}
+
+// What code calls the libraries whose files do not say it ("ADODB" for msado15.dll): the usual
+// ones of Visual Basic projects.
+const std::map<QString, QStringList>& knownLibraryNames()
+{
+    static const std::map<QString, QStringList> names = {
+        {u"msado"_s, {u"adodb"_s, u"ador"_s}},
+        {u"msadox"_s, {u"adox"_s}},
+        {u"dao"_s, {u"dao"_s}},
+        {u"scrrun"_s, {u"scripting"_s}},
+        {u"msxml"_s, {u"msxml"_s, u"msxml2"_s}},
+        {u"stdole"_s, {u"stdole"_s}},
+        {u"excel"_s, {u"excel"_s}},
+        {u"msword"_s, {u"word"_s}},
+        {u"mso"_s, {u"office"_s}},
+        {u"msoutl"_s, {u"outlook"_s}},
+        {u"msacc"_s, {u"access"_s}},
+        {u"msrdo"_s, {u"rdo"_s}},
+        {u"vbscript"_s, {u"vbscript_regexp_55"_s, u"vbscript_regexp_10"_s}},
+        {u"vbe6ext"_s, {u"vbide"_s}},
+        {u"vbeext"_s, {u"vbide"_s}},
+        {u"mscomctl"_s, {u"mscomctllib"_s}},
+        {u"comctl"_s, {u"comctllib"_s}},
+        {u"comct"_s, {u"mscomct2"_s, u"comct2lib"_s}},
+        {u"comdlg"_s, {u"mscomdlg"_s}},
+        {u"threed"_s, {u"threed"_s}},
+        {u"msmask"_s, {u"msmask"_s}},
+        {u"grid"_s, {u"msgrid"_s}},
+        {u"dbgrid"_s, {u"msdbgrid"_s, u"dbgrid"_s}},
+        {u"richtx"_s, {u"richtextlib"_s}},
+        {u"mscomm"_s, {u"mscommlib"_s}},
+        {u"msinet"_s, {u"inetctlsobjects"_s}},
+        {u"mswinsck"_s, {u"mswinsocklib"_s}},
+        {u"msflxgrd"_s, {u"msflexgridlib"_s}},
+        {u"mshflxgd"_s, {u"mshierarchicalflexgridlib"_s}},
+        {u"tabctl"_s, {u"tabdlg"_s}},
+        {u"mschrt"_s, {u"mschart20lib"_s}},
+        {u"msdatgrd"_s, {u"msdatagridlib"_s}},
+        {u"picclp"_s, {u"picclip"_s}},
+    };
+    return names;
+}
+
+// The names code may call a component by: its file's name without version and extension, the
+// usual name of a known library.
+QStringList libraryNames(const QString& file)
+{
+    const QString base =
+        normalLibraryName(QStringView(file).sliced(std::max(file.lastIndexOf(u'\\'), file.lastIndexOf(u'/')) + 1));
+    QStringList names;
+    if (!base.isEmpty())
+        names.append(base);
+    if (const auto it = knownLibraryNames().find(base); it != knownLibraryNames().end())
+        names.append(it->second);
+    return names;
+}
+
+struct Component
+{
+    QString label;
+    QString tooltip;
+    QString guid; // upper case, "{...}"
+    QString file; // upper case, without folder
+    QStringList names;
+    NodeKind kind = NodeKind::Library;
+};
+
+QString guidOf(QStringView classId)
+{
+    const qsizetype close = classId.indexOf(u'}');
+    return close < 0 ? QString() : classId.first(close + 1).toString().toUpper();
+}
+
+QString baseFileUpper(const QString& file)
+{
+    return file.sliced(std::max(file.lastIndexOf(u'\\'), file.lastIndexOf(u'/')) + 1).trimmed().toUpper();
+}
+
+} // namespace
+
+Graph componentGraph(const code::ProjectReport& report, const code::ProjectCode& code,
+                     const std::vector<QStringList>& formHeads)
+{
+    std::vector<Component> components;
+    const engine::ProjectValues& v = report.values;
+    for (int i = 0; i <= v.cstm_last; ++i) {
+        Component c;
+        c.file = baseFileUpper(v.cstm_ctl[1].value(i));
+        c.guid = guidOf(v.cstm_ctl[0].value(i));
+        c.label = c.file.isEmpty() ? v.cstm_ctl[0].value(i) : v.cstm_ctl[1].value(i).trimmed();
+        c.tooltip = v.cstm_ctl[0].value(i);
+        c.names = libraryNames(c.file);
+        c.kind = NodeKind::CustomControl;
+        components.push_back(c);
+    }
+    for (const code::ProjectReference& r : report.references) {
+        Component c;
+        c.file = baseFileUpper(r.file);
+        c.guid = r.guid.toUpper();
+        c.label = r.description.isEmpty() ? c.file : r.description;
+        c.tooltip = r.file;
+        c.names = libraryNames(c.file);
+        components.push_back(c);
+    }
+    const auto byName = [&](QStringView library) {
+        const QString lower = library.toString().toLower();
+        for (size_t i = 0; i < components.size(); ++i)
+            if (components[i].names.contains(lower))
+                return int(i);
+        return -1;
+    };
+
+    // Per file, per component: the controls and uses found.
+    std::vector<std::map<int, int>> uses(code.files.size());
+    const QString projectName = report.name.toLower();
+    static const QRegularExpression objectLine(u"^\\s*Object\\s*=\\s*\"([^\"]*)\"\\s*;\\s*\"([^\"]*)\""_s,
+                                               QRegularExpression::CaseInsensitiveOption);
+    for (size_t f = 0; f < formHeads.size() && f < code.files.size(); ++f) {
+        for (const QString& line : formHeads[f]) {
+            if (const auto m = objectLine.match(line); m.hasMatch()) {
+                const QString guid = guidOf(m.capturedView(1));
+                const QString file = baseFileUpper(m.captured(2));
+                for (size_t i = 0; i < components.size(); ++i)
+                    if (components[i].kind == NodeKind::CustomControl &&
+                        ((!guid.isEmpty() && components[i].guid == guid) || components[i].file == file))
+                        uses[f].try_emplace(int(i), 0);
+                continue;
+            }
+            const QStringView t = platform::trimmedView(line);
+            if (!platform::startsWithUpper(t, u"BEGIN "))
+                continue;
+            const QStringView type = t.sliced(6).trimmed();
+            const qsizetype dot = type.indexOf(u'.');
+            if (dot <= 0)
+                continue;
+            const QStringView library = type.first(dot);
+            if (library.compare(u"VB", Qt::CaseInsensitive) == 0 || library.toString().toLower() == projectName)
+                continue;
+            if (const int c = byName(library); c >= 0)
+                ++uses[f][c];
+        }
+    }
+    // Code that names a library: "ADODB.Connection", "As Scripting.Dictionary".
+    const auto typeLibrary = [](const QString& type) {
+        const qsizetype dot = type.indexOf(u'.');
+        return dot > 0 ? QStringView(type).first(dot) : QStringView();
+    };
+    for (size_t f = 0; f < code.files.size(); ++f) {
+        const code::FileCode& fc = code.files[f].code;
+        std::set<QString> seen;
+        const auto named = [&](QStringView library) {
+            if (library.isEmpty() || library == u"?" || library.compare(u"Me", Qt::CaseInsensitive) == 0)
+                return;
+            if (const int c = byName(library); c >= 0)
+                ++uses[f][c];
+        };
+        for (const code::Use& u : fc.uses) {
+            named(u.outerQualifier.isEmpty() ? QStringView(u.qualifier) : QStringView(u.outerQualifier));
+            named(typeLibrary(u.qualifierType));
+        }
+        for (const code::ModuleSymbol& s : fc.symbols)
+            named(typeLibrary(s.type));
+        for (const code::Procedure& p : fc.procedures)
+            named(typeLibrary(p.returnType));
+    }
+
+    Graph g;
+    g.level = Level::Component;
+    std::vector<int> nodeOfFile(code.files.size(), -1);
+    for (size_t f = 0; f < code.files.size(); ++f) {
+        if (uses[f].empty())
+            continue;
+        nodeOfFile[f] = int(g.nodes.size());
+        g.nodes.push_back(fileNode(code, f, {}));
+    }
+    const int first = int(g.nodes.size());
+    for (const Component& c : components) {
+        Node n;
+        n.label = c.label;
+        n.tooltip = c.tooltip;
+        n.kind = c.kind;
+        g.nodes.push_back(n);
+    }
+    for (size_t f = 0; f < code.files.size(); ++f)
+        for (const auto& [c, count] : uses[f])
+            g.edges.push_back({nodeOfFile[f], first + c, std::max(count, 1), false});
+    std::sort(g.edges.begin(), g.edges.end(),
+              [](const Edge& a, const Edge& b) { return std::pair(a.from, a.to) < std::pair(b.from, b.to); });
+    return g;
+}
+
+std::vector<QStringList> readFormHeads(const code::ProjectReport& report)
+{
+    std::vector<QStringList> heads(report.files.size());
+    for (size_t f = 0; f < report.files.size(); ++f) {
+        if (!report.files[f].isFormLike())
+            continue;
+        const auto file = platform::TextFile::read(report.files[f].path);
+        if (!file)
+            continue;
+        platform::LineCursor lines(file->text());
+        QStringView line;
+        while (lines.next(line)) {
+            const QStringView t = platform::trimmedView(line);
+            // The design part ends where the code's attributes begin.
+            if (platform::startsWithUpper(t, u"ATTRIBUTE "))
+                break;
+            if (platform::startsWithUpper(t, u"OBJECT") || platform::startsWithUpper(t, u"BEGIN "))
+                heads[f].append(t.toString());
+        }
+    }
+    return heads;
+}
+
+Graph projectGraph(Level level, const code::ProjectReport& report, const code::ProjectCode& code, const Links& links)
+{
+    switch (level) {
+    case Level::File:
+        return fileGraph(code, links);
+    case Level::Procedure:
+        return procedureGraph(code, links);
+    case Level::Component:
+        break;
+    }
+    return componentGraph(report, code, readFormHeads(report));
+}
+
+std::vector<int> findNodes(const Graph& graph, const code::ProjectCode& code, const QString& name)
+{
+    const QString wanted = name.trimmed();
+    const qsizetype dot = wanted.lastIndexOf(u'.');
+    std::vector<int> found;
+    const auto fileNamed = [&](int f, QStringView n) {
+        if (f < 0)
+            return false;
+        const code::CodeFile& file = code.files[size_t(f)];
+        const QStringView fileName = fileNameOf(file.path);
+        const qsizetype ext = fileName.lastIndexOf(u'.');
+        return n.compare(fileName, Qt::CaseInsensitive) == 0 || n.compare(file.path, Qt::CaseInsensitive) == 0 ||
+               (ext > 0 && n.compare(fileName.first(ext), Qt::CaseInsensitive) == 0) ||
+               std::any_of(file.names.begin(), file.names.end(),
+                           [&](const QString& other) { return n.compare(other, Qt::CaseInsensitive) == 0; });
+    };
+    for (size_t i = 0; i < graph.nodes.size(); ++i) {
+        const Node& n = graph.nodes[i];
+        bool match = false;
+        if (n.procedure >= 0 || n.kind == NodeKind::Declare) {
+            match = code::sameName(n.label, wanted) ||
+                    (dot > 0 && code::sameName(n.label, QStringView(wanted).sliced(dot + 1)) &&
+                     fileNamed(n.file, QStringView(wanted).first(dot)));
+        } else if (n.file >= 0) {
+            match = fileNamed(n.file, wanted);
+        } else {
+            match = n.label.compare(wanted, Qt::CaseInsensitive) == 0;
+        }
+        if (match)
+            found.push_back(int(i));
+    }
+    // A file named at the procedure level stands for its procedures.
+    if (found.empty() && graph.level == Level::Procedure)
+        for (size_t i = 0; i < graph.nodes.size(); ++i)
+            if (fileNamed(graph.nodes[i].file, wanted))
+                found.push_back(int(i));
+    return found;
+}
+
+namespace {
+
+// The graph of the nodes kept (in their order), with the edges among them and the clusters
+// they still stand in.
+Graph subgraph(const Graph& graph, const std::vector<char>& keep)
+{
+    Graph g;
+    g.level = graph.level;
+    g.title = graph.title;
+    g.leftOut = graph.leftOut;
+    std::vector<int> nodeOf(graph.nodes.size(), -1);
+    std::vector<int> clusterOf(graph.clusters.size(), -1);
+    for (size_t i = 0; i < graph.nodes.size(); ++i) {
+        if (!keep[i])
+            continue;
+        nodeOf[i] = int(g.nodes.size());
+        g.nodes.push_back(graph.nodes[i]);
+        if (const int c = graph.nodes[i].cluster; c >= 0) {
+            if (clusterOf[size_t(c)] < 0) {
+                clusterOf[size_t(c)] = int(g.clusters.size());
+                g.clusters.push_back(graph.clusters[size_t(c)]);
+            }
+            g.nodes.back().cluster = clusterOf[size_t(c)];
+        }
+    }
+    for (const Edge& e : graph.edges)
+        if (nodeOf[size_t(e.from)] >= 0 && nodeOf[size_t(e.to)] >= 0) {
+            Edge kept = e;
+            kept.from = nodeOf[size_t(e.from)];
+            kept.to = nodeOf[size_t(e.to)];
+            g.edges.push_back(kept);
+        }
+    return g;
+}
+
+} // namespace
+
+Graph neighbourhood(const Graph& graph, const std::vector<int>& centre, int steps)
+{
+    const size_t n = graph.nodes.size();
+    std::vector<std::vector<int>> out(n), in(n);
+    for (const Edge& e : graph.edges) {
+        out[size_t(e.from)].push_back(e.to);
+        in[size_t(e.to)].push_back(e.from);
+    }
+    std::vector<char> keep(n, 0);
+    for (const auto* way : {&out, &in}) {
+        std::vector<int> depth(n, -1);
+        std::deque<int> queue;
+        for (int c : centre) {
+            depth[size_t(c)] = 0;
+            queue.push_back(c);
+        }
+        while (!queue.empty()) {
+            const int at = queue.front();
+            queue.pop_front();
+            keep[size_t(at)] = 1;
+            if (depth[size_t(at)] == steps)
+                continue;
+            for (int next : (*way)[size_t(at)])
+                if (depth[size_t(next)] < 0) {
+                    depth[size_t(next)] = depth[size_t(at)] + 1;
+                    queue.push_back(next);
+                }
+        }
+    }
+    Graph g = subgraph(graph, keep);
+    std::vector<char> isCentre(n, 0);
+    for (int c : centre)
+        isCentre[size_t(c)] = 1;
+    size_t k = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (keep[i])
+            g.nodes[k++].focus = isCentre[i];
+    return g;
+}
+
+void keepBusiest(Graph& graph, int maxNodes)
+{
+    const size_t n = graph.nodes.size();
+    if (n <= size_t(maxNodes))
+        return;
+    std::vector<long long> load(n, 0);
+    for (const Edge& e : graph.edges) {
+        load[size_t(e.from)] += e.uses;
+        load[size_t(e.to)] += e.uses;
+    }
+    std::vector<int> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = int(i);
+    // What the picture is about first, then the busiest; ties by their order in the project.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const Node& x = graph.nodes[size_t(a)];
+        const Node& y = graph.nodes[size_t(b)];
+        if (x.focus != y.focus)
+            return x.focus;
+        return load[size_t(a)] > load[size_t(b)];
+    });
+    std::vector<char> keep(n, 0);
+    for (size_t i = 0; i < n && (i < size_t(maxNodes) || graph.nodes[size_t(order[i])].focus); ++i)
+        keep[size_t(order[i])] = 1;
+    const size_t edgesBefore = graph.edges.size();
+    Graph kept = subgraph(graph, keep);
+    const qsizetype nodesLeft = qsizetype(n - kept.nodes.size());
+    const qsizetype edgesLeft = qsizetype(edgesBefore - kept.edges.size());
+    const QString said =
+        Ui::tr("ノード %1 個と線 %2 本を省略しました (つながりの少ないもの)").arg(nodesLeft).arg(edgesLeft);
+    kept.leftOut = kept.leftOut.isEmpty() ? said : kept.leftOut + u'\n' + said;
+    graph = std::move(kept);
+}
+
+QString nodeKindText(NodeKind kind)
+{
+    switch (kind) {
+    case NodeKind::Form:
+        return Ui::tr("フォーム");
+    case NodeKind::MdiForm:
+        return Ui::tr("MDI フォーム");
+    case NodeKind::Module:
+        return Ui::tr("標準モジュール");
+    case NodeKind::Class:
+        return Ui::tr("クラスモジュール");
+    case NodeKind::UserControl:
+        return Ui::tr("ユーザーコントロール");
+    case NodeKind::PropertyPage:
+        return Ui::tr("プロパティページ");
+    case NodeKind::UserDocument:
+        return Ui::tr("ユーザードキュメント");
+    case NodeKind::Designer:
+        return Ui::tr("デザイナ");
+    case NodeKind::Procedure:
+        return Ui::tr("プロシージャ");
+    case NodeKind::Declare:
+        return u"Declare"_s;
+    case NodeKind::CustomControl:
+        return Ui::tr("カスタムコントロール");
+    case NodeKind::Library:
+        return Ui::tr("参照設定");
+    }
+    return {};
+}
+
+} // namespace kivra::graph

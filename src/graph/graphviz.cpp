@@ -1,0 +1,372 @@
+#include "graphviz.h"
+
+#include <graphviz/cgraph.h>
+#include <graphviz/gvc.h>
+#include <graphviz/gvplugin.h>
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace kivra::graph {
+
+namespace {
+
+// Graphviz keeps state in globals: one graph at a time goes through it.
+std::mutex& graphvizLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+// What Graphviz says while it works (its own warnings go nowhere else).
+QString& graphvizMessages()
+{
+    static QString messages;
+    return messages;
+}
+
+int collectMessage(char* text)
+{
+    graphvizMessages() += QString::fromUtf8(text);
+    return 0;
+}
+
+// A context of layouts with only Graphviz's own plugins named: text is measured by Graphviz's
+// tables, not by the fonts of this machine, so the same project gives the same picture
+// everywhere, and no configuration file or other plugin is read. Nothing when a plugin is missing
+// (error says which).
+GVC_t* makeContext(std::initializer_list<const char*> plugins, QString* error)
+{
+    // The plugins' names and addresses live as long as the process: the context keeps them.
+    auto* builtins = new std::vector<lt_symlist_t>();
+    auto* names = new std::vector<QByteArray>();
+    names->reserve(plugins.size());
+    for (const char* plugin : plugins) {
+        const QByteArray file = QByteArray(KIVRA_GRAPHVIZ_PLUGIN_DIR "/libgvplugin_") + plugin + ".so.6";
+        void* library = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
+        names->push_back(QByteArray("gvplugin_") + plugin + "_LTX_library");
+        void* symbol = library ? dlsym(library, names->back().constData()) : nullptr;
+        if (!symbol) {
+            const char* why = dlerror();
+            if (error)
+                *error = u"Graphviz: "_s + QString::fromLocal8Bit(why ? why : file.constData());
+            return nullptr;
+        }
+        builtins->push_back({names->back().constData(), symbol});
+    }
+    builtins->push_back({nullptr, nullptr});
+    agseterr(AGERR);
+    agseterrf(collectMessage);
+    return gvContextPlugins(builtins->data(), 0);
+}
+
+// The layered layout's context; the force-directed layouts' one is made only when a graph needs
+// it (its plugin brings in libraries of its own).
+GVC_t* context(bool forceDirected, QString* error)
+{
+    if (!forceDirected) {
+        static GVC_t* const layered = makeContext({"core", "dot_layout"}, error);
+        return layered;
+    }
+    static GVC_t* const all = makeContext({"core", "dot_layout", "neato_layout"}, error);
+    return all;
+}
+
+// A text as Graphviz shows it: a backslash stands for itself (not for "\n" and the like), a
+// control character for U+FFFD.
+QByteArray graphvizText(QStringView text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\\')
+            s += u"\\\\";
+        else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0xfffe || u == 0xffff)
+            s += QChar(0xfffd);
+        else
+            s += c;
+    }
+    return s.toUtf8();
+}
+
+struct Style
+{
+    const char* shape;
+    const char* style;
+    const char* fill;
+};
+
+Style styleOf(NodeKind kind)
+{
+    switch (kind) {
+    case NodeKind::Form:
+        return {"box", "rounded,filled", "#dbe9ff"};
+    case NodeKind::MdiForm:
+        return {"box3d", "filled", "#c3d8fb"};
+    case NodeKind::Module:
+        return {"folder", "filled", "#fff2c2"};
+    case NodeKind::Class:
+        return {"ellipse", "filled", "#dcf3d4"};
+    case NodeKind::UserControl:
+        return {"hexagon", "filled", "#eedcfb"};
+    case NodeKind::PropertyPage:
+        return {"parallelogram", "filled", "#ffe4c8"};
+    case NodeKind::UserDocument:
+        return {"note", "filled", "#d9f4f4"};
+    case NodeKind::Designer:
+        return {"octagon", "filled", "#ececec"};
+    case NodeKind::Procedure:
+        return {"box", "rounded,filled", "#ffffff"};
+    case NodeKind::Declare:
+        return {"cds", "filled", "#fbe4e4"};
+    case NodeKind::CustomControl:
+        return {"component", "filled", "#ffdede"};
+    case NodeKind::Library:
+        return {"cylinder", "filled", "#e3e3ff"};
+    }
+    return {"box", "filled", "#ffffff"};
+}
+
+void set(void* object, const char* name, const QByteArray& value)
+{
+    agsafeset(object, const_cast<char*>(name), const_cast<char*>(value.constData()), const_cast<char*>(""));
+}
+
+// The graph as cgraph holds it: node i is "n<i>", a cluster c "cluster_<c>".
+Agraph_t* build(const Graph& graph, Agdisc_t* disc = nullptr)
+{
+    Agraph_t* g = agopen(const_cast<char*>("kivra"), Agdirected, disc);
+    set(g, "charset", "UTF-8");
+    set(g, "rankdir", "LR");
+    set(g, "fontname", "Helvetica");
+    set(g, "fontsize", "10");
+    set(g, "outputorder", "edgesfirst");
+    QString label = graph.title;
+    if (!graph.leftOut.isEmpty())
+        label += (label.isEmpty() ? QString() : u"\n"_s) + graph.leftOut;
+    if (!label.isEmpty()) {
+        // A line break of the label is Graphviz's own "\n", written after the text is made safe.
+        QByteArray text;
+        for (const QString& line : label.split(u'\n'))
+            text += (text.isEmpty() ? QByteArray() : QByteArray("\\n")) + graphvizText(line);
+        set(g, "label", text);
+        set(g, "labelloc", "t");
+    }
+    agattr(g, AGNODE, const_cast<char*>("fontname"), const_cast<char*>("Helvetica"));
+    agattr(g, AGNODE, const_cast<char*>("fontsize"), const_cast<char*>("10"));
+    agattr(g, AGEDGE, const_cast<char*>("fontname"), const_cast<char*>("Helvetica"));
+    agattr(g, AGEDGE, const_cast<char*>("fontsize"), const_cast<char*>("9"));
+    agattr(g, AGEDGE, const_cast<char*>("color"), const_cast<char*>("#555555"));
+
+    std::vector<Agraph_t*> clusters;
+    for (size_t c = 0; c < graph.clusters.size(); ++c) {
+        const QByteArray name = "cluster_" + QByteArray::number(qulonglong(c));
+        Agraph_t* sub = agsubg(g, const_cast<char*>(name.constData()), 1);
+        set(sub, "label", graphvizText(graph.clusters[c].label));
+        set(sub, "style", "rounded");
+        set(sub, "color", "#9aa5b1");
+        if (!graph.clusters[c].url.isEmpty())
+            set(sub, "URL", graphvizText(graph.clusters[c].url));
+        clusters.push_back(sub);
+    }
+    std::vector<Agnode_t*> nodes;
+    nodes.reserve(graph.nodes.size());
+    for (size_t i = 0; i < graph.nodes.size(); ++i) {
+        const Node& n = graph.nodes[i];
+        const QByteArray name = "n" + QByteArray::number(qulonglong(i));
+        Agnode_t* node = agnode(g, const_cast<char*>(name.constData()), 1);
+        if (n.cluster >= 0)
+            agsubnode(clusters[size_t(n.cluster)], node, 1);
+        const Style style = styleOf(n.kind);
+        set(node, "label", n.label.isEmpty() ? QByteArray(" ") : graphvizText(n.label));
+        set(node, "shape", style.shape);
+        QByteArray nodeStyle = style.style;
+        if (n.dead) {
+            set(node, "fillcolor", "#e4e4e4");
+            set(node, "color", "#8a8a8a");
+            set(node, "fontcolor", "#666666");
+            if (n.kind == NodeKind::Procedure || n.kind == NodeKind::Declare)
+                nodeStyle += ",dashed";
+        } else {
+            set(node, "fillcolor", style.fill);
+        }
+        set(node, "style", nodeStyle);
+        if (n.root)
+            set(node, "peripheries", "2");
+        if (n.focus) {
+            set(node, "penwidth", "2");
+            set(node, "color", "#b03a2e");
+        }
+        if (!n.tooltip.isEmpty())
+            set(node, "tooltip", graphvizText(n.tooltip));
+        if (!n.url.isEmpty())
+            set(node, "URL", graphvizText(n.url));
+        nodes.push_back(node);
+    }
+    const bool labelAll = graph.level != Level::Procedure;
+    for (const Edge& e : graph.edges) {
+        Agedge_t* edge = agedge(g, nodes[size_t(e.from)], nodes[size_t(e.to)], nullptr, 1);
+        if (labelAll || e.uses > 1)
+            set(edge, "label", QByteArray::number(e.uses));
+        set(edge, "weight", QByteArray::number(std::min(e.uses, 100)));
+        if (e.uses > 1)
+            set(edge, "penwidth", QByteArray::number(1.0 + std::min(std::log2(double(e.uses)), 4.0), 'f', 1));
+        if (e.dashed)
+            set(edge, "style", "dashed");
+    }
+    return g;
+}
+
+// Puts what cgraph writes into a byte array.
+int putText(void* channel, const char* text)
+{
+    static_cast<QByteArray*>(channel)->append(text);
+    return 0;
+}
+int flushNothing(void*)
+{
+    return 0;
+}
+
+// A node of each connected part of the graph (its first), in the order of the nodes.
+std::vector<int> componentHeads(const Graph& graph)
+{
+    std::vector<int> parent(graph.nodes.size());
+    for (size_t i = 0; i < parent.size(); ++i)
+        parent[i] = int(i);
+    const auto find = [&](int x) {
+        while (parent[size_t(x)] != x)
+            x = parent[size_t(x)] = parent[size_t(parent[size_t(x)])];
+        return x;
+    };
+    for (const Edge& e : graph.edges) {
+        const int a = find(e.from), b = find(e.to);
+        if (a != b)
+            parent[size_t(std::max(a, b))] = std::min(a, b);
+    }
+    std::vector<int> heads;
+    for (size_t i = 0; i < parent.size(); ++i)
+        if (find(int(i)) == int(i))
+            heads.push_back(int(i));
+    return heads;
+}
+
+// The layered layout ("dot") while the graph is small enough for it: it draws the clusters and
+// reads best; the force-directed one ("sfdp") beyond.
+const char* layoutEngine(const Graph& graph)
+{
+    // The layered layout draws clusters and reads best, but its crossing reduction grows much
+    // faster than the graph: past a few hundred nodes the force-directed one takes over.
+    return graph.nodes.size() <= 300 && graph.edges.size() <= 600 ? "dot" : "sfdp";
+}
+
+} // namespace
+
+QByteArray toDot(const Graph& graph)
+{
+    std::lock_guard lock(graphvizLock());
+    Agiodisc_t io = {AgIoDisc.afread, putText, flushNothing};
+    Agdisc_t disc = {&AgMemDisc, &AgIdDisc, &io};
+    Agraph_t* g = build(graph, &disc);
+    QByteArray out;
+    agwrite(g, &out);
+    agclose(g);
+    return out;
+}
+
+QByteArray toSvg(const Graph& graph, QString* error)
+{
+    std::lock_guard lock(graphvizLock());
+    graphvizMessages().clear();
+    Agraph_t* g = build(graph);
+    const char* engine = layoutEngine(graph);
+    // Graphviz lays out each connected part on its own and then packs the parts together, at a
+    // cost that grows with the square of their number: a project has hundreds of files that use
+    // no other. A few are packed in rows; many are tied to one invisible node instead.
+    const std::vector<int> heads = componentHeads(graph);
+    const bool manyParts = heads.size() > 100;
+    // Graphviz cannot pack parts that share a cluster (it crashes): clustered parts stay unpacked.
+    if (heads.size() > 1 && !manyParts && graph.clusters.empty()) {
+        set(g, "pack", "true");
+        set(g, "packmode", "array_u");
+    } else if (manyParts) {
+        engine = "sfdp";
+        Agnode_t* hub = agnode(g, const_cast<char*>("parts"), 1);
+        set(hub, "style", "invis");
+        set(hub, "label", "");
+        set(hub, "width", "0.01");
+        set(hub, "height", "0.01");
+        for (int head : heads) {
+            const QByteArray name = "n" + QByteArray::number(head);
+            Agedge_t* tie = agedge(g, hub, agnode(g, const_cast<char*>(name.constData()), 0), nullptr, 1);
+            set(tie, "style", "invis");
+        }
+    }
+    if (std::strcmp(engine, "dot") == 0) {
+        // Fewer rounds of crossing reduction and ranking as the graph grows: a little less tidy,
+        // never minutes.
+        if (graph.nodes.size() > 100 || graph.edges.size() > 200) {
+            set(g, "mclimit", "0.3");
+            set(g, "nslimit", "5");
+            set(g, "nslimit1", "5");
+            set(g, "searchsize", "10");
+        }
+    } else {
+        set(g, "overlap", "prism");
+        set(g, "splines", "false");
+        set(g, "outputorder", "edgesfirst");
+    }
+    GVC_t* gvc = context(std::strcmp(engine, "dot") != 0, error);
+    if (!gvc) {
+        agclose(g);
+        return {};
+    }
+    QByteArray svg;
+    if (gvLayout(gvc, g, engine) == 0) {
+        char* data = nullptr;
+        unsigned int length = 0;
+        if (gvRenderData(gvc, g, "svg", &data, &length) == 0 && data)
+            svg = QByteArray(data, qsizetype(length));
+        gvFreeRenderData(data);
+        gvFreeLayout(gvc, g);
+    }
+    agclose(g);
+    if (svg.isEmpty() && error)
+        *error = u"Graphviz: "_s + graphvizMessages().trimmed();
+    return svg;
+}
+
+QByteArray inlineSvg(const QByteArray& svg)
+{
+    const qsizetype start = svg.indexOf("<svg");
+    if (start < 0)
+        return {};
+    QByteArray out;
+    out.reserve(svg.size() - start);
+    qsizetype at = start;
+    while (true) {
+        const qsizetype open = svg.indexOf("<!--", at);
+        if (open < 0) {
+            out += QByteArrayView(svg).sliced(at);
+            break;
+        }
+        out += QByteArrayView(svg).sliced(at, open - at);
+        const qsizetype close = svg.indexOf("-->", open + 4);
+        if (close < 0)
+            break;
+        at = close + 3;
+        // The line the comment stood on goes with it.
+        if (at < svg.size() && svg[at] == '\n')
+            ++at;
+    }
+    return out;
+}
+
+} // namespace kivra::graph

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "codegraph.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kivra::graph {
+
+/// The graph in Graphviz's DOT language, written by Graphviz's own library: the same bytes for
+/// the same graph.
+QByteArray toDot(const Graph& graph);
+
+/// The graph laid out and drawn as SVG by Graphviz's library in this process. The layout is
+/// chosen by the graph's size so that even a graph of thousands of nodes is drawn in seconds.
+/// Empty, with the reason in error, when Graphviz fails.
+QByteArray toSvg(const Graph& graph, QString* error = nullptr);
+
+/// The SVG of toSvg without its XML prolog and comments, to stand inside an HTML page.
+QByteArray inlineSvg(const QByteArray& svg);
+
+} // namespace kivra::graph
