@@ -26,7 +26,7 @@ mapfile -t sources < <(find "$work/proj" -name '*.frm' -o -name '*.bas' | sort)
 # The commands measured. They run in turn, round after round, after one warm-up round, so that
 # a disturbance of the machine (write-back of the generated files, another process) touches
 # them all alike rather than one block of runs.
-names=(floor controls tree info comments report json xref check metrics)
+names=(floor controls tree info comments report json xref check metrics graph)
 cmd_floor=(iconv -f CP932 -t UTF-8 "${sources[@]}")
 cmd_controls=("$kivradoc" controls "$vbp")
 cmd_tree=("$kivradoc" tree "$vbp")
@@ -37,6 +37,7 @@ cmd_json=("$kivradoc" json "$vbp")
 cmd_xref=("$kivradoc" xref "$vbp")
 cmd_check=("$kivradoc" check "$vbp")
 cmd_metrics=("$kivradoc" metrics "$vbp")
+cmd_graph=("$kivradoc" graph "$vbp")
 declare -A times
 for round in $(seq 0 "$runs"); do
     for name in "${names[@]}"; do
@@ -75,6 +76,7 @@ row "kivradoc json     (target <= 2.5)" "$(median json)" "$(peak json)"
 row "kivradoc xref     (target <= 2.0)" "$(median xref)" "$(peak xref)"
 row "kivradoc check    (target <= 2.0)" "$(median check)" "$(peak check)"
 row "kivradoc metrics  (target <= 2.0)" "$(median metrics)" "$(peak metrics)"
+row "kivradoc graph    (file map)" "$(median graph)" "$(peak graph)"
 controls=$(median controls)
 if [ -x "$guiload" ]; then
     gui=$(QT_QPA_PLATFORM=offscreen "$guiload" "$vbp" "$runs" 2>/dev/null)
@@ -91,6 +93,29 @@ if [ ${#lsp[@]} -eq 3 ]; then
 else
     echo "lsp: the benchmark did not run"
 fi
+# Diagrams on ten times the project (2,000 files), as generated and with each form's event
+# procedures calling the modules' procedures (the generated calls name no procedure of the
+# project): the file map, and focus graphs of a module, a form and a procedure, each against a
+# check of the same project (the reading both share) and as whole-process time.
+python3 "$gen" "$work/ten" --forms 1000 --modules 1000 >/dev/null
+cp -r "$work/ten" "$work/tencalls"
+LC_ALL=C sed -i -E 's/Call Proc_([0-9]+)\(i\)/Call Proc_\1_0(i, "x")/' "$work/tencalls"/Forms/*.frm
+median3() { "$@" >/dev/null 2>&1 || true; local took=(); for _ in 1 2 3; do local s=$EPOCHREALTIME; "$@" >/dev/null 2>&1 || true; took+=("$(awk -v a="$s" -v b="$EPOCHREALTIME" 'BEGIN {printf "%.4f", b - a}')"); done; printf '%s\n' "${took[@]}" | sort -g | sed -n 2p; }
+for variant in ten tencalls; do
+    tvbp="$work/$variant/Big.vbp"
+    base=$(median3 "$kivradoc" check "$tvbp")
+    printf '%-34s %8.4f   (seconds, median of 3)\n' "$variant: kivradoc check" "$base"
+    for what in "file map:" "focus Mod000:--focus Mod000" "focus frm000:--focus frm000 --level procedure" \
+                "focus Proc_3_0:--focus Proc_3_0 --level procedure"; do
+        label=${what%%:*}
+        read -ra extra <<<"${what#*:}"
+        t=$(median3 "$kivradoc" graph "$tvbp" "${extra[@]}" -o "$work/g.svg")
+        target=$([ "$label" = "file map" ] && echo 10 || echo 1)
+        awk -v n="$variant: graph $label" -v t="$t" -v b="$base" -v g="$target" \
+            'BEGIN {printf "%-34s %8.4f   (seconds; beyond the check %.4f, target <= %d)\n", n, t, t - b, g}'
+    done
+done
+rm -rf "$work/ten" "$work/tencalls"
 # Reading is linear in a file's size: one statement continued over 200,000 lines, and 200,000
 # statements on one line (1.4 MB each), each checked in well under a second.
 mkdir -p "$work/long"

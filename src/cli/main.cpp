@@ -526,12 +526,12 @@ int commandCheck(const Arguments& args)
     return most && *most <= limit ? kFindings : kOk;
 }
 
-// The most nodes a picture of a level keeps: past them it cannot be read, and its layout costs
-// more than anyone waits for. The busiest are kept and the picture says what it left out.
-int graphNodeLimit(graph::Level level)
-{
-    return level == graph::Level::Procedure ? 1500 : 5000;
-}
+// The most nodes and edges a picture keeps: past them it cannot be read, and its layout costs
+// more than anyone waits for. The busiest are kept and the picture says what it left out. A
+// focus graph is about one place: a few hundred nodes show it.
+constexpr int kMaxNodes = 2000;
+constexpr int kMaxFocusNodes = 400;
+constexpr int kMaxEdges = 4000;
 
 int commandGraph(const Arguments& args)
 {
@@ -551,7 +551,7 @@ int commandGraph(const Arguments& args)
         }
         g = graph::neighbourhood(g, centre, 2);
     }
-    graph::keepBusiest(g, graphNodeLimit(level));
+    graph::keepBusiest(g, args.focus ? kMaxFocusNodes : kMaxNodes, kMaxEdges);
     const bool dot = args.format ? *args.format == u"dot"_s
                                  : args.output && (args.output->endsWith(u".dot"_s, Qt::CaseInsensitive) ||
                                                    args.output->endsWith(u".gv"_s, Qt::CaseInsensitive));

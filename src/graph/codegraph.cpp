@@ -10,6 +10,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <span>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -150,14 +151,35 @@ Graph procedureGraphOf(const code::ProjectCode& code, const std::vector<int>& ch
         g.nodes.back().cluster = clusterOf[size_t(f)];
     }
     EdgeSet edges;
-    for (int t : chosen)
+    for (int t : chosen) {
+        if (code.targets[size_t(t)].kind == code::SymbolKind::Declare) {
+            // The calls of a Declare'd procedure are its uses from procedures.
+            for (int r : code.callsTo(t)) {
+                const code::Reference& ref = code.references[size_t(r)];
+                const int from = code.procedureTarget(ref.file, ref.procedure);
+                if (from >= 0 && nodeOf[size_t(from)] >= 0)
+                    edges.add(nodeOf[size_t(from)], nodeOf[size_t(t)], ref.how);
+            }
+            continue;
+        }
         for (int r : code.callsFrom(t)) {
             const code::Reference& ref = code.references[size_t(r)];
             if (nodeOf[size_t(ref.target)] >= 0)
                 edges.add(nodeOf[size_t(t)], nodeOf[size_t(ref.target)], ref.how);
         }
+    }
     g.edges = edges.take();
     return g;
+}
+
+// The references made in a file (they stand in file order).
+std::span<const code::Reference> referencesIn(const code::ProjectCode& code, int file)
+{
+    const auto first = std::partition_point(code.references.begin(), code.references.end(),
+                                            [&](const code::Reference& r) { return r.file < file; });
+    const auto last = std::partition_point(first, code.references.end(),
+                                           [&](const code::Reference& r) { return r.file <= file; });
+    return {first, last};
 }
 
 } // namespace
@@ -209,6 +231,9 @@ Graph fileNeighbourhood(const code::ProjectCode& code, int file, const Links& li
             chosen[size_t(code.procedureTarget(ref.file, ref.procedure))] = chosen[size_t(t)] = 1;
         }
     }
+    for (const code::Reference& ref : referencesIn(code, file))
+        if (ref.procedure >= 0 && code.targets[size_t(ref.target)].kind == code::SymbolKind::Declare)
+            chosen[size_t(ref.target)] = chosen[size_t(code.procedureTarget(file, ref.procedure))] = 1;
     std::vector<int> list;
     for (size_t t = 0; t < chosen.size(); ++t)
         if (chosen[t]) {
@@ -585,38 +610,53 @@ Graph neighbourhood(const Graph& graph, const std::vector<int>& centre, int step
     return g;
 }
 
-void keepBusiest(Graph& graph, int maxNodes)
+void keepBusiest(Graph& graph, int maxNodes, int maxEdges)
 {
     const size_t n = graph.nodes.size();
-    if (n <= size_t(maxNodes))
-        return;
-    std::vector<long long> load(n, 0);
-    for (const Edge& e : graph.edges) {
-        load[size_t(e.from)] += e.uses;
-        load[size_t(e.to)] += e.uses;
-    }
-    std::vector<int> order(n);
-    for (size_t i = 0; i < n; ++i)
-        order[i] = int(i);
-    // What the picture is about first, then the busiest; ties by their order in the project.
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const Node& x = graph.nodes[size_t(a)];
-        const Node& y = graph.nodes[size_t(b)];
-        if (x.focus != y.focus)
-            return x.focus;
-        return load[size_t(a)] > load[size_t(b)];
-    });
-    std::vector<char> keep(n, 0);
-    for (size_t i = 0; i < n && (i < size_t(maxNodes) || graph.nodes[size_t(order[i])].focus); ++i)
-        keep[size_t(order[i])] = 1;
     const size_t edgesBefore = graph.edges.size();
-    Graph kept = subgraph(graph, keep);
-    const qsizetype nodesLeft = qsizetype(n - kept.nodes.size());
-    const qsizetype edgesLeft = qsizetype(edgesBefore - kept.edges.size());
-    const QString said =
-        Ui::tr("ノード %1 個と線 %2 本を省略しました (つながりの少ないもの)").arg(nodesLeft).arg(edgesLeft);
-    kept.leftOut = kept.leftOut.isEmpty() ? said : kept.leftOut + u'\n' + said;
-    graph = std::move(kept);
+    if (n > size_t(maxNodes)) {
+        std::vector<long long> load(n, 0);
+        for (const Edge& e : graph.edges) {
+            load[size_t(e.from)] += e.uses;
+            load[size_t(e.to)] += e.uses;
+        }
+        std::vector<int> order(n);
+        for (size_t i = 0; i < n; ++i)
+            order[i] = int(i);
+        // What the picture is about first, then the busiest; ties by their order in the project.
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const Node& x = graph.nodes[size_t(a)];
+            const Node& y = graph.nodes[size_t(b)];
+            if (x.focus != y.focus)
+                return x.focus;
+            return load[size_t(a)] > load[size_t(b)];
+        });
+        std::vector<char> keep(n, 0);
+        for (size_t i = 0; i < n && (i < size_t(maxNodes) || graph.nodes[size_t(order[i])].focus); ++i)
+            keep[size_t(order[i])] = 1;
+        graph = subgraph(graph, keep);
+    }
+    if (graph.edges.size() > size_t(maxEdges)) {
+        // The heaviest, kept in their order.
+        std::vector<int> order(graph.edges.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return graph.edges[size_t(a)].uses > graph.edges[size_t(b)].uses; });
+        order.resize(size_t(maxEdges));
+        std::sort(order.begin(), order.end());
+        std::vector<Edge> kept;
+        kept.reserve(order.size());
+        for (int i : order)
+            kept.push_back(graph.edges[size_t(i)]);
+        graph.edges = std::move(kept);
+    }
+    const qsizetype nodesLeft = qsizetype(n - graph.nodes.size());
+    const qsizetype edgesLeft = qsizetype(edgesBefore - graph.edges.size());
+    if (nodesLeft == 0 && edgesLeft == 0)
+        return;
+    const QString said = Ui::tr("ノード %1 個と線 %2 本を省略しました (つながりの少ないもの)").arg(nodesLeft).arg(edgesLeft);
+    graph.leftOut = graph.leftOut.isEmpty() ? said : graph.leftOut + u'\n' + said;
 }
 
 QString nodeKindText(NodeKind kind)

@@ -110,9 +110,10 @@ Graph neighbourhood(const Graph& graph, const std::vector<int>& centre, int step
 /// step away, in other files too; empty when none of its procedures calls or is called.
 Graph fileNeighbourhood(const code::ProjectCode& code, int file, const Links& links = {});
 
-/// At most maxNodes nodes: the busiest (most uses in and out) are kept, the others and their
-/// edges left out and counted in leftOut. Nodes of focus are always kept.
-void keepBusiest(Graph& graph, int maxNodes);
+/// At most maxNodes nodes and maxEdges edges: the busiest nodes (most uses in and out) and the
+/// heaviest edges among them are kept, the others left out and counted in leftOut. Nodes of
+/// focus are always kept.
+void keepBusiest(Graph& graph, int maxNodes, int maxEdges);
 
 /// The name of a node kind for its legend ("フォーム", "モジュール", ...).
 QString nodeKindText(NodeKind kind);

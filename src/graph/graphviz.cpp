@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -134,15 +137,90 @@ Style styleOf(NodeKind kind)
     return {"box", "filled", "#ffffff"};
 }
 
+// A link as Graphviz writes it into the SVG: it writes a link's "&" as it stands, so every
+// character but those of plain paths and anchors goes percent-encoded.
+QByteArray linkText(const QString& url)
+{
+    return url.toUtf8().toPercentEncoding("/#-._~");
+}
+
 void set(void* object, const char* name, const QByteArray& value)
 {
     agsafeset(object, const_cast<char*>(name), const_cast<char*>(value.constData()), const_cast<char*>(""));
 }
 
-// The graph as cgraph holds it: node i is "n<i>", a cluster c "cluster_<c>".
-Agraph_t* build(const Graph& graph, Agdisc_t* disc = nullptr)
+// Object IDs in the order the objects are named. cgraph's own IDs of named objects are the
+// addresses of their names, and it writes and lays out subgraphs in the order of their IDs: the
+// clusters of the same graph would come in another order from one run to the next.
+struct Ids
 {
-    Agraph_t* g = agopen(const_cast<char*>("kivra"), Agdirected, disc);
+    Agraph_t* graph = nullptr;
+    // The names as cgraph's own strings: it reads flags it keeps in front of them.
+    std::vector<char*> names;
+    std::unordered_map<std::string, IDTYPE> ids;
+    IDTYPE anonymous = 1; // odd: never a named object's
+};
+
+void* idOpen(Agraph_t* g, Agdisc_t*)
+{
+    auto* ids = new Ids;
+    ids->graph = g;
+    return ids;
+}
+
+long idMap(void* state, int, char* name, IDTYPE* id, int create)
+{
+    auto* ids = static_cast<Ids*>(state);
+    if (!name) {
+        *id = ids->anonymous;
+        ids->anonymous += 2;
+        return 1;
+    }
+    if (const auto it = ids->ids.find(name); it != ids->ids.end()) {
+        *id = it->second;
+        return 1;
+    }
+    if (!create)
+        return 0;
+    ids->names.push_back(agstrdup(ids->graph, name));
+    *id = 2 * IDTYPE(ids->names.size());
+    ids->ids.emplace(name, *id);
+    return 1;
+}
+
+long idAlloc(void*, int, IDTYPE)
+{
+    return 0; // no object is made by its ID alone
+}
+
+void idFree(void*, int, IDTYPE) {}
+
+char* idPrint(void* state, int, IDTYPE id)
+{
+    auto* ids = static_cast<Ids*>(state);
+    if (id % 2 != 0 || id == 0 || id / 2 > ids->names.size())
+        return nullptr;
+    return ids->names[size_t(id / 2 - 1)];
+}
+
+void idClose(void* state)
+{
+    // The names go with the graph's own strings.
+    delete static_cast<Ids*>(state);
+}
+
+void idRegister(void*, int, void*) {}
+
+Agiddisc_t kOrderedIds = {idOpen, idMap, idAlloc, idFree, idPrint, idClose, idRegister};
+
+// The graph as cgraph holds it: node i is "n<i>", a cluster c "cluster_<c>".
+Agraph_t* build(const Graph& graph, Agiodisc_t* io = &AgIoDisc)
+{
+    Agdisc_t disc = {&AgMemDisc, &kOrderedIds, io};
+    Agraph_t* g = agopen(const_cast<char*>("kivra"), Agdirected, &disc);
+    // Every attribute declared with its default here, whatever another graph of the process
+    // declared before: the text written is the same in every run.
+    agattr(g, AGNODE, const_cast<char*>("label"), const_cast<char*>("\\N"));
     set(g, "charset", "UTF-8");
     set(g, "rankdir", "LR");
     set(g, "fontname", "Helvetica");
@@ -173,7 +251,7 @@ Agraph_t* build(const Graph& graph, Agdisc_t* disc = nullptr)
         set(sub, "style", "rounded");
         set(sub, "color", "#9aa5b1");
         if (!graph.clusters[c].url.isEmpty())
-            set(sub, "URL", graphvizText(graph.clusters[c].url));
+            set(sub, "URL", linkText(graph.clusters[c].url));
         clusters.push_back(sub);
     }
     std::vector<Agnode_t*> nodes;
@@ -207,7 +285,7 @@ Agraph_t* build(const Graph& graph, Agdisc_t* disc = nullptr)
         if (!n.tooltip.isEmpty())
             set(node, "tooltip", graphvizText(n.tooltip));
         if (!n.url.isEmpty())
-            set(node, "URL", graphvizText(n.url));
+            set(node, "URL", linkText(n.url));
         nodes.push_back(node);
     }
     const bool labelAll = graph.level != Level::Procedure;
@@ -233,6 +311,13 @@ int putText(void* channel, const char* text)
 int flushNothing(void*)
 {
     return 0;
+}
+
+// Node i of a graph build() made.
+Agnode_t* nodes(Agraph_t* g, int i)
+{
+    const QByteArray name = "n" + QByteArray::number(i);
+    return agnode(g, const_cast<char*>(name.constData()), 0);
 }
 
 // A node of each connected part of the graph (its first), in the order of the nodes.
@@ -273,8 +358,7 @@ QByteArray toDot(const Graph& graph)
 {
     std::lock_guard lock(graphvizLock());
     Agiodisc_t io = {AgIoDisc.afread, putText, flushNothing};
-    Agdisc_t disc = {&AgMemDisc, &AgIdDisc, &io};
-    Agraph_t* g = build(graph, &disc);
+    Agraph_t* g = build(graph, &io);
     QByteArray out;
     agwrite(g, &out);
     agclose(g);
@@ -287,25 +371,38 @@ QByteArray toSvg(const Graph& graph, QString* error)
     graphvizMessages().clear();
     Agraph_t* g = build(graph);
     const char* engine = layoutEngine(graph);
-    // Graphviz lays out each connected part on its own and then packs the parts together, at a
-    // cost that grows with the square of their number: a project has hundreds of files that use
-    // no other. A few are packed in rows; many are tied to one invisible node instead.
     const std::vector<int> heads = componentHeads(graph);
-    const bool manyParts = heads.size() > 100;
-    // Graphviz cannot pack parts that share a cluster (it crashes): clustered parts stay unpacked.
-    if (heads.size() > 1 && !manyParts && graph.clusters.empty()) {
-        set(g, "pack", "true");
-        set(g, "packmode", "array_u");
-    } else if (manyParts) {
-        engine = "sfdp";
+    if (std::strcmp(engine, "dot") == 0) {
+        // The layered layout puts every node that uses and is used by nothing in its first
+        // layer, one long column: they are set in rows instead, tied by invisible edges.
+        // (Its own packing of the parts loses the edges' labels, and crashes on clusters.)
+        std::vector<int> degree(graph.nodes.size(), 0);
+        for (const Edge& e : graph.edges)
+            ++degree[size_t(e.from)], ++degree[size_t(e.to)];
+        std::map<int, std::vector<int>> alone; // per cluster
+        for (size_t i = 0; i < graph.nodes.size(); ++i)
+            if (degree[i] == 0)
+                alone[graph.nodes[i].cluster].push_back(int(i));
+        for (const auto& [cluster, list] : alone) {
+            const size_t row = std::clamp<size_t>(size_t(std::sqrt(double(list.size()))), 1, 6);
+            for (size_t k = 0; k + 1 < list.size(); ++k) {
+                if ((k + 1) % row == 0)
+                    continue;
+                Agedge_t* tie = agedge(g, nodes(g, list[k]), nodes(g, list[k + 1]), nullptr, 1);
+                set(tie, "style", "invis");
+            }
+        }
+    } else if (heads.size() > 20) {
+        // The force-directed layout lays out each connected part on its own and then packs
+        // them, at a cost that grows with the square of their number: a project has hundreds
+        // of files that use no other. The parts are tied to one invisible node instead.
         Agnode_t* hub = agnode(g, const_cast<char*>("parts"), 1);
         set(hub, "style", "invis");
         set(hub, "label", "");
         set(hub, "width", "0.01");
         set(hub, "height", "0.01");
         for (int head : heads) {
-            const QByteArray name = "n" + QByteArray::number(head);
-            Agedge_t* tie = agedge(g, hub, agnode(g, const_cast<char*>(name.constData()), 0), nullptr, 1);
+            Agedge_t* tie = agedge(g, hub, nodes(g, head), nullptr, 1);
             set(tie, "style", "invis");
         }
     }

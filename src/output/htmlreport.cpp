@@ -590,7 +590,9 @@ void filesSection(Page& page, const code::ProjectReport& report, const code::Pro
 // The most nodes a diagram of the report shows: beyond them a picture on a page is no longer read,
 // only scrolled. The busiest are kept, and the page says what was left out.
 constexpr int kMapNodes = 60;
+constexpr int kMapEdges = 200;
 constexpr int kCallNodes = 80;
+constexpr int kCallEdges = 200;
 
 // A diagram drawn by Graphviz, with what it left out said below it.
 void diagram(Page& page, const graph::Graph& g)
@@ -615,7 +617,7 @@ void mapSection(Page& page, const code::ProjectReport& report, const code::Proje
         return size_t(file) < report.files.size() ? report.files[size_t(file)].page : QString();
     };
     graph::Graph g = graph::fileGraph(code, links);
-    graph::keepBusiest(g, kMapNodes);
+    graph::keepBusiest(g, kMapNodes, kMapEdges);
     if (g.nodes.empty())
         emptyNote(page, Ui::tr("関連図"));
     else
@@ -909,7 +911,7 @@ void callsSection(Page& page, const Source& s, size_t file)
                QString::number(p + 1);
     };
     graph::Graph g = s.code.files.empty() ? graph::Graph() : graph::fileNeighbourhood(s.code, int(file), links);
-    graph::keepBusiest(g, kCallNodes);
+    graph::keepBusiest(g, kCallNodes, kCallEdges);
     if (g.nodes.empty()) {
         page.element(u"p", Ui::tr("呼び出しの関係はありません。"), u"empty"_s).raw("\n");
     } else {

@@ -59,6 +59,7 @@ const platform::UiText kShown{QT_TRANSLATE_NOOP("Kivra", "ノード %1 個、線
 // The most nodes the window draws: the file map of a project of thousands of files is drawn
 // with its busiest, and says what it left out.
 constexpr int kMaxNodes = 300;
+constexpr int kMaxEdges = 1000;
 constexpr double kStep = 1.25;
 
 } // namespace
@@ -162,7 +163,7 @@ void DiagramWindow::showFile(const QString& path)
 
 void DiagramWindow::draw(graph::Graph g)
 {
-    graph::keepBusiest(g, kMaxNodes);
+    graph::keepBusiest(g, kMaxNodes, kMaxEdges);
     QString error;
     QByteArray svg = graph::toSvg(g, &error);
     m_scene->clear();

@@ -183,6 +183,15 @@ TEST(Kivradoc, ExitCodes)
         {{u"check"_s, vbp, u"--config"_s, project.dir()}, 1, project.dir()},
         {{u"metrics"_s, vbp}, 0, QString()},
         {{u"check"_s, vbp, u"--format"_s, u"sarif"_s, u"--disable"_s, u"GOTO"_s}, 0, QString()},
+        {{u"graph"_s, vbp}, 0, QString()},
+        {{u"graph"_s, vbp, u"--level"_s, u"component"_s, u"--format"_s, u"dot"_s}, 0, QString()},
+        {{u"graph"_s, missing}, 1, missing},
+        {{u"graph"_s, vbp, u"--focus"_s, u"誰も居ない"_s}, 1, u"誰も居ない"_s},
+        {{u"graph"_s, vbp, u"--level"_s, u"call"_s}, 2, u"使い方"_s},
+        {{u"graph"_s, vbp, u"--format"_s, u"png"_s}, 2, u"使い方"_s},
+        {{u"graph"_s, vbp, u"--focus"_s}, 2, u"使い方"_s},
+        {{u"xref"_s, vbp, u"--focus"_s, u"Main"_s}, 2, u"使い方"_s},
+        {{u"check"_s, vbp, u"--format"_s, u"dot"_s}, 2, u"使い方"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(describe(c.args));

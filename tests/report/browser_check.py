@@ -132,9 +132,11 @@ class Checker:
         return self._ids_cache[key]
 
     def check_links(self, label, page_path):
+        # The diagrams' links too: Graphviz writes them as xlink:href.
         links = self.driver.execute_script(
-            "return Array.from(document.querySelectorAll('a[href]'))"
-            ".map(a => [a.getAttribute('href'), a.href]);")
+            "return Array.from(document.querySelectorAll('a[href], a[*|href]')).map(a => {"
+            "  const raw = a.getAttribute('href') || a.getAttributeNS('http://www.w3.org/1999/xlink', 'href');"
+            "  return [raw, new URL(raw, document.baseURI).href]; });")
         page_ids = set(self.driver.execute_script(
             "return Array.from(document.querySelectorAll('[id]')).map(e => e.id);"))
         problems = []
@@ -171,6 +173,21 @@ class Checker:
                     problems.append('%r -> no id %r in %s' % (raw, fragment, target.name))
         self.check(not problems, '%s: %d links lead to existing files and anchors' % (label, checked),
                    '; '.join(problems[:8]))
+
+    def check_diagram(self, label, section, min_links):
+        """A diagram stands drawn in the section, its nodes links (their targets: check_links)."""
+        shown = self.driver.execute_script(
+            "const svg = document.querySelector('#' + arguments[0] + ' figure.diagram svg');"
+            "if (!svg) return null;"
+            "const r = svg.getBoundingClientRect();"
+            "const texts = Array.from(svg.querySelectorAll('text')).map(t => t.textContent.trim()).filter(t => t);"
+            "return [r.width, r.height, svg.querySelectorAll('a').length, texts];", section)
+        if not self.check(shown is not None, '%s: a diagram in #%s' % (label, section)):
+            return
+        width, height, links, texts = shown
+        self.check(width > 50 and height > 20, '%s: the diagram is drawn (%dx%d)' % (label, width, height))
+        self.check(links >= min_links, '%s: the diagram has %d linked nodes (at least %d)' % (label, links, min_links),
+                   ', '.join(texts[:10]))
 
     # --- filter and sort ----------------------------------------------------
 
@@ -338,6 +355,7 @@ class Checker:
         self.check_enhanced('index.html')
         self.check_links('index.html', index)
         self.check_no_inline_handlers('index.html')
+        self.check_diagram('index.html', 'map', 2)
 
         first_file = self.driver.execute_script(
             "const a = Array.from(document.querySelectorAll('a[href]'))"
@@ -366,6 +384,19 @@ class Checker:
         self.check_enhanced(label)
         self.check_links(label, target)
         self.check_no_inline_handlers(label)
+
+        # A file page with calls has their diagram, drawn under the page's policy.
+        drawn = None
+        for page in sorted((root / 'files').glob('*.html')):
+            self.open(page)
+            if self.driver.execute_script("return !!document.querySelector('#calls figure.diagram svg');"):
+                drawn = page
+                break
+        if self.check(drawn is not None, 'report: a file page shows a call diagram'):
+            label = 'files/' + drawn.name
+            self.check_diagram(label, 'calls', 2)
+            self.check_console(label)
+            self.check_links(label, drawn)
 
     def check_checks_page(self, root):
         """checks.html: the findings, linked to their files' pages, filtered and sorted."""

@@ -1,0 +1,291 @@
+// Pictures of the code: the graphs of the three levels, focus and bounding, and what Graphviz
+// makes of them (read back by Graphviz's own parser, the SVG by an XML reader).
+#include "code/codereader.h"
+#include "graph/codegraph.h"
+#include "graph/columns.h"
+#include "graph/graphviz.h"
+
+#include <graphviz/cgraph.h>
+
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <tuple>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace kivra;
+
+namespace {
+
+struct Read
+{
+    code::ProjectReport report;
+    code::ProjectCode code;
+};
+
+Read readProject(const QString& vbp)
+{
+    Read r;
+    EXPECT_TRUE(code::readProjectCode(vbp, r.report, r.code)) << vbp.toStdString();
+    return r;
+}
+
+QString fixture(const char* path)
+{
+    return QStringLiteral(KIVRA_FIXTURES_DIR "/") + QString::fromUtf8(path);
+}
+
+// An edge as Graphviz reads it back: the labels of its ends, and whether it is dashed.
+using ReadEdge = std::tuple<std::string, std::string, bool>;
+
+struct ReadBack
+{
+    bool parsed = false;
+    std::set<ReadEdge> edges;
+    std::vector<std::string> labels; // of the nodes, in their order
+    std::string graphLabel;
+};
+
+std::string attribute(void* object, const char* name)
+{
+    const char* value = agget(object, const_cast<char*>(name));
+    return value ? value : "";
+}
+
+ReadBack readDot(const QByteArray& dot)
+{
+    ReadBack out;
+    Agraph_t* g = agmemread(dot.constData());
+    if (!g)
+        return out;
+    out.parsed = true;
+    out.graphLabel = attribute(g, "label");
+    for (Agnode_t* n = agfstnode(g); n; n = agnxtnode(g, n)) {
+        out.labels.push_back(attribute(n, "label"));
+        for (Agedge_t* e = agfstout(g, n); e; e = agnxtout(g, e))
+            out.edges.insert({attribute(agtail(e), "label"), attribute(aghead(e), "label"),
+                              attribute(e, "style") == "dashed"});
+    }
+    agclose(g);
+    return out;
+}
+
+// Whether the text is well-formed XML, and the texts of its elements joined.
+bool parseXml(const QByteArray& xml, QString* texts = nullptr)
+{
+    QXmlStreamReader reader(xml);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (texts && reader.isCharacters())
+            *texts += reader.text();
+    }
+    if (reader.hasError())
+        ADD_FAILURE() << reader.errorString().toStdString() << " at line " << reader.lineNumber();
+    return !reader.hasError();
+}
+
+} // namespace
+
+TEST(Graph, TheCodeFixtureReadBackByGraphvizHasTheExpectedEdges)
+{
+    const Read r = readProject(fixture("code/Code.vbp"));
+    const struct
+    {
+        graph::Level level;
+        std::set<ReadEdge> edges;
+    } cases[] = {
+        {graph::Level::File,
+         {
+             {"frmMain.frm", "clsDoc.cls", false}, // mDoc.Save, WithEvents mDoc As clsDoc
+             {"modMain.bas", "frmMain.frm", true}, // CallByName frmMain, "ByNameTarget"
+             {"modMain.bas", "clsDoc.cls", true},  // o.LateTarget, late bound
+         }},
+        {graph::Level::Procedure,
+         {
+             {"Form_Load", "FormatName", false},
+             {"Form_Load", "Save", false},
+             {"cmdGone_Click", "DeadFromOrphan", false},
+             {"Main", "GetTickCount", false}, // a Declare
+             {"Main", "Helper", false},
+             {"Main", "UseLate", false},
+             {"Main", "ByNameTarget", true}, // by name
+             {"Main", "TimerProc", true},    // AddressOf
+             {"UseLate", "LateTarget", true},
+             {"DeadA", "DeadB", false},
+             {"DeadB", "DeadA", false},
+             {"Recursive", "Recursive", false},
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.level));
+        const QByteArray dot = graph::toDot(graph::projectGraph(c.level, r.report, r.code));
+        const ReadBack back = readDot(dot);
+        ASSERT_TRUE(back.parsed) << dot.toStdString();
+        EXPECT_EQ(back.edges, c.edges);
+        // The same project gives the same bytes.
+        EXPECT_EQ(dot.toStdString(), graph::toDot(graph::projectGraph(c.level, r.report, r.code)).toStdString());
+    }
+
+    // Dead procedures grey and dashed, roots drawn twice round: Main starts the project.
+    const graph::Graph procedures = graph::procedureGraph(r.code);
+    const auto node = [&](const char* name) {
+        for (const graph::Node& n : procedures.nodes)
+            if (n.label == QString::fromUtf8(name))
+                return n;
+        ADD_FAILURE() << name;
+        return graph::Node();
+    };
+    EXPECT_TRUE(node("DeadA").dead);
+    EXPECT_TRUE(node("DeadFromOrphan").dead);
+    EXPECT_FALSE(node("Helper").dead);
+    EXPECT_TRUE(node("Main").root);
+    EXPECT_TRUE(node("TimerProc").root); // AddressOf
+    EXPECT_FALSE(node("Helper").root);
+    // Every procedure of the file has its box.
+    EXPECT_EQ(procedures.clusters.size(), 4u);
+}
+
+TEST(Graph, ComponentsAreTheFormsControlsAndTheLibrariesCodeNames)
+{
+    const struct
+    {
+        QString project;
+        std::set<ReadEdge> edges;
+    } cases[] = {
+        {QStringLiteral(KIVRA_SAMPLES_DIR "/Sample.vbp"),
+         {{"frmMain.frm", "COMCTL32.OCX", false}, {"frmSetting.frm", "COMDLG32.OCX", false}}},
+        {fixture("vb6/Orders.vbp"), {{"frmMain.frm", "MSCOMCTL.OCX", false}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.project.toStdString());
+        const Read r = readProject(c.project);
+        const ReadBack back = readDot(graph::toDot(graph::projectGraph(graph::Level::Component, r.report, r.code)));
+        ASSERT_TRUE(back.parsed);
+        EXPECT_EQ(back.edges, c.edges);
+    }
+}
+
+TEST(Graph, FocusKeepsCallersAndCalleesTwoStepsAwayEachWay)
+{
+    // x -> a -> b -> c -> d -> e -> y, and z -> d: around c, two steps each way.
+    graph::Graph g;
+    for (const char* name : {"x", "a", "b", "c", "d", "e", "y", "z"}) {
+        graph::Node n;
+        n.label = QString::fromUtf8(name);
+        g.nodes.push_back(n);
+    }
+    for (auto [from, to] : {std::pair(0, 1), {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {7, 4}})
+        g.edges.push_back({from, to, 1, false});
+    const graph::Graph around = graph::neighbourhood(g, {3}, 2);
+    QStringList kept;
+    for (const graph::Node& n : around.nodes)
+        kept.append(n.label);
+    // z calls a callee of c: it is neither a caller nor a callee of c.
+    EXPECT_EQ(kept, (QStringList{u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s}));
+    EXPECT_EQ(around.edges.size(), 4u);
+    EXPECT_TRUE(around.nodes[2].focus);
+
+    // A busy picture keeps its centre and the busiest, and says what it left out.
+    graph::Graph busy = g;
+    busy.nodes[7].focus = true;
+    graph::keepBusiest(busy, 3, 1);
+    ASSERT_EQ(busy.nodes.size(), 3u);
+    EXPECT_EQ(busy.nodes[2].label, u"z"_s);
+    EXPECT_EQ(busy.edges.size(), 1u);
+    EXPECT_TRUE(busy.leftOut.contains(u"5"_s)) << busy.leftOut.toStdString();
+}
+
+TEST(Graph, NamesThatLookLikeMarkupOrEscapesStayText)
+{
+    graph::Graph g;
+    g.title = u"Project \"1\""_s;
+    const QString names[] = {u"a\"b"_s, u"c\\d\\n"_s, u"<x&y>"_s, u"顧客ﾃﾞｰﾀ"_s, u"ctl\u0001\u007fchar"_s, QString()};
+    for (const QString& name : names) {
+        graph::Node n;
+        n.label = name;
+        n.tooltip = name;
+        n.url = u"files/a&b.html#p-1"_s;
+        g.nodes.push_back(n);
+    }
+    g.edges.push_back({0, 1, 3, false});
+    g.edges.push_back({2, 3, 1, true});
+
+    const ReadBack back = readDot(graph::toDot(g));
+    ASSERT_TRUE(back.parsed);
+    // A backslash is written doubled, so that Graphviz shows it and reads no "\n" in it.
+    EXPECT_EQ(back.labels, (std::vector<std::string>{"a\"b", "c\\\\d\\\\n", "<x&y>", "顧客ﾃﾞｰﾀ",
+                                                     "ctl\xef\xbf\xbd\xef\xbf\xbd" "char", " "}));
+    EXPECT_EQ(back.graphLabel, "Project \"1\"");
+
+    QString error;
+    const QByteArray svg = graph::toSvg(g, &error);
+    ASSERT_FALSE(svg.isEmpty()) << error.toStdString();
+    QString texts;
+    EXPECT_TRUE(parseXml(svg, &texts)) << svg.toStdString();
+    EXPECT_TRUE(texts.contains(u"<x&y>"_s));
+    EXPECT_TRUE(texts.contains(u"c\\d\\n"_s));
+    EXPECT_TRUE(texts.contains(u"顧客ﾃﾞｰﾀ"_s));
+    EXPECT_TRUE(svg.contains(">3</text>")) << "the uses of an edge are its label";
+    // A link's "&" written as XML needs it.
+    EXPECT_TRUE(svg.contains("xlink:href=\"files/a%26b.html#p-1\""));
+    const QByteArray inlined = graph::inlineSvg(svg);
+    EXPECT_TRUE(inlined.startsWith("<svg"));
+    EXPECT_FALSE(inlined.contains("<!--"));
+    EXPECT_TRUE(parseXml(inlined));
+
+    // The report's own drawing of a file's calls, too.
+    for (graph::Node& n : g.nodes)
+        n.file = 0;
+    g.nodes[3].file = 1;
+    texts.clear();
+    const QByteArray columns = graph::columnSvg(g, 0);
+    EXPECT_TRUE(parseXml(columns, &texts)) << columns.toStdString();
+    EXPECT_TRUE(texts.contains(u"<x&y>"_s));
+    EXPECT_EQ(columns.count("<a href="), qsizetype(g.nodes.size()));
+}
+
+TEST(Graph, ThousandsOfNodesAreBoundedAndDrawn)
+{
+    // A project of 3,000 files, each using the next three: far past a readable picture.
+    graph::Graph g;
+    for (int i = 0; i < 3000; ++i) {
+        graph::Node n;
+        n.label = u"File%1.bas"_s.arg(i);
+        n.file = i;
+        g.nodes.push_back(n);
+    }
+    for (int i = 0; i < 3000; ++i)
+        for (int k = 1; k <= 3; ++k)
+            g.edges.push_back({i, (i + k * 7) % 3000, 1 + i % 5, false});
+    graph::keepBusiest(g, 2000, 4000);
+    EXPECT_EQ(g.nodes.size(), 2000u);
+    EXPECT_LE(g.edges.size(), 4000u);
+    EXPECT_FALSE(g.leftOut.isEmpty());
+    QString error;
+    const QByteArray svg = graph::toSvg(g, &error);
+    ASSERT_FALSE(svg.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(parseXml(svg));
+    EXPECT_TRUE(svg.contains("<title>n1999</title>"));
+}
+
+TEST(Graph, AProjectWithoutCodeOrWithUnreadFilesStillGivesAPicture)
+{
+    for (const char* project : {"incomplete/P.vbp", "hostile/Hostile.vbp"}) {
+        SCOPED_TRACE(project);
+        const Read r = readProject(fixture(project));
+        for (const auto level : {graph::Level::File, graph::Level::Procedure, graph::Level::Component}) {
+            const graph::Graph g = graph::projectGraph(level, r.report, r.code);
+            EXPECT_TRUE(readDot(graph::toDot(g)).parsed);
+            QString error;
+            const QByteArray svg = graph::toSvg(g, &error);
+            EXPECT_TRUE(parseXml(svg)) << error.toStdString();
+        }
+    }
+    // Nothing at all: an empty picture, still valid.
+    const graph::Graph none;
+    EXPECT_TRUE(readDot(graph::toDot(none)).parsed);
+    EXPECT_TRUE(parseXml(graph::toSvg(none)));
+}
