@@ -177,8 +177,8 @@ std::span<const code::Reference> referencesIn(const code::ProjectCode& code, int
 {
     const auto first = std::partition_point(code.references.begin(), code.references.end(),
                                             [&](const code::Reference& r) { return r.file < file; });
-    const auto last = std::partition_point(first, code.references.end(),
-                                           [&](const code::Reference& r) { return r.file <= file; });
+    const auto last =
+        std::partition_point(first, code.references.end(), [&](const code::Reference& r) { return r.file <= file; });
     return {first, last};
 }
 
@@ -655,7 +655,8 @@ void keepBusiest(Graph& graph, int maxNodes, int maxEdges)
     const qsizetype edgesLeft = qsizetype(edgesBefore - graph.edges.size());
     if (nodesLeft == 0 && edgesLeft == 0)
         return;
-    const QString said = Ui::tr("ノード %1 個と線 %2 本を省略しました (つながりの少ないもの)").arg(nodesLeft).arg(edgesLeft);
+    const QString said =
+        Ui::tr("ノード %1 個と線 %2 本を省略しました (つながりの少ないもの)").arg(nodesLeft).arg(edgesLeft);
     graph.leftOut = graph.leftOut.isEmpty() ? said : graph.leftOut + u'\n' + said;
 }
 

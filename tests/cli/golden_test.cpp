@@ -238,8 +238,10 @@ TEST_P(Golden, EveryOutputOfKivradocIsTheKeptOne)
             {QStringList{u"check"_s, dir + p.vbp, u"--format"_s, u"tsv"_s} + config, u"check.tsv"_s},
             {{u"metrics"_s, dir + p.vbp}, u"metrics.tsv"_s},
             {{u"graph"_s, dir + p.vbp, u"--format"_s, u"dot"_s}, u"graph_file.dot"_s},
-            {{u"graph"_s, dir + p.vbp, u"--level"_s, u"procedure"_s, u"--format"_s, u"dot"_s}, u"graph_procedure.dot"_s},
-            {{u"graph"_s, dir + p.vbp, u"--level"_s, u"component"_s, u"--format"_s, u"dot"_s}, u"graph_component.dot"_s},
+            {{u"graph"_s, dir + p.vbp, u"--level"_s, u"procedure"_s, u"--format"_s, u"dot"_s},
+             u"graph_procedure.dot"_s},
+            {{u"graph"_s, dir + p.vbp, u"--level"_s, u"component"_s, u"--format"_s, u"dot"_s},
+             u"graph_component.dot"_s},
         };
         for (const auto& run : codeRuns) {
             SCOPED_TRACE(run.args.join(u' ').toStdString());

@@ -66,8 +66,8 @@ ReadBack readDot(const QByteArray& dot)
     for (Agnode_t* n = agfstnode(g); n; n = agnxtnode(g, n)) {
         out.labels.push_back(attribute(n, "label"));
         for (Agedge_t* e = agfstout(g, n); e; e = agnxtout(g, e))
-            out.edges.insert({attribute(agtail(e), "label"), attribute(aghead(e), "label"),
-                              attribute(e, "style") == "dashed"});
+            out.edges.insert(
+                {attribute(agtail(e), "label"), attribute(aghead(e), "label"), attribute(e, "style") == "dashed"});
     }
     agclose(g);
     return out;
@@ -217,7 +217,9 @@ TEST(Graph, NamesThatLookLikeMarkupOrEscapesStayText)
     ASSERT_TRUE(back.parsed);
     // A backslash is written doubled, so that Graphviz shows it and reads no "\n" in it.
     EXPECT_EQ(back.labels, (std::vector<std::string>{"a\"b", "c\\\\d\\\\n", "<x&y>", "顧客ﾃﾞｰﾀ",
-                                                     "ctl\xef\xbf\xbd\xef\xbf\xbd" "char", " "}));
+                                                     "ctl\xef\xbf\xbd\xef\xbf\xbd"
+                                                     "char",
+                                                     " "}));
     EXPECT_EQ(back.graphLabel, "Project \"1\"");
 
     QString error;
