@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-TARGETS=(fuzz_project fuzz_form fuzz_comment fuzz_info fuzz_ini fuzz_lines fuzz_code fuzz_lsp)
+TARGETS=(fuzz_project fuzz_form fuzz_comment fuzz_info fuzz_ini fuzz_lines fuzz_code fuzz_lsp fuzz_graph)
 seconds="${1:-60}"
 only="${2:-}"
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
@@ -66,7 +66,9 @@ for t in "${TARGETS[@]}"; do
     echo "==> $t, $seconds s"
     rc=0
     start=$EPOCHREALTIME
+    # Graphviz's own small leaks in its layouts are not Kivra's (tests/graphviz.lsan.supp).
     TMPDIR="$tmp" ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        LSAN_OPTIONS="suppressions=$root/tests/graphviz.lsan.supp:print_suppressions=0" \
         "build-fuzz/tests/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -detect_leaks=1 \
         -print_final_stats=1 -artifact_prefix="$run/artifacts/" ${dict:+"-dict=$dict"} "$run/corpus" \
         </dev/null >"$run/log" 2>&1 || rc=$?

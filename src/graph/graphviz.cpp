@@ -40,33 +40,37 @@ int collectMessage(char* text)
     return 0;
 }
 
+// The plugins a context was made with: their names and addresses, kept as long as the context.
+struct Plugins
+{
+    std::vector<QByteArray> names;
+    std::vector<lt_symlist_t> builtins;
+};
+
 // A context of layouts with only Graphviz's own plugins named: text is measured by Graphviz's
 // tables, not by the fonts of this machine, so the same project gives the same picture
 // everywhere, and no configuration file or other plugin is read. Nothing when a plugin is missing
 // (error says which).
-GVC_t* makeContext(std::initializer_list<const char*> plugins, QString* error)
+GVC_t* makeContext(Plugins& kept, std::initializer_list<const char*> plugins, QString* error)
 {
-    // The plugins' names and addresses live as long as the process: the context keeps them.
-    auto* builtins = new std::vector<lt_symlist_t>();
-    auto* names = new std::vector<QByteArray>();
-    names->reserve(plugins.size());
+    kept.names.reserve(plugins.size());
     for (const char* plugin : plugins) {
         const QByteArray file = QByteArray(KIVRA_GRAPHVIZ_PLUGIN_DIR "/libgvplugin_") + plugin + ".so.6";
         void* library = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
-        names->push_back(QByteArray("gvplugin_") + plugin + "_LTX_library");
-        void* symbol = library ? dlsym(library, names->back().constData()) : nullptr;
+        kept.names.push_back(QByteArray("gvplugin_") + plugin + "_LTX_library");
+        void* symbol = library ? dlsym(library, kept.names.back().constData()) : nullptr;
         if (!symbol) {
             const char* why = dlerror();
             if (error)
                 *error = u"Graphviz: "_s + QString::fromLocal8Bit(why ? why : file.constData());
             return nullptr;
         }
-        builtins->push_back({names->back().constData(), symbol});
+        kept.builtins.push_back({kept.names.back().constData(), symbol});
     }
-    builtins->push_back({nullptr, nullptr});
+    kept.builtins.push_back({nullptr, nullptr});
     agseterr(AGERR);
     agseterrf(collectMessage);
-    return gvContextPlugins(builtins->data(), 0);
+    return gvContextPlugins(kept.builtins.data(), 0);
 }
 
 // The layered layout's context; the force-directed layouts' one is made only when a graph needs
@@ -74,10 +78,12 @@ GVC_t* makeContext(std::initializer_list<const char*> plugins, QString* error)
 GVC_t* context(bool forceDirected, QString* error)
 {
     if (!forceDirected) {
-        static GVC_t* const layered = makeContext({"core", "dot_layout"}, error);
+        static Plugins plugins;
+        static GVC_t* const layered = makeContext(plugins, {"core", "dot_layout"}, error);
         return layered;
     }
-    static GVC_t* const all = makeContext({"core", "dot_layout", "neato_layout"}, error);
+    static Plugins plugins;
+    static GVC_t* const all = makeContext(plugins, {"core", "dot_layout", "neato_layout"}, error);
     return all;
 }
 

@@ -21,6 +21,11 @@ for path in ./usr/bin/kivra ./usr/bin/kivradoc ./usr/share/kivra/Kivra.html \
     grep -qx -- "$path" <<<"$contents" || { echo "FAIL: the package lacks $path"; exit 1; }
 done
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || { echo "FAIL: no computed dependencies"; exit 1; }
+# The diagrams: Graphviz's library brings the layout plugins kivra loads by their path, and the
+# window draws them with Qt SVG.
+for dependency in libgvc6 libqt6svgwidgets6; do
+    dpkg-deb -f "$deb" Depends | grep -q "$dependency" || { echo "FAIL: no dependency on $dependency"; exit 1; }
+done
 # Root or not, lintian's verdict is the same; its remark about running as root is no finding.
 lintian --fail-on error --display-info "$deb" 2>&1 | grep -v 'running with root privileges' || true
 lintian --fail-on error "$deb" >/dev/null 2>&1 || { echo "FAIL: lintian reports errors"; exit 1; }
