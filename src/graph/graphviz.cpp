@@ -295,11 +295,16 @@ Agraph_t* build(const Graph& graph, Agiodisc_t* io = &AgIoDisc)
         nodes.push_back(node);
     }
     const bool labelAll = graph.level != Level::Procedure;
+    // Graphviz 2.43's layered layout frees the record of an edge's label twice when labelled
+    // edges meet clusters (a label is a node of its layers there): in a clustered picture the
+    // number stands beside the edge, placed once the layout is done, and no weight pulls.
+    const bool clustered = !graph.clusters.empty();
     for (const Edge& e : graph.edges) {
         Agedge_t* edge = agedge(g, nodes[size_t(e.from)], nodes[size_t(e.to)], nullptr, 1);
         if (labelAll || e.uses > 1)
-            set(edge, "label", QByteArray::number(e.uses));
-        set(edge, "weight", QByteArray::number(std::min(e.uses, 100)));
+            set(edge, clustered ? "xlabel" : "label", QByteArray::number(e.uses));
+        if (!clustered)
+            set(edge, "weight", QByteArray::number(std::min(e.uses, 100)));
         if (e.uses > 1)
             set(edge, "penwidth", QByteArray::number(1.0 + std::min(std::log2(double(e.uses)), 4.0), 'f', 1));
         if (e.dashed)

@@ -32,11 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2)
         return 0;
     const int nodes = 1 + data[0] % 12;
-    const int edges = data[1] % 24;
+    const int edges = (data[1] & 0x7f) % 24;
     size_t at = 2;
     graph::Graph g;
     g.level = graph::Level(data[0] / 12 % 3);
-    for (int c = 0; c < 2; ++c)
+    const bool clustered = (data[1] & 0x80) == 0;
+    for (int c = 0; c < (clustered ? 2 : 0); ++c)
         g.clusters.push_back({QStringLiteral("file%1.bas").arg(c), QStringLiteral("files/%1.html").arg(c), c});
     for (int i = 0; i < edges && at + 1 < size; ++i, at += 2)
         g.edges.push_back({data[at] % nodes, data[at + 1] % nodes, 1 + data[at] / 16, (data[at + 1] & 1) != 0});
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         n.tooltip = n.label;
         n.url = QStringLiteral("files/") + n.label;
         n.kind = graph::NodeKind(uint8_t(line.size()) % 12);
-        n.cluster = line.size() % 3 == 2 ? -1 : line.size() % 3;
+        n.cluster = !clustered || line.size() % 3 == 2 ? -1 : int(line.size() % 3);
         n.file = n.cluster < 0 ? 2 : n.cluster;
         n.dead = (line.size() & 4) != 0;
         n.root = (line.size() & 8) != 0;

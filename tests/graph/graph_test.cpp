@@ -249,6 +249,30 @@ TEST(Graph, NamesThatLookLikeMarkupOrEscapesStayText)
     EXPECT_EQ(columns.count("<a href="), qsizetype(g.nodes.size()));
 }
 
+TEST(Graph, CountedCallsAcrossFilesAndToThemselvesAreDrawn)
+{
+    // The shape that made Graphviz's layered layout free an edge label twice: calls counted more
+    // than once, into other files' boxes and to themselves (a recursion).
+    graph::Graph g;
+    g.level = graph::Level::File; // every edge counted
+    g.clusters = {{u"a.bas"_s, {}, 0}, {u"b.bas"_s, {}, 1}};
+    for (int i = 0; i < 8; ++i) {
+        graph::Node n;
+        n.label = u"P%1"_s.arg(i);
+        n.kind = graph::NodeKind::Procedure;
+        n.cluster = i == 0 ? 1 : 0;
+        n.file = n.cluster;
+        g.nodes.push_back(n);
+    }
+    for (auto [from, to, uses] : {std::tuple(0, 0, 16), {0, 3, 16}, {0, 5, 1}, {1, 1, 2}, {2, 2, 4}, {2, 3, 1}})
+        g.edges.push_back({from, to, uses, false});
+    QString error;
+    const QByteArray svg = graph::toSvg(g, &error);
+    ASSERT_FALSE(svg.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(parseXml(svg));
+    EXPECT_TRUE(svg.contains(">16</text>")) << "the counts still stand beside their edges";
+}
+
 TEST(Graph, ThousandsOfNodesAreBoundedAndDrawn)
 {
     // A project of 3,000 files, each using the next three: far past a readable picture.
