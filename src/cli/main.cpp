@@ -555,15 +555,13 @@ int commandGraph(const Arguments& args)
     const bool dot = args.format ? *args.format == u"dot"_s
                                  : args.output && (args.output->endsWith(u".dot"_s, Qt::CaseInsensitive) ||
                                                    args.output->endsWith(u".gv"_s, Qt::CaseInsensitive));
-    if (dot)
-        return writeOutput(args.output, graph::toDot(g));
     QString error;
-    const QByteArray svg = graph::toSvg(g, &error);
-    if (svg.isEmpty()) {
+    const QByteArray picture = dot ? graph::toDot(g, &error) : graph::toSvg(g, &error);
+    if (picture.isEmpty()) {
         printErr(Ui::tr("kivradoc: 図を描けません: ") + error);
         return kFailed;
     }
-    return writeOutput(args.output, svg);
+    return writeOutput(args.output, picture);
 }
 
 QString codePageList()

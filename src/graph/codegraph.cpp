@@ -52,15 +52,25 @@ NodeKind fileKind(const code::CodeFile& f)
     return f.code.mdiForm ? NodeKind::MdiForm : NodeKind::Form;
 }
 
-// A file none of whose procedures is live; a file without procedures, or one that could not be
-// read, is not called dead: nothing says so.
+// A file none of whose procedures is live, and none of whose other declarations (constants,
+// variables, types, Declares, controls) other files use. A file without procedures, or one that
+// could not be read, is not called dead: nothing says so.
 bool fileIsDead(const code::ProjectCode& code, size_t f)
 {
-    const auto& targets = code.procedureTargets[f];
-    if (!code.files[f].readable || targets.empty())
+    const auto& procedures = code.procedureTargets[f];
+    if (!code.files[f].readable || procedures.empty())
         return false;
-    return std::none_of(targets.begin(), targets.end(),
-                        [&](int t) { return code.live[size_t(t)] || code.exposed[size_t(t)]; });
+    if (std::any_of(procedures.begin(), procedures.end(),
+                    [&](int t) { return code.live[size_t(t)] || code.exposed[size_t(t)]; }))
+        return false;
+    for (int t : code.symbolTargets[f]) {
+        if (code.exposed[size_t(t)])
+            return false;
+        for (int r : code.callsTo(t))
+            if (size_t(code.references[size_t(r)].file) != f)
+                return false;
+    }
+    return true;
 }
 
 // One edge per (from, to) pair, its uses counted; dashed when every use is one the code does not
@@ -631,9 +641,33 @@ void keepBusiest(Graph& graph, int maxNodes, int maxEdges)
                 return x.focus;
             return load[size_t(a)] > load[size_t(b)];
         });
+        // What the picture is about, then the ends of the heaviest edges (a picture of the busiest
+        // nodes alone may hold no edge between them), then the busiest of the rest.
         std::vector<char> keep(n, 0);
-        for (size_t i = 0; i < n && (i < size_t(maxNodes) || graph.nodes[size_t(order[i])].focus); ++i)
+        size_t kept = 0;
+        for (size_t i = 0; i < n && graph.nodes[size_t(order[i])].focus; ++i, ++kept)
             keep[size_t(order[i])] = 1;
+        std::vector<int> heavy(graph.edges.size());
+        for (size_t i = 0; i < heavy.size(); ++i)
+            heavy[i] = int(i);
+        const auto weight = [&](int i) {
+            const Edge& e = graph.edges[size_t(i)];
+            return std::pair(e.uses, load[size_t(e.from)] + load[size_t(e.to)]);
+        };
+        std::stable_sort(heavy.begin(), heavy.end(), [&](int a, int b) { return weight(a) > weight(b); });
+        for (int i : heavy) {
+            const Edge& e = graph.edges[size_t(i)];
+            const size_t more = size_t(!keep[size_t(e.from)]) + size_t(e.from != e.to && !keep[size_t(e.to)]);
+            if (kept + more > size_t(maxNodes))
+                continue;
+            keep[size_t(e.from)] = keep[size_t(e.to)] = 1;
+            kept += more;
+        }
+        for (size_t i = 0; i < n && kept < size_t(maxNodes); ++i)
+            if (!keep[size_t(order[i])]) {
+                keep[size_t(order[i])] = 1;
+                ++kept;
+            }
         graph = subgraph(graph, keep);
     }
     if (graph.edges.size() > size_t(maxEdges)) {

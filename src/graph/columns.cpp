@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -306,6 +307,316 @@ QByteArray columnSvg(const Graph& graph, int file)
     }
     out += "</svg>\n";
     return out;
+}
+
+} // namespace kivra::graph
+
+namespace kivra::graph {
+
+namespace {
+
+// A file's colour by its kind, as Graphviz's pictures give it.
+const char* kindFill(NodeKind kind)
+{
+    switch (kind) {
+    case NodeKind::Form:
+        return "#dbe9ff";
+    case NodeKind::MdiForm:
+        return "#c3d8fb";
+    case NodeKind::Module:
+        return "#fff2c2";
+    case NodeKind::Class:
+        return "#dcf3d4";
+    case NodeKind::UserControl:
+        return "#eedcfb";
+    case NodeKind::PropertyPage:
+        return "#ffe4c8";
+    case NodeKind::UserDocument:
+        return "#d9f4f4";
+    case NodeKind::Designer:
+        return "#ececec";
+    case NodeKind::Declare:
+        return "#fbe4e4";
+    case NodeKind::CustomControl:
+        return "#ffdede";
+    case NodeKind::Library:
+        return "#e3e3ff";
+    case NodeKind::Procedure:
+        break;
+    }
+    return "#ffffff";
+}
+
+// The layer of each node: the longest path to it from a node nothing points at, the edges that
+// close a cycle left out; -1 for a node without edges.
+std::vector<int> layers(const Graph& graph)
+{
+    const size_t n = graph.nodes.size();
+    std::vector<std::vector<int>> out(n);
+    std::vector<char> linked(n, 0);
+    for (const Edge& e : graph.edges) {
+        if (e.from == e.to)
+            continue;
+        out[size_t(e.from)].push_back(e.to);
+        linked[size_t(e.from)] = linked[size_t(e.to)] = 1;
+    }
+    // Depth-first, iteratively: an edge to a node still on the path closes a cycle.
+    std::vector<int> state(n, 0), order;
+    std::vector<std::vector<int>> forward(n);
+    for (size_t root = 0; root < n; ++root) {
+        if (state[root] != 0)
+            continue;
+        std::vector<std::pair<int, size_t>> stack{{int(root), 0}};
+        state[root] = 1;
+        while (!stack.empty()) {
+            auto& [at, next] = stack.back();
+            if (next < out[size_t(at)].size()) {
+                const int to = out[size_t(at)][next++];
+                if (state[size_t(to)] == 0) {
+                    forward[size_t(at)].push_back(to);
+                    state[size_t(to)] = 1;
+                    stack.emplace_back(to, 0);
+                } else if (state[size_t(to)] == 2) {
+                    forward[size_t(at)].push_back(to);
+                }
+                continue;
+            }
+            state[size_t(at)] = 2;
+            order.push_back(at);
+            stack.pop_back();
+        }
+    }
+    // In reverse finishing order every forward edge runs from an earlier node to a later one.
+    std::vector<int> layer(n, 0);
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        for (int to : forward[size_t(*it)])
+            layer[size_t(to)] = std::max(layer[size_t(to)], layer[size_t(*it)] + 1);
+    for (size_t i = 0; i < n; ++i)
+        if (!linked[i])
+            layer[i] = -1;
+    return layer;
+}
+
+} // namespace
+
+QByteArray layeredSvg(const Graph& graph)
+{
+    const size_t n = graph.nodes.size();
+    if (n == 0)
+        return {};
+    const std::vector<int> layer = layers(graph);
+    const int layerCount = n == 0 ? 0 : *std::max_element(layer.begin(), layer.end()) + 1;
+    std::vector<std::vector<int>> rows(static_cast<size_t>(layerCount));
+    std::vector<int> alone;
+    for (size_t i = 0; i < n; ++i)
+        (layer[i] < 0 ? alone : rows[size_t(layer[i])]).push_back(int(i));
+
+    // Each layer ordered by where its neighbours in the layer before and after stand, a few
+    // sweeps each way: fewer crossings.
+    std::vector<double> position(n, 0);
+    const auto place = [&](const std::vector<int>& row) {
+        for (size_t k = 0; k < row.size(); ++k)
+            position[size_t(row[k])] = double(k);
+    };
+    for (const auto& row : rows)
+        place(row);
+    std::vector<std::vector<int>> in(n), out(n);
+    for (const Edge& e : graph.edges)
+        if (e.from != e.to && layer[size_t(e.from)] >= 0) {
+            out[size_t(e.from)].push_back(e.to);
+            in[size_t(e.to)].push_back(e.from);
+        }
+    const auto sweep = [&](int l, const std::vector<std::vector<int>>& neighbours) {
+        auto& row = rows[size_t(l)];
+        std::vector<std::pair<double, int>> keyed;
+        for (int v : row) {
+            double sum = 0;
+            int count = 0;
+            for (int u : neighbours[size_t(v)])
+                if (std::abs(layer[size_t(u)] - l) == 1) {
+                    sum += position[size_t(u)];
+                    ++count;
+                }
+            keyed.emplace_back(count ? sum / count : position[size_t(v)], v);
+        }
+        std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (size_t k = 0; k < keyed.size(); ++k)
+            row[k] = keyed[k].second;
+        place(row);
+    };
+    for (int round = 0; round < 4; ++round) {
+        for (int l = 1; l < layerCount; ++l)
+            sweep(l, in);
+        for (int l = layerCount - 2; l >= 0; --l)
+            sweep(l, out);
+    }
+
+    // Places: the layers side by side, each as wide as its widest name, its nodes one under
+    // another and centred on the tallest layer; the files without edges in rows below.
+    std::vector<Place> places(n);
+    for (size_t i = 0; i < n; ++i)
+        places[i].width = std::max(70, textWidth(graph.nodes[i].label) + 20);
+    // Room above for the bows of the edges that pass over a layer (see below).
+    int bow = 0;
+    for (const Edge& e : graph.edges)
+        if (layer[size_t(e.from)] >= 0 && layer[size_t(e.to)] - layer[size_t(e.from)] > 1)
+            bow = std::max(bow, (12 + 10 * (layer[size_t(e.to)] - layer[size_t(e.from)])) * 3 / 2);
+    const int top = kMargin + (graph.leftOut.isEmpty() ? 0 : kHeading) + bow;
+    size_t tallest = 0;
+    for (const auto& row : rows)
+        tallest = std::max(tallest, row.size());
+    int x = kMargin;
+    for (const auto& row : rows) {
+        int width = 0;
+        for (int v : row)
+            width = std::max(width, places[size_t(v)].width);
+        const int y0 = top + int((tallest - row.size()) * kRow / 2);
+        for (size_t k = 0; k < row.size(); ++k) {
+            places[size_t(row[k])].x = x + (width - places[size_t(row[k])].width) / 2;
+            places[size_t(row[k])].y = y0 + int(k) * kRow;
+        }
+        x += width + kGap;
+    }
+    int width = std::max(x - kGap + kMargin, 2 * kMargin);
+    int height = top + int(tallest) * kRow;
+    if (!alone.empty()) {
+        const int perRow = std::clamp(int(std::sqrt(double(alone.size())) * 1.5), 1, 8);
+        int widest = 0;
+        for (int v : alone)
+            widest = std::max(widest, places[size_t(v)].width);
+        const int y0 = height + (rows.empty() ? 0 : kRow);
+        for (size_t k = 0; k < alone.size(); ++k) {
+            Place& p = places[size_t(alone[k])];
+            p.x = kMargin + int(k % size_t(perRow)) * (widest + 16) + (widest - p.width) / 2;
+            p.y = y0 + int(k / size_t(perRow)) * kRow;
+        }
+        height = y0 + int((alone.size() + size_t(perRow) - 1) / size_t(perRow)) * kRow;
+        width = std::max(width, kMargin * 2 + perRow * (widest + 16));
+    }
+    height += kMargin;
+
+    QByteArray svg;
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"map\" width=\"";
+    number(svg, width);
+    svg += "\" height=\"";
+    number(svg, height);
+    svg += "\" viewBox=\"0 0 ";
+    number(svg, width);
+    svg += ' ';
+    number(svg, height);
+    svg += "\" font-family=\"sans-serif\" font-size=\"";
+    number(svg, kFontSize);
+    svg += "\">\n";
+    if (!graph.leftOut.isEmpty()) {
+        svg += "<text x=\"";
+        number(svg, kMargin);
+        svg += "\" y=\"";
+        number(svg, kMargin + 12);
+        svg += "\" fill=\"#555555\">";
+        appendEscaped(svg, graph.leftOut);
+        svg += "</text>\n";
+    }
+    // The uses, under the files: forward a curve from right to left side, backward (a cycle) a
+    // bow below both; their number at the middle.
+    for (const Edge& e : graph.edges) {
+        if (e.from == e.to)
+            continue;
+        const Place& a = places[size_t(e.from)];
+        const Place& b = places[size_t(e.to)];
+        const int ay = a.y + kBoxHeight / 2, by = b.y + kBoxHeight / 2;
+        QByteArray d;
+        int tipX = 0, tipY = by, dir = 1, midX = 0, midY = 0;
+        if (layer[size_t(e.to)] > layer[size_t(e.from)]) {
+            const int ax = a.x + a.width;
+            tipX = b.x;
+            const int mid = (ax + tipX) / 2;
+            // Over a layer or more it bows upwards, not through the files between.
+            const int span = layer[size_t(e.to)] - layer[size_t(e.from)];
+            const int lift = span > 1 ? 12 + 10 * span : 0;
+            d = "M" + QByteArray::number(ax) + ',' + QByteArray::number(ay) + " C" + QByteArray::number(mid) + ',' +
+                QByteArray::number(ay - 2 * lift) + ' ' + QByteArray::number(mid) + ',' +
+                QByteArray::number(by - 2 * lift) + ' ' + QByteArray::number(tipX - 6) + ',' + QByteArray::number(by);
+            midX = mid;
+            midY = (ay + by) / 2 - lift * 3 / 2;
+        } else {
+            const int ax = a.x + a.width / 2, bx = b.x + b.width / 2;
+            const int low = std::max(a.y, b.y) + kBoxHeight + 18;
+            d = "M" + QByteArray::number(ax) + ',' + QByteArray::number(a.y + kBoxHeight) + " C" +
+                QByteArray::number(ax) + ',' + QByteArray::number(low) + ' ' + QByteArray::number(bx) + ',' +
+                QByteArray::number(low) + ' ' + QByteArray::number(bx) + ',' + QByteArray::number(b.y + kBoxHeight + 6);
+            tipX = bx;
+            tipY = b.y + kBoxHeight;
+            dir = 0;
+            midX = (ax + bx) / 2;
+            midY = low - 4;
+        }
+        svg += "<path d=\"" + d + "\" fill=\"none\" stroke=\"#555555\"";
+        if (e.dashed)
+            svg += " stroke-dasharray=\"5,3\"";
+        if (e.uses > 1)
+            svg += " stroke-width=\"" + QByteArray::number(std::min(1.0 + std::log2(double(e.uses)) / 2, 3.0), 'f', 1) +
+                   '"';
+        svg += "/><polygon points=\"";
+        if (dir == 1)
+            svg += QByteArray::number(tipX) + ',' + QByteArray::number(tipY) + ' ' + QByteArray::number(tipX - 6) +
+                   ',' + QByteArray::number(tipY - 4) + ' ' + QByteArray::number(tipX - 6) + ',' +
+                   QByteArray::number(tipY + 4);
+        else
+            svg += QByteArray::number(tipX) + ',' + QByteArray::number(tipY) + ' ' + QByteArray::number(tipX - 4) +
+                   ',' + QByteArray::number(tipY + 6) + ' ' + QByteArray::number(tipX + 4) + ',' +
+                   QByteArray::number(tipY + 6);
+        svg += "\" fill=\"#555555\"/><text x=\"";
+        number(svg, midX);
+        svg += "\" y=\"";
+        number(svg, midY - 3);
+        svg += "\" text-anchor=\"middle\" font-size=\"10\" fill=\"#333333\">";
+        number(svg, e.uses);
+        svg += "</text>\n";
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const Node& node = graph.nodes[i];
+        const Place& p = places[i];
+        if (!node.url.isEmpty()) {
+            svg += "<a href=\"";
+            appendEscaped(svg, node.url);
+            svg += "\">";
+        }
+        svg += "<g><title>";
+        appendEscaped(svg, node.tooltip);
+        svg += "</title>";
+        const QByteArray fill = node.dead ? "#e4e4e4" : kindFill(node.kind);
+        const QByteArray stroke = node.dead ? "#8a8a8a" : "#333333";
+        const QByteArray box = "x=\"" + QByteArray::number(p.x) + "\" y=\"" + QByteArray::number(p.y) + "\" width=\"" +
+                               QByteArray::number(p.width) + "\" height=\"" + QByteArray::number(kBoxHeight) + '"';
+        // A class round, a module with its folder's tab, the others with round corners.
+        if (node.kind == NodeKind::Class) {
+            svg += "<ellipse cx=\"" + QByteArray::number(p.x + p.width / 2) + "\" cy=\"" +
+                   QByteArray::number(p.y + kBoxHeight / 2) + "\" rx=\"" + QByteArray::number(p.width / 2) +
+                   "\" ry=\"" + QByteArray::number(kBoxHeight / 2 + 2) + '"';
+        } else if (node.kind == NodeKind::Module) {
+            svg += "<path d=\"M" + QByteArray::number(p.x) + ',' + QByteArray::number(p.y) + " h" +
+                   QByteArray::number(p.width / 3) + " l4,-4 h" + QByteArray::number(p.width / 4) + " l4,4 H" +
+                   QByteArray::number(p.x + p.width) + " v" + QByteArray::number(kBoxHeight) + " H" +
+                   QByteArray::number(p.x) + " Z\"";
+        } else {
+            svg += "<rect " + box +
+                   (node.kind == NodeKind::Form || node.kind == NodeKind::MdiForm ? " rx=\"8\"" : " rx=\"3\"");
+        }
+        svg += " fill=\"" + fill + "\" stroke=\"" + stroke + '"';
+        if (node.kind == NodeKind::MdiForm)
+            svg += " stroke-width=\"2\"";
+        svg += "/><text x=\"";
+        number(svg, p.x + p.width / 2);
+        svg += "\" y=\"";
+        number(svg, p.y + 15);
+        svg +=
+            node.dead ? "\" text-anchor=\"middle\" fill=\"#666666\">" : "\" text-anchor=\"middle\" fill=\"#111111\">";
+        appendEscaped(svg, node.label);
+        svg += "</text></g>";
+        svg += node.url.isEmpty() ? "\n" : "</a>\n";
+    }
+    svg += "</svg>\n";
+    return svg;
 }
 
 } // namespace kivra::graph

@@ -13,4 +13,10 @@ namespace kivra::graph {
 /// than the rest of the report together. Empty when the graph has no nodes.
 QByteArray columnSvg(const Graph& graph, int file);
 
+/// A file map (fileGraph, bounded) drawn as SVG in layers from left to right: a file stands
+/// right of every file that uses it (but in a cycle), the layers ordered to cross less, the files
+/// without uses in rows below. Laid out by Kivra itself for the report, which would otherwise
+/// carry Graphviz's libraries in its memory.
+QByteArray layeredSvg(const Graph& graph);
+
 } // namespace kivra::graph

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,6 +26,83 @@ std::mutex& graphvizLock()
 {
     static std::mutex lock;
     return lock;
+}
+
+// Graphviz's libraries, loaded when the first picture is drawn: most commands draw none, and
+// the libraries and theirs would only add to their memory. Their functions by their own names.
+struct Graphviz
+{
+    decltype(&::agopen) agopen = nullptr;
+    decltype(&::agclose) agclose = nullptr;
+    decltype(&::agattr) agattr = nullptr;
+    decltype(&::agsafeset) agsafeset = nullptr;
+    decltype(&::agnode) agnode = nullptr;
+    decltype(&::agsubnode) agsubnode = nullptr;
+    decltype(&::agsubg) agsubg = nullptr;
+    decltype(&::agedge) agedge = nullptr;
+    decltype(&::agwrite) agwrite = nullptr;
+    decltype(&::agstrdup) agstrdup = nullptr;
+    decltype(&::agseterr) agseterr = nullptr;
+    decltype(&::agseterrf) agseterrf = nullptr;
+    decltype(&::gvContextPlugins) gvContextPlugins = nullptr;
+    decltype(&::gvLayout) gvLayout = nullptr;
+    decltype(&::gvRenderData) gvRenderData = nullptr;
+    decltype(&::gvFreeRenderData) gvFreeRenderData = nullptr;
+    decltype(&::gvFreeLayout) gvFreeLayout = nullptr;
+    Agmemdisc_t* memDisc = nullptr;
+    Agiodisc_t* ioDisc = nullptr;
+    Agdesc_t* directed = nullptr;
+    bool loaded = false;
+    QString error;
+};
+
+Graphviz loadGraphviz()
+{
+    Graphviz g;
+    // libgvc brings libcgraph: both are found through it.
+    void* library = dlopen("libgvc.so.6", RTLD_NOW | RTLD_GLOBAL);
+    if (!library) {
+        const char* why = dlerror();
+        g.error = u"Graphviz: "_s + QString::fromLocal8Bit(why ? why : "libgvc.so.6");
+        return g;
+    }
+    bool all = true;
+    const auto find = [&](auto& pointer, const char* name) {
+        pointer = reinterpret_cast<std::remove_reference_t<decltype(pointer)>>(dlsym(library, name));
+        if (!pointer && all) {
+            all = false;
+            g.error = u"Graphviz: "_s + QString::fromLatin1(name);
+        }
+    };
+    find(g.agopen, "agopen");
+    find(g.agclose, "agclose");
+    find(g.agattr, "agattr");
+    find(g.agsafeset, "agsafeset");
+    find(g.agnode, "agnode");
+    find(g.agsubnode, "agsubnode");
+    find(g.agsubg, "agsubg");
+    find(g.agedge, "agedge");
+    find(g.agwrite, "agwrite");
+    find(g.agstrdup, "agstrdup");
+    find(g.agseterr, "agseterr");
+    find(g.agseterrf, "agseterrf");
+    find(g.gvContextPlugins, "gvContextPlugins");
+    find(g.gvLayout, "gvLayout");
+    find(g.gvRenderData, "gvRenderData");
+    find(g.gvFreeRenderData, "gvFreeRenderData");
+    find(g.gvFreeLayout, "gvFreeLayout");
+    find(g.memDisc, "AgMemDisc");
+    find(g.ioDisc, "AgIoDisc");
+    find(g.directed, "Agdirected");
+    g.loaded = all;
+    return g;
+}
+
+// Called with the lock held.
+const Graphviz& gv()
+{
+    static const Graphviz library = loadGraphviz();
+    return library;
 }
 
 // What Graphviz says while it works (its own warnings go nowhere else).
@@ -68,9 +146,9 @@ GVC_t* makeContext(Plugins& kept, std::initializer_list<const char*> plugins, QS
         kept.builtins.push_back({kept.names.back().constData(), symbol});
     }
     kept.builtins.push_back({nullptr, nullptr});
-    agseterr(AGERR);
-    agseterrf(collectMessage);
-    return gvContextPlugins(kept.builtins.data(), 0);
+    gv().agseterr(AGERR);
+    gv().agseterrf(collectMessage);
+    return gv().gvContextPlugins(kept.builtins.data(), 0);
 }
 
 // The layered layout's context; the force-directed layouts' one is made only when a graph needs
@@ -152,7 +230,7 @@ QByteArray linkText(const QString& url)
 
 void set(void* object, const char* name, const QByteArray& value)
 {
-    agsafeset(object, const_cast<char*>(name), const_cast<char*>(value.constData()), const_cast<char*>(""));
+    gv().agsafeset(object, const_cast<char*>(name), const_cast<char*>(value.constData()), const_cast<char*>(""));
 }
 
 // Object IDs in the order the objects are named. cgraph's own IDs of named objects are the
@@ -188,7 +266,7 @@ long idMap(void* state, int, char* name, IDTYPE* id, int create)
     }
     if (!create)
         return 0;
-    ids->names.push_back(agstrdup(ids->graph, name));
+    ids->names.push_back(gv().agstrdup(ids->graph, name));
     *id = 2 * IDTYPE(ids->names.size());
     ids->ids.emplace(name, *id);
     return 1;
@@ -220,13 +298,13 @@ void idRegister(void*, int, void*) {}
 Agiddisc_t kOrderedIds = {idOpen, idMap, idAlloc, idFree, idPrint, idClose, idRegister};
 
 // The graph as cgraph holds it: node i is "n<i>", a cluster c "cluster_<c>".
-Agraph_t* build(const Graph& graph, Agiodisc_t* io = &AgIoDisc)
+Agraph_t* build(const Graph& graph, Agiodisc_t* io = gv().ioDisc)
 {
-    Agdisc_t disc = {&AgMemDisc, &kOrderedIds, io};
-    Agraph_t* g = agopen(const_cast<char*>("kivra"), Agdirected, &disc);
+    Agdisc_t disc = {gv().memDisc, &kOrderedIds, io};
+    Agraph_t* g = gv().agopen(const_cast<char*>("kivra"), *gv().directed, &disc);
     // Every attribute declared with its default here, whatever another graph of the process
     // declared before: the text written is the same in every run.
-    agattr(g, AGNODE, const_cast<char*>("label"), const_cast<char*>("\\N"));
+    gv().agattr(g, AGNODE, const_cast<char*>("label"), const_cast<char*>("\\N"));
     set(g, "charset", "UTF-8");
     set(g, "rankdir", "LR");
     set(g, "fontname", "Helvetica");
@@ -243,16 +321,16 @@ Agraph_t* build(const Graph& graph, Agiodisc_t* io = &AgIoDisc)
         set(g, "label", text);
         set(g, "labelloc", "t");
     }
-    agattr(g, AGNODE, const_cast<char*>("fontname"), const_cast<char*>("Helvetica"));
-    agattr(g, AGNODE, const_cast<char*>("fontsize"), const_cast<char*>("10"));
-    agattr(g, AGEDGE, const_cast<char*>("fontname"), const_cast<char*>("Helvetica"));
-    agattr(g, AGEDGE, const_cast<char*>("fontsize"), const_cast<char*>("9"));
-    agattr(g, AGEDGE, const_cast<char*>("color"), const_cast<char*>("#555555"));
+    gv().agattr(g, AGNODE, const_cast<char*>("fontname"), const_cast<char*>("Helvetica"));
+    gv().agattr(g, AGNODE, const_cast<char*>("fontsize"), const_cast<char*>("10"));
+    gv().agattr(g, AGEDGE, const_cast<char*>("fontname"), const_cast<char*>("Helvetica"));
+    gv().agattr(g, AGEDGE, const_cast<char*>("fontsize"), const_cast<char*>("9"));
+    gv().agattr(g, AGEDGE, const_cast<char*>("color"), const_cast<char*>("#555555"));
 
     std::vector<Agraph_t*> clusters;
     for (size_t c = 0; c < graph.clusters.size(); ++c) {
         const QByteArray name = "cluster_" + QByteArray::number(qulonglong(c));
-        Agraph_t* sub = agsubg(g, const_cast<char*>(name.constData()), 1);
+        Agraph_t* sub = gv().agsubg(g, const_cast<char*>(name.constData()), 1);
         set(sub, "label", graphvizText(graph.clusters[c].label));
         set(sub, "style", "rounded");
         set(sub, "color", "#9aa5b1");
@@ -265,9 +343,9 @@ Agraph_t* build(const Graph& graph, Agiodisc_t* io = &AgIoDisc)
     for (size_t i = 0; i < graph.nodes.size(); ++i) {
         const Node& n = graph.nodes[i];
         const QByteArray name = "n" + QByteArray::number(qulonglong(i));
-        Agnode_t* node = agnode(g, const_cast<char*>(name.constData()), 1);
+        Agnode_t* node = gv().agnode(g, const_cast<char*>(name.constData()), 1);
         if (n.cluster >= 0)
-            agsubnode(clusters[size_t(n.cluster)], node, 1);
+            gv().agsubnode(clusters[size_t(n.cluster)], node, 1);
         const Style style = styleOf(n.kind);
         set(node, "label", n.label.isEmpty() ? QByteArray(" ") : graphvizText(n.label));
         set(node, "shape", style.shape);
@@ -300,7 +378,7 @@ Agraph_t* build(const Graph& graph, Agiodisc_t* io = &AgIoDisc)
     // number stands beside the edge, placed once the layout is done, and no weight pulls.
     const bool clustered = !graph.clusters.empty();
     for (const Edge& e : graph.edges) {
-        Agedge_t* edge = agedge(g, nodes[size_t(e.from)], nodes[size_t(e.to)], nullptr, 1);
+        Agedge_t* edge = gv().agedge(g, nodes[size_t(e.from)], nodes[size_t(e.to)], nullptr, 1);
         if (labelAll || e.uses > 1)
             set(edge, clustered ? "xlabel" : "label", QByteArray::number(e.uses));
         if (!clustered)
@@ -328,7 +406,7 @@ int flushNothing(void*)
 Agnode_t* nodes(Agraph_t* g, int i)
 {
     const QByteArray name = "n" + QByteArray::number(i);
-    return agnode(g, const_cast<char*>(name.constData()), 0);
+    return gv().agnode(g, const_cast<char*>(name.constData()), 0);
 }
 
 // A node of each connected part of the graph (its first), in the order of the nodes.
@@ -365,20 +443,30 @@ const char* layoutEngine(const Graph& graph)
 
 } // namespace
 
-QByteArray toDot(const Graph& graph)
+QByteArray toDot(const Graph& graph, QString* error)
 {
     std::lock_guard lock(graphvizLock());
-    Agiodisc_t io = {AgIoDisc.afread, putText, flushNothing};
+    if (!gv().loaded) {
+        if (error)
+            *error = gv().error;
+        return {};
+    }
+    Agiodisc_t io = {gv().ioDisc->afread, putText, flushNothing};
     Agraph_t* g = build(graph, &io);
     QByteArray out;
-    agwrite(g, &out);
-    agclose(g);
+    gv().agwrite(g, &out);
+    gv().agclose(g);
     return out;
 }
 
 QByteArray toSvg(const Graph& graph, QString* error)
 {
     std::lock_guard lock(graphvizLock());
+    if (!gv().loaded) {
+        if (error)
+            *error = gv().error;
+        return {};
+    }
     graphvizMessages().clear();
     Agraph_t* g = build(graph);
     const char* engine = layoutEngine(graph);
@@ -399,7 +487,7 @@ QByteArray toSvg(const Graph& graph, QString* error)
             for (size_t k = 0; k + 1 < list.size(); ++k) {
                 if ((k + 1) % row == 0)
                     continue;
-                Agedge_t* tie = agedge(g, nodes(g, list[k]), nodes(g, list[k + 1]), nullptr, 1);
+                Agedge_t* tie = gv().agedge(g, nodes(g, list[k]), nodes(g, list[k + 1]), nullptr, 1);
                 set(tie, "style", "invis");
             }
         }
@@ -407,13 +495,13 @@ QByteArray toSvg(const Graph& graph, QString* error)
         // The force-directed layout lays out each connected part on its own and then packs
         // them, at a cost that grows with the square of their number: a project has hundreds
         // of files that use no other. The parts are tied to one invisible node instead.
-        Agnode_t* hub = agnode(g, const_cast<char*>("parts"), 1);
+        Agnode_t* hub = gv().agnode(g, const_cast<char*>("parts"), 1);
         set(hub, "style", "invis");
         set(hub, "label", "");
         set(hub, "width", "0.01");
         set(hub, "height", "0.01");
         for (int head : heads) {
-            Agedge_t* tie = agedge(g, hub, nodes(g, head), nullptr, 1);
+            Agedge_t* tie = gv().agedge(g, hub, nodes(g, head), nullptr, 1);
             set(tie, "style", "invis");
         }
     }
@@ -433,19 +521,19 @@ QByteArray toSvg(const Graph& graph, QString* error)
     }
     GVC_t* gvc = context(std::strcmp(engine, "dot") != 0, error);
     if (!gvc) {
-        agclose(g);
+        gv().agclose(g);
         return {};
     }
     QByteArray svg;
-    if (gvLayout(gvc, g, engine) == 0) {
+    if (gv().gvLayout(gvc, g, engine) == 0) {
         char* data = nullptr;
         unsigned int length = 0;
-        if (gvRenderData(gvc, g, "svg", &data, &length) == 0 && data)
+        if (gv().gvRenderData(gvc, g, "svg", &data, &length) == 0 && data)
             svg = QByteArray(data, qsizetype(length));
-        gvFreeRenderData(data);
-        gvFreeLayout(gvc, g);
+        gv().gvFreeRenderData(data);
+        gv().gvFreeLayout(gvc, g);
     }
-    agclose(g);
+    gv().agclose(g);
     if (svg.isEmpty() && error)
         *error = u"Graphviz: "_s + graphvizMessages().trimmed();
     return svg;

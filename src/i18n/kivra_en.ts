@@ -1795,10 +1795,6 @@ Exit codes: 0 success, 1 an input could not be read or an output written, 2 a us
         <translation>Designer</translation>
     </message>
     <message>
-        <source>図を描けませんでした: </source>
-        <translation>The diagram could not be drawn: </translation>
-    </message>
-    <message>
         <source>呼び出しの関係はありません。</source>
         <translation>No procedure here calls or is called.</translation>
     </message>

@@ -4,7 +4,6 @@
 
 #include "graph/codegraph.h"
 #include "graph/columns.h"
-#include "graph/graphviz.h"
 
 #include "platform/fileerror.h"
 #include "platform/parallel.h"
@@ -265,7 +264,7 @@ public:
         return *this;
     }
     const QString& root() const { return m_root; }
-    /// Markup Kivra made itself (a diagram's SVG, whose texts Graphviz escaped), as it stands.
+    /// Markup Kivra made itself (a diagram's SVG, its texts escaped), as it stands.
     Page& markup(QByteArrayView made)
     {
         bytes(made);
@@ -594,18 +593,12 @@ constexpr int kMapEdges = 200;
 constexpr int kCallNodes = 80;
 constexpr int kCallEdges = 200;
 
-// A diagram drawn by Graphviz, with what it left out said below it.
-void diagram(Page& page, const graph::Graph& g)
+// A diagram Kivra drew, with what it left out said below it.
+void diagram(Page& page, const QByteArray& svg, const QString& leftOut)
 {
-    QString error;
-    const QByteArray svg = graph::inlineSvg(graph::toSvg(g, &error));
-    if (svg.isEmpty()) {
-        page.element(u"p", Ui::tr("図を描けませんでした: ") + error, u"empty"_s).raw("\n");
-        return;
-    }
     page.raw("<figure class=\"diagram\">\n").markup(svg).raw("</figure>\n");
-    if (!g.leftOut.isEmpty())
-        page.element(u"p", g.leftOut, u"note"_s).raw("\n");
+    if (!leftOut.isEmpty())
+        page.element(u"p", leftOut, u"note"_s).raw("\n");
 }
 
 // The file map: which files use which, each file linked to its page.
@@ -621,7 +614,7 @@ void mapSection(Page& page, const code::ProjectReport& report, const code::Proje
     if (g.nodes.empty())
         emptyNote(page, Ui::tr("関連図"));
     else
-        diagram(page, g);
+        diagram(page, graph::layeredSvg(g), g.leftOut);
     page.raw("</section>\n");
 }
 
@@ -915,9 +908,7 @@ void callsSection(Page& page, const Source& s, size_t file)
     if (g.nodes.empty()) {
         page.element(u"p", Ui::tr("呼び出しの関係はありません。"), u"empty"_s).raw("\n");
     } else {
-        page.raw("<figure class=\"diagram\">\n").markup(graph::columnSvg(g, int(file))).raw("</figure>\n");
-        if (!g.leftOut.isEmpty())
-            page.element(u"p", g.leftOut, u"note"_s).raw("\n");
+        diagram(page, graph::columnSvg(g, int(file)), g.leftOut);
     }
     page.raw("</section>\n");
 }

@@ -4,6 +4,7 @@
 #include "graph/codegraph.h"
 #include "graph/columns.h"
 #include "graph/graphviz.h"
+#include "support/fixtures.h"
 
 #include <graphviz/cgraph.h>
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -148,6 +150,26 @@ TEST(Graph, TheCodeFixtureReadBackByGraphvizHasTheExpectedEdges)
     EXPECT_EQ(procedures.clusters.size(), 4u);
 }
 
+TEST(Graph, AFileIsGreyOnlyWhenNothingOfItIsUsed)
+{
+    // modConst's one procedure is dead, but its constant is used elsewhere: deleting the file
+    // would break the project, so it is not grey. modDead's procedures call only each other.
+    test::TempProject p;
+    p.writeCp932(u"P.vbp"_s, u"Type=Exe\nModule=modMain; modMain.bas\nModule=modConst; modConst.bas\n"
+                             u"Module=modDead; modDead.bas\nStartup=\"Sub Main\"\n"_s);
+    p.writeCp932(u"modMain.bas"_s, u"Attribute VB_Name = \"modMain\"\nSub Main()\n    Debug.Print LIMIT\nEnd Sub\n"_s);
+    p.writeCp932(u"modConst.bas"_s, u"Attribute VB_Name = \"modConst\"\nPublic Const LIMIT = 10\n"
+                                    u"Private Sub Unused()\n    Debug.Print LIMIT\nEnd Sub\n"_s);
+    p.writeCp932(u"modDead.bas"_s, u"Attribute VB_Name = \"modDead\"\nPrivate Sub A()\n    B\nEnd Sub\n"
+                                   u"Private Sub B()\n    A\nEnd Sub\n"_s);
+    const Read r = readProject(p.path(u"P.vbp"_s));
+    std::map<QString, bool> dead;
+    for (const graph::Node& n : graph::fileGraph(r.code).nodes)
+        dead[n.label] = n.dead;
+    EXPECT_EQ(dead, (std::map<QString, bool>{
+                        {u"modMain.bas"_s, false}, {u"modConst.bas"_s, false}, {u"modDead.bas"_s, true}}));
+}
+
 TEST(Graph, ComponentsAreTheFormsControlsAndTheLibrariesCodeNames)
 {
     const struct
@@ -247,6 +269,13 @@ TEST(Graph, NamesThatLookLikeMarkupOrEscapesStayText)
     EXPECT_TRUE(parseXml(columns, &texts)) << columns.toStdString();
     EXPECT_TRUE(texts.contains(u"<x&y>"_s));
     EXPECT_EQ(columns.count("<a href="), qsizetype(g.nodes.size()));
+    // And its file map, a cycle among the names (a use back and forth) included.
+    g.edges.push_back({1, 0, 2, false});
+    texts.clear();
+    const QByteArray map = graph::layeredSvg(g);
+    EXPECT_TRUE(parseXml(map, &texts)) << map.toStdString();
+    EXPECT_TRUE(texts.contains(u"<x&y>"_s));
+    EXPECT_EQ(map.count("<a href="), qsizetype(g.nodes.size()));
 }
 
 TEST(Graph, CountedCallsAcrossFilesAndToThemselvesAreDrawn)
