@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <span>
+#include <unordered_map>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -147,18 +148,23 @@ Graph procedureGraphOf(const code::ProjectCode& code, const std::vector<int>& ch
 {
     Graph g;
     g.level = Level::Procedure;
-    std::vector<int> nodeOf(code.targets.size(), -1);
-    std::vector<int> clusterOf(code.files.size(), -1);
+    // By target and by file: a report draws one of these for every file, most of them small.
+    std::unordered_map<int, int> nodes, clusters;
+    nodes.reserve(chosen.size());
+    const auto nodeOf = [&](int t) {
+        const auto it = nodes.find(t);
+        return it == nodes.end() ? -1 : it->second;
+    };
     for (int t : chosen) {
         const int f = code.targets[size_t(t)].file;
-        if (clusterOf[size_t(f)] < 0) {
-            clusterOf[size_t(f)] = int(g.clusters.size());
+        const auto [cluster, added] = clusters.try_emplace(f, int(g.clusters.size()));
+        if (added) {
             const code::CodeFile& file = code.files[size_t(f)];
             g.clusters.push_back({fileNameOf(file.path).toString(), links.file ? links.file(f) : QString(), f});
         }
-        nodeOf[size_t(t)] = int(g.nodes.size());
+        nodes.emplace(t, int(g.nodes.size()));
         g.nodes.push_back(procedureNode(code, t, links));
-        g.nodes.back().cluster = clusterOf[size_t(f)];
+        g.nodes.back().cluster = cluster->second;
     }
     EdgeSet edges;
     for (int t : chosen) {
@@ -167,19 +173,24 @@ Graph procedureGraphOf(const code::ProjectCode& code, const std::vector<int>& ch
             for (int r : code.callsTo(t)) {
                 const code::Reference& ref = code.references[size_t(r)];
                 const int from = code.procedureTarget(ref.file, ref.procedure);
-                if (from >= 0 && nodeOf[size_t(from)] >= 0)
-                    edges.add(nodeOf[size_t(from)], nodeOf[size_t(t)], ref.how);
+                if (from >= 0 && nodeOf(from) >= 0)
+                    edges.add(nodeOf(from), nodeOf(t), ref.how);
             }
             continue;
         }
         for (int r : code.callsFrom(t)) {
             const code::Reference& ref = code.references[size_t(r)];
-            if (nodeOf[size_t(ref.target)] >= 0)
-                edges.add(nodeOf[size_t(t)], nodeOf[size_t(ref.target)], ref.how);
+            if (const int to = nodeOf(ref.target); to >= 0)
+                edges.add(nodeOf(t), to, ref.how);
         }
     }
     g.edges = edges.take();
     return g;
+}
+
+QString leftOutText(qsizetype nodes, qsizetype edges)
+{
+    return Ui::tr("ノード %1 個と線 %2 本を省略しました (つながりの少ないもの)").arg(nodes).arg(edges);
 }
 
 // The references made in a file (they stand in file order).
@@ -224,44 +235,60 @@ Graph procedureGraph(const code::ProjectCode& code, const Links& links)
     return procedureGraphOf(code, chosen, links);
 }
 
-Graph fileNeighbourhood(const code::ProjectCode& code, int file, const Links& links)
+Graph fileNeighbourhood(const code::ProjectCode& code, int file, const Links& links, int maxNodes)
 {
-    std::vector<char> chosen(code.targets.size(), 0);
-    bool any = false;
+    // The calls that touch the file, each (caller, callee) once.
+    std::vector<std::pair<int, int>> calls;
     for (int t : code.procedureTargets[size_t(file)]) {
-        for (int r : code.callsFrom(t)) {
-            const int to = code.references[size_t(r)].target;
-            if (isCallTarget(code.targets[size_t(to)]))
-                chosen[size_t(to)] = chosen[size_t(t)] = 1;
-        }
-        for (int r : code.callsTo(t)) {
-            const code::Reference& ref = code.references[size_t(r)];
-            if (ref.procedure < 0)
-                continue;
-            chosen[size_t(code.procedureTarget(ref.file, ref.procedure))] = chosen[size_t(t)] = 1;
-        }
+        for (int r : code.callsFrom(t))
+            if (const int to = code.references[size_t(r)].target; isCallTarget(code.targets[size_t(to)]))
+                calls.emplace_back(t, to);
+        for (int r : code.callsTo(t))
+            if (const code::Reference& ref = code.references[size_t(r)]; ref.procedure >= 0)
+                calls.emplace_back(code.procedureTarget(ref.file, ref.procedure), t);
     }
     for (const code::Reference& ref : referencesIn(code, file))
         if (ref.procedure >= 0 && code.targets[size_t(ref.target)].kind == code::SymbolKind::Declare)
-            chosen[size_t(ref.target)] = chosen[size_t(code.procedureTarget(file, ref.procedure))] = 1;
-    std::vector<int> list;
-    for (size_t t = 0; t < chosen.size(); ++t)
-        if (chosen[t]) {
-            list.push_back(int(t));
-            any = true;
-        }
-    if (!any) {
-        Graph none;
-        none.level = Level::Procedure;
-        return none;
+            calls.emplace_back(code.procedureTarget(file, ref.procedure), ref.target);
+    Graph g;
+    g.level = Level::Procedure;
+    if (calls.empty())
+        return g;
+    std::sort(calls.begin(), calls.end());
+    calls.erase(std::unique(calls.begin(), calls.end()), calls.end());
+
+    // The ends, the file's own procedures first, then the others by how many of its calls they
+    // make or take; beyond maxNodes the rest is left out before anything is made of it.
+    std::unordered_map<int, int> callsOf;
+    for (const auto& [from, to] : calls) {
+        ++callsOf[from];
+        ++callsOf[to];
     }
-    // The file's own procedures first: its box stands first in the picture.
-    std::stable_partition(list.begin(), list.end(), [&](int t) { return code.targets[size_t(t)].file == file; });
-    Graph g = procedureGraphOf(code, list, links);
+    std::vector<int> list;
+    list.reserve(callsOf.size());
+    for (const auto& entry : callsOf)
+        list.push_back(entry.first);
+    const auto own = [&](int t) { return code.targets[size_t(t)].file == file; };
+    std::sort(list.begin(), list.end(), [&](int a, int b) {
+        if (own(a) != own(b))
+            return own(a);
+        if (callsOf[a] != callsOf[b])
+            return callsOf[a] > callsOf[b];
+        return a < b;
+    });
+    const size_t candidates = list.size();
+    if (list.size() > size_t(maxNodes))
+        list.resize(size_t(maxNodes));
+    // In the order of the project, the file's own procedures first: its box stands first.
+    std::sort(list.begin(), list.end());
+    std::stable_partition(list.begin(), list.end(), own);
+    g = procedureGraphOf(code, list, links);
     // Calls among the other files' procedures are not this file's: only edges that touch it.
     std::erase_if(g.edges, [&](const Edge& e) {
         return g.nodes[size_t(e.from)].file != file && g.nodes[size_t(e.to)].file != file;
     });
+    if (candidates > list.size())
+        g.leftOut = leftOutText(qsizetype(candidates - list.size()), qsizetype(calls.size() - g.edges.size()));
     return g;
 }
 
@@ -689,8 +716,7 @@ void keepBusiest(Graph& graph, int maxNodes, int maxEdges)
     const qsizetype edgesLeft = qsizetype(edgesBefore - graph.edges.size());
     if (nodesLeft == 0 && edgesLeft == 0)
         return;
-    const QString said =
-        Ui::tr("ノード %1 個と線 %2 本を省略しました (つながりの少ないもの)").arg(nodesLeft).arg(edgesLeft);
+    const QString said = leftOutText(nodesLeft, edgesLeft);
     graph.leftOut = graph.leftOut.isEmpty() ? said : graph.leftOut + u'\n' + said;
 }
 

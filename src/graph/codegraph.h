@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <vector>
 
 namespace kivra::graph {
@@ -107,8 +108,11 @@ std::vector<int> findNodes(const Graph& graph, const code::ProjectCode& code, co
 Graph neighbourhood(const Graph& graph, const std::vector<int>& centre, int steps);
 
 /// A file's procedures that call or are called, with what they call and what calls them one
-/// step away, in other files too; empty when none of its procedures calls or is called.
-Graph fileNeighbourhood(const code::ProjectCode& code, int file, const Links& links = {});
+/// step away, in other files too; empty when none of its procedures calls or is called. At most
+/// maxNodes nodes: the file's own procedures first, then the busiest others; leftOut says how
+/// many were left out.
+Graph fileNeighbourhood(const code::ProjectCode& code, int file, const Links& links = {},
+                        int maxNodes = std::numeric_limits<int>::max());
 
 /// At most maxNodes nodes and maxEdges edges: the busiest nodes (most uses in and out) and the
 /// heaviest edges among them are kept, the others left out and counted in leftOut. Nodes of

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -22,33 +23,44 @@ constexpr int kFontSize = 12;
 // U+FFFD.
 void appendEscaped(QByteArray& out, QStringView text)
 {
-    QString s;
-    s.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'&':
-            s += u"&amp;";
+    const QByteArray utf8 = text.toUtf8();
+    const char* d = utf8.constData();
+    const qsizetype size = utf8.size();
+    qsizetype run = 0; // where the bytes copied as they stand begin
+    const auto put = [&](qsizetype at, qsizetype skip, const char* instead) {
+        out.append(d + run, at - run);
+        out += instead;
+        run = at + skip;
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(d[i]);
+        switch (c) {
+        case '&':
+            put(i, 1, "&amp;");
             break;
-        case u'<':
-            s += u"&lt;";
+        case '<':
+            put(i, 1, "&lt;");
             break;
-        case u'>':
-            s += u"&gt;";
+        case '>':
+            put(i, 1, "&gt;");
             break;
-        case u'"':
-            s += u"&quot;";
+        case '"':
+            put(i, 1, "&quot;");
             break;
-        case u'\'':
-            s += u"&#39;";
+        case '\'':
+            put(i, 1, "&#39;");
             break;
         default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f || c.unicode() == 0xfffe || c.unicode() == 0xffff)
-                s += QChar(0xfffd);
-            else
-                s += c;
+            if (c < 0x20 || c == 0x7f) {
+                put(i, 1, "\xef\xbf\xbd"); // U+FFFD
+            } else if (c == 0xef && i + 2 < size && static_cast<unsigned char>(d[i + 1]) == 0xbf &&
+                       (static_cast<unsigned char>(d[i + 2]) & 0xfe) == 0xbe) {
+                put(i, 3, "\xef\xbf\xbd"); // U+FFFE and U+FFFF are no XML characters either
+                i += 2;
+            }
         }
     }
-    out += s.toUtf8();
+    out.append(d + run, size - run);
 }
 
 // About how wide a text is drawn at kFontSize: wide characters twice a narrow one's width.
@@ -88,9 +100,45 @@ const char* fillOf(const Node& n)
     return n.kind == NodeKind::Declare ? "#fbe4e4" : "#ffffff";
 }
 
+// Numbers and points written in place: a report draws thousands of them.
 void number(QByteArray& out, int n)
 {
-    out += QByteArray::number(n);
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end - digits);
+}
+
+void point(QByteArray& out, int x, int y)
+{
+    number(out, x);
+    out += ',';
+    number(out, y);
+}
+
+// A line's path: a cubic curve from (x0, y0) to (x3, y3).
+void curve(QByteArray& out, std::array<int, 8> p)
+{
+    out += "<path d=\"M";
+    point(out, p[0], p[1]);
+    out += " C";
+    point(out, p[2], p[3]);
+    out += ' ';
+    point(out, p[4], p[5]);
+    out += ' ';
+    point(out, p[6], p[7]);
+    out += "\" fill=\"none\" stroke=\"#555555\"";
+}
+
+// A filled triangle: an arrow's head.
+void arrowHead(QByteArray& out, std::array<int, 6> p)
+{
+    out += "<polygon points=\"";
+    point(out, p[0], p[1]);
+    out += ' ';
+    point(out, p[2], p[3]);
+    out += ' ';
+    point(out, p[4], p[5]);
+    out += "\" fill=\"#555555\"/>";
 }
 
 } // namespace
@@ -232,40 +280,32 @@ QByteArray columnSvg(const Graph& graph, int file)
         const Place& to = places[size_t(e.to)];
         const int fy = from.y + kBoxHeight / 2;
         const int ty = to.y + kBoxHeight / 2;
-        QByteArray d;
-        int ax = 0, ay = ty, dir = 1; // the arrow's tip and which way it points
+        int ax = 0, ay = ty, dir = 1; // where the arrow's head begins and which way it points
         if (e.from == e.to || (column[size_t(e.from)] == 1 && column[size_t(e.to)] == 1)) {
             // Within the file: a bow right of the column.
             const int side = xs[1] + widths[1];
             const int fx = from.x + from.width;
+            const int loop = e.from == e.to ? 4 : 0;
             ax = to.x + to.width + 6;
-            const int bulge = side + kLoopRoom - 6;
-            d = "M" + QByteArray::number(fx) + ',' + QByteArray::number(fy - (e.from == e.to ? 4 : 0)) + " C" +
-                QByteArray::number(bulge) + ',' + QByteArray::number(fy) + ' ' + QByteArray::number(bulge) + ',' +
-                QByteArray::number(ty) + ' ' + QByteArray::number(ax) + ',' +
-                QByteArray::number(ty + (e.from == e.to ? 4 : 0));
-            ay = ty + (e.from == e.to ? 4 : 0);
+            ay = ty + loop;
             dir = -1;
+            const int bulge = side + kLoopRoom - 6;
+            curve(out, {fx, fy - loop, bulge, fy, bulge, ty, ax, ay});
         } else {
             const bool rightwards = column[size_t(e.from)] < column[size_t(e.to)];
             const int fx = rightwards ? from.x + from.width : from.x;
             ax = rightwards ? to.x - 6 : to.x + to.width + 6;
             dir = rightwards ? 1 : -1;
             const int mid = (fx + ax) / 2;
-            d = "M" + QByteArray::number(fx) + ',' + QByteArray::number(fy) + " C" + QByteArray::number(mid) + ',' +
-                QByteArray::number(fy) + ' ' + QByteArray::number(mid) + ',' + QByteArray::number(ty) + ' ' +
-                QByteArray::number(ax) + ',' + QByteArray::number(ty);
+            curve(out, {fx, fy, mid, fy, mid, ty, ax, ty});
         }
-        out += "<path d=\"" + d + "\" fill=\"none\" stroke=\"#555555\"";
         if (e.dashed)
             out += " stroke-dasharray=\"5,3\"";
         if (e.uses > 1)
             out += " stroke-width=\"" + QByteArray::number(std::min(1.0 + e.uses / 4.0, 4.0), 'f', 1) + '"';
-        out += "/><polygon points=\"";
-        const int tip = ax + 6 * dir;
-        out += QByteArray::number(tip) + ',' + QByteArray::number(ay) + ' ' + QByteArray::number(ax) + ',' +
-               QByteArray::number(ay - 4) + ' ' + QByteArray::number(ax) + ',' + QByteArray::number(ay + 4);
-        out += "\" fill=\"#555555\"/>\n";
+        out += "/>";
+        arrowHead(out, {ax + 6 * dir, ay, ax, ay - 4, ax, ay + 4});
+        out += '\n';
     }
 
     for (size_t i = 0; i < n; ++i) {
@@ -524,8 +564,8 @@ QByteArray layeredSvg(const Graph& graph)
         const Place& a = places[size_t(e.from)];
         const Place& b = places[size_t(e.to)];
         const int ay = a.y + kBoxHeight / 2, by = b.y + kBoxHeight / 2;
-        QByteArray d;
-        int tipX = 0, tipY = by, dir = 1, midX = 0, midY = 0;
+        int tipX = 0, tipY = by, midX = 0, midY = 0;
+        bool forward = true;
         if (layer[size_t(e.to)] > layer[size_t(e.from)]) {
             const int ax = a.x + a.width;
             tipX = b.x;
@@ -533,39 +573,30 @@ QByteArray layeredSvg(const Graph& graph)
             // Over a layer or more it bows upwards, not through the files between.
             const int span = layer[size_t(e.to)] - layer[size_t(e.from)];
             const int lift = span > 1 ? 12 + 10 * span : 0;
-            d = "M" + QByteArray::number(ax) + ',' + QByteArray::number(ay) + " C" + QByteArray::number(mid) + ',' +
-                QByteArray::number(ay - 2 * lift) + ' ' + QByteArray::number(mid) + ',' +
-                QByteArray::number(by - 2 * lift) + ' ' + QByteArray::number(tipX - 6) + ',' + QByteArray::number(by);
+            curve(svg, {ax, ay, mid, ay - 2 * lift, mid, by - 2 * lift, tipX - 6, by});
             midX = mid;
             midY = (ay + by) / 2 - lift * 3 / 2;
         } else {
             const int ax = a.x + a.width / 2, bx = b.x + b.width / 2;
             const int low = std::max(a.y, b.y) + kBoxHeight + 18;
-            d = "M" + QByteArray::number(ax) + ',' + QByteArray::number(a.y + kBoxHeight) + " C" +
-                QByteArray::number(ax) + ',' + QByteArray::number(low) + ' ' + QByteArray::number(bx) + ',' +
-                QByteArray::number(low) + ' ' + QByteArray::number(bx) + ',' + QByteArray::number(b.y + kBoxHeight + 6);
+            curve(svg, {ax, a.y + kBoxHeight, ax, low, bx, low, bx, b.y + kBoxHeight + 6});
             tipX = bx;
             tipY = b.y + kBoxHeight;
-            dir = 0;
+            forward = false;
             midX = (ax + bx) / 2;
             midY = low - 4;
         }
-        svg += "<path d=\"" + d + "\" fill=\"none\" stroke=\"#555555\"";
         if (e.dashed)
             svg += " stroke-dasharray=\"5,3\"";
         if (e.uses > 1)
             svg += " stroke-width=\"" + QByteArray::number(std::min(1.0 + std::log2(double(e.uses)) / 2, 3.0), 'f', 1) +
                    '"';
-        svg += "/><polygon points=\"";
-        if (dir == 1)
-            svg += QByteArray::number(tipX) + ',' + QByteArray::number(tipY) + ' ' + QByteArray::number(tipX - 6) +
-                   ',' + QByteArray::number(tipY - 4) + ' ' + QByteArray::number(tipX - 6) + ',' +
-                   QByteArray::number(tipY + 4);
+        svg += "/>";
+        if (forward)
+            arrowHead(svg, {tipX, tipY, tipX - 6, tipY - 4, tipX - 6, tipY + 4});
         else
-            svg += QByteArray::number(tipX) + ',' + QByteArray::number(tipY) + ' ' + QByteArray::number(tipX - 4) +
-                   ',' + QByteArray::number(tipY + 6) + ' ' + QByteArray::number(tipX + 4) + ',' +
-                   QByteArray::number(tipY + 6);
-        svg += "\" fill=\"#555555\"/><text x=\"";
+            arrowHead(svg, {tipX, tipY, tipX - 4, tipY + 6, tipX + 4, tipY + 6});
+        svg += "<text x=\"";
         number(svg, midX);
         svg += "\" y=\"";
         number(svg, midY - 3);

@@ -903,7 +903,8 @@ void callsSection(Page& page, const Source& s, size_t file)
         return (size_t(f) == file ? QString() : page.root() + s.report.files[size_t(f)].page) + u"#p-"_s +
                QString::number(p + 1);
     };
-    graph::Graph g = s.code.files.empty() ? graph::Graph() : graph::fileNeighbourhood(s.code, int(file), links);
+    graph::Graph g =
+        s.code.files.empty() ? graph::Graph() : graph::fileNeighbourhood(s.code, int(file), links, kCallNodes);
     graph::keepBusiest(g, kCallNodes, kCallEdges);
     if (g.nodes.empty()) {
         page.element(u"p", Ui::tr("呼び出しの関係はありません。"), u"empty"_s).raw("\n");
