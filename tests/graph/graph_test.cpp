@@ -150,6 +150,45 @@ TEST(Graph, TheCodeFixtureReadBackByGraphvizHasTheExpectedEdges)
     EXPECT_EQ(procedures.clusters.size(), 4u);
 }
 
+TEST(Graph, FocusFindsFilesAndProceduresByTheirNames)
+{
+    const Read r = readProject(fixture("code/Code.vbp"));
+    const graph::Graph procedures = graph::procedureGraph(r.code);
+    const graph::Graph files = graph::fileGraph(r.code);
+    const auto labels = [](const graph::Graph& g, const std::vector<int>& nodes) {
+        QStringList out;
+        for (int n : nodes)
+            out.append(g.nodes[size_t(n)].label);
+        return out;
+    };
+    const struct
+    {
+        const graph::Graph& graph;
+        QString name;
+        QStringList found;
+    } cases[] = {
+        {procedures, u"helper"_s, {u"Helper"_s}},
+        {procedures, u"modMain.Helper"_s, {u"Helper"_s}},
+        {procedures, u"frmMain.Helper"_s, {}},
+        {procedures,
+         u"clsDoc"_s,
+         {u"Class_Initialize"_s, u"Save"_s, u"NeverCalled"_s, u"IShape_Draw"_s, u"Item"_s,
+          u"LateTarget"_s}}, // a file stands for its procedures, in their order
+        {files, u"modMain"_s, {u"modMain.bas"_s}},
+        {files, u"MODMAIN.BAS"_s, {u"modMain.bas"_s}},
+        {files, u"Nowhere"_s, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(labels(c.graph, graph::findNodes(c.graph, r.code, c.name)), c.found);
+    }
+    // Around Helper at the procedure level: Main calls it, it calls nothing; what else Main
+    // calls is no caller or callee of Helper.
+    const graph::Graph around = graph::neighbourhood(procedures, graph::findNodes(procedures, r.code, u"Helper"_s), 2);
+    EXPECT_EQ(labels(around, {0, 1}), (QStringList{u"Main"_s, u"Helper"_s}));
+    EXPECT_EQ(around.nodes.size(), 2u);
+}
+
 TEST(Graph, AFileIsGreyOnlyWhenNothingOfItIsUsed)
 {
     // modConst's one procedure is dead, but its constant is used elsewhere: deleting the file
