@@ -749,15 +749,23 @@ void MainWindow::menu_view_diagram()
 
 void MainWindow::selectFile(const QString& path)
 {
-    const platform::KeyedTree& tree = m_model.tree;
-    for (int child : engine::ProjectModel::sourceFiles(tree)) {
-        if (platform::upperText(tree.node(child).key) != platform::upperText(path))
-            continue;
-        if (m_tre01->isVisible())
-            m_tre01->setCurrentIndex(m_treeModel->indexOfNode(child));
-        widgets::bringToFront(this);
-        return;
+    const QString wanted = platform::upperText(path);
+    if (m_tre01->isVisible()) {
+        const platform::KeyedTree& tree = m_model.tree;
+        for (int child : engine::ProjectModel::sourceFiles(tree))
+            if (platform::upperText(tree.node(child).key) == wanted)
+                m_tre01->setCurrentIndex(m_treeModel->indexOfNode(child));
+    } else {
+        // The grid: the first row of the file (its directory and name as the grid shows them).
+        for (int row = 0; row < m_rows.rowCount(); ++row) {
+            const QString dir = platform::withTrailingSeparator(platform::trimText(m_rows.text(row, engine::kColPath)));
+            if (platform::upperText(dir + platform::trimText(m_rows.text(row, engine::kColFile))) == wanted) {
+                m_vaSpread1->setCurrentIndex(m_gridModel->index(row, 0));
+                break;
+            }
+        }
     }
+    widgets::bringToFront(this);
 }
 
 void MainWindow::showCommentsOf(const QString& filePath)

@@ -144,7 +144,7 @@ public:
     windows::CustomListWindow* customListWindow() const;
     windows::CodeCheckWindow* codeCheckWindow() const;
     windows::DiagramWindow* diagramWindow() const;
-    /// Selects a source file (its key in the tree) in the tree, or its row in the grid.
+    /// Selects a source file (its key in the tree) in the tree, or its first row in the grid.
     void selectFile(const QString& path);
 
 protected:

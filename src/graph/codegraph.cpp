@@ -64,8 +64,12 @@ bool fileIsDead(const code::ProjectCode& code, size_t f)
     if (std::any_of(procedures.begin(), procedures.end(),
                     [&](int t) { return code.live[size_t(t)] || code.exposed[size_t(t)]; }))
         return false;
-    for (int t : code.symbolTargets[f]) {
-        if (code.exposed[size_t(t)])
+    // While a file of the project is unread, it may use any Public declaration.
+    const bool incomplete = !code.unread.empty();
+    const auto& symbols = code.files[f].code.symbols;
+    for (size_t i = 0; i < code.symbolTargets[f].size(); ++i) {
+        const int t = code.symbolTargets[f][i];
+        if (code.exposed[size_t(t)] || (incomplete && i < symbols.size() && symbols[i].isPublic))
             return false;
         for (int r : code.callsTo(t))
             if (size_t(code.references[size_t(r)].file) != f)
@@ -288,7 +292,8 @@ Graph fileNeighbourhood(const code::ProjectCode& code, int file, const Links& li
         return g.nodes[size_t(e.from)].file != file && g.nodes[size_t(e.to)].file != file;
     });
     if (candidates > list.size())
-        g.leftOut = leftOutText(qsizetype(candidates - list.size()), qsizetype(calls.size() - g.edges.size()));
+        g.leftOut = leftOutText(qsizetype(candidates - list.size()),
+                                std::max<qsizetype>(0, qsizetype(calls.size()) - qsizetype(g.edges.size())));
     return g;
 }
 
@@ -299,7 +304,7 @@ QString normalLibraryName(QStringView name)
     QString s = name.toString().toLower();
     if (const qsizetype dot = s.lastIndexOf(u'.'); dot > 0)
         s.truncate(dot);
-    // Version digits and a trailing "lib" are no part of what code calls a library.
+    // Version digits are no part of what code calls a library ("DAO350.DLL" is "DAO").
     while (!s.isEmpty() && (s.back().isDigit() || s.back() == u'_'))
         s.chop(1);
     return s;
@@ -453,7 +458,6 @@ Graph componentGraph(const code::ProjectReport& report, const code::ProjectCode&
     };
     for (size_t f = 0; f < code.files.size(); ++f) {
         const code::FileCode& fc = code.files[f].code;
-        std::set<QString> seen;
         const auto named = [&](QStringView library) {
             if (library.isEmpty() || library == u"?" || library.compare(u"Me", Qt::CaseInsensitive) == 0)
                 return;
@@ -718,6 +722,37 @@ void keepBusiest(Graph& graph, int maxNodes, int maxEdges)
         return;
     const QString said = leftOutText(nodesLeft, edgesLeft);
     graph.leftOut = graph.leftOut.isEmpty() ? said : graph.leftOut + u'\n' + said;
+}
+
+const char* nodeFill(NodeKind kind)
+{
+    switch (kind) {
+    case NodeKind::Form:
+        return "#dbe9ff";
+    case NodeKind::MdiForm:
+        return "#c3d8fb";
+    case NodeKind::Module:
+        return "#fff2c2";
+    case NodeKind::Class:
+        return "#dcf3d4";
+    case NodeKind::UserControl:
+        return "#eedcfb";
+    case NodeKind::PropertyPage:
+        return "#ffe4c8";
+    case NodeKind::UserDocument:
+        return "#d9f4f4";
+    case NodeKind::Designer:
+        return "#ececec";
+    case NodeKind::Declare:
+        return "#fbe4e4";
+    case NodeKind::CustomControl:
+        return "#ffdede";
+    case NodeKind::Library:
+        return "#e3e3ff";
+    case NodeKind::Procedure:
+        break;
+    }
+    return "#ffffff";
 }
 
 QString nodeKindText(NodeKind kind)

@@ -119,6 +119,9 @@ Graph fileNeighbourhood(const code::ProjectCode& code, int file, const Links& li
 /// focus are always kept.
 void keepBusiest(Graph& graph, int maxNodes, int maxEdges);
 
+/// The fill colour of a node of a kind (a file's kind, a procedure, a component), "#rrggbb".
+const char* nodeFill(NodeKind kind);
+
 /// The name of a node kind for its legend ("フォーム", "モジュール", ...).
 QString nodeKindText(NodeKind kind);
 

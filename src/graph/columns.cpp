@@ -95,9 +95,7 @@ struct Box // a file's procedures in one column
 
 const char* fillOf(const Node& n)
 {
-    if (n.dead)
-        return "#e4e4e4";
-    return n.kind == NodeKind::Declare ? "#fbe4e4" : "#ffffff";
+    return n.dead ? "#e4e4e4" : nodeFill(n.kind);
 }
 
 // Numbers and points written in place: a report draws thousands of them.
@@ -194,7 +192,7 @@ QByteArray columnSvg(const Graph& graph, int file)
     for (int c = 0; c < 3; ++c)
         for (const Box& b : boxes[size_t(c)])
             widths[size_t(c)] = std::max(widths[size_t(c)], textWidth(b.label) + 8);
-    const int top = kMargin + (graph.leftOut.isEmpty() ? 0 : kHeading);
+    const int top = kMargin;
     std::array<int, 3> xs{};
     int x = kMargin;
     for (int c = 0; c < 3; ++c) {
@@ -237,15 +235,6 @@ QByteArray columnSvg(const Graph& graph, int file)
     out += "\" font-family=\"sans-serif\" font-size=\"";
     number(out, kFontSize);
     out += "\">\n";
-    if (!graph.leftOut.isEmpty()) {
-        out += "<text x=\"";
-        number(out, kMargin);
-        out += "\" y=\"";
-        number(out, kMargin + 12);
-        out += "\" fill=\"#555555\">";
-        appendEscaped(out, graph.leftOut);
-        out += "</text>\n";
-    }
     for (const auto& list : boxes)
         for (const Box& b : list) {
             if (!b.url.isEmpty()) {
@@ -355,38 +344,6 @@ namespace kivra::graph {
 
 namespace {
 
-// A file's colour by its kind, as Graphviz's pictures give it.
-const char* kindFill(NodeKind kind)
-{
-    switch (kind) {
-    case NodeKind::Form:
-        return "#dbe9ff";
-    case NodeKind::MdiForm:
-        return "#c3d8fb";
-    case NodeKind::Module:
-        return "#fff2c2";
-    case NodeKind::Class:
-        return "#dcf3d4";
-    case NodeKind::UserControl:
-        return "#eedcfb";
-    case NodeKind::PropertyPage:
-        return "#ffe4c8";
-    case NodeKind::UserDocument:
-        return "#d9f4f4";
-    case NodeKind::Designer:
-        return "#ececec";
-    case NodeKind::Declare:
-        return "#fbe4e4";
-    case NodeKind::CustomControl:
-        return "#ffdede";
-    case NodeKind::Library:
-        return "#e3e3ff";
-    case NodeKind::Procedure:
-        break;
-    }
-    return "#ffffff";
-}
-
 // The layer of each node: the longest path to it from a node nothing points at, the edges that
 // close a cycle left out; -1 for a node without edges.
 std::vector<int> layers(const Graph& graph)
@@ -445,7 +402,7 @@ QByteArray layeredSvg(const Graph& graph)
     if (n == 0)
         return {};
     const std::vector<int> layer = layers(graph);
-    const int layerCount = n == 0 ? 0 : *std::max_element(layer.begin(), layer.end()) + 1;
+    const int layerCount = *std::max_element(layer.begin(), layer.end()) + 1;
     std::vector<std::vector<int>> rows(static_cast<size_t>(layerCount));
     std::vector<int> alone;
     for (size_t i = 0; i < n; ++i)
@@ -501,7 +458,7 @@ QByteArray layeredSvg(const Graph& graph)
     for (const Edge& e : graph.edges)
         if (layer[size_t(e.from)] >= 0 && layer[size_t(e.to)] - layer[size_t(e.from)] > 1)
             bow = std::max(bow, (12 + 10 * (layer[size_t(e.to)] - layer[size_t(e.from)])) * 3 / 2);
-    const int top = kMargin + (graph.leftOut.isEmpty() ? 0 : kHeading) + bow;
+    const int top = kMargin + bow;
     size_t tallest = 0;
     for (const auto& row : rows)
         tallest = std::max(tallest, row.size());
@@ -547,15 +504,6 @@ QByteArray layeredSvg(const Graph& graph)
     svg += "\" font-family=\"sans-serif\" font-size=\"";
     number(svg, kFontSize);
     svg += "\">\n";
-    if (!graph.leftOut.isEmpty()) {
-        svg += "<text x=\"";
-        number(svg, kMargin);
-        svg += "\" y=\"";
-        number(svg, kMargin + 12);
-        svg += "\" fill=\"#555555\">";
-        appendEscaped(svg, graph.leftOut);
-        svg += "</text>\n";
-    }
     // The uses, under the files: forward a curve from right to left side, backward (a cycle) a
     // bow below both; their number at the middle.
     for (const Edge& e : graph.edges) {
@@ -615,7 +563,7 @@ QByteArray layeredSvg(const Graph& graph)
         svg += "<g><title>";
         appendEscaped(svg, node.tooltip);
         svg += "</title>";
-        const QByteArray fill = node.dead ? "#e4e4e4" : kindFill(node.kind);
+        const QByteArray fill = node.dead ? "#e4e4e4" : nodeFill(node.kind);
         const QByteArray stroke = node.dead ? "#8a8a8a" : "#333333";
         const QByteArray box = "x=\"" + QByteArray::number(p.x) + "\" y=\"" + QByteArray::number(p.y) + "\" width=\"" +
                                QByteArray::number(p.width) + "\" height=\"" + QByteArray::number(kBoxHeight) + '"';

@@ -10,7 +10,8 @@ namespace kivra::graph {
 /// the procedures of other files that call them, the file's own procedures, and the procedures
 /// of other files they call, each other file's in a box of its own. Laid out by Kivra itself in
 /// one pass: a report draws one for every file, and Graphviz's layout of each would cost more
-/// than the rest of the report together. Empty when the graph has no nodes.
+/// than the rest of the report together. Empty when the graph has no nodes. What the graph left
+/// out (leftOut) is for the page to say.
 QByteArray columnSvg(const Graph& graph, int file);
 
 /// A file map (fileGraph, bounded) drawn as SVG in layers from left to right: a file stands

@@ -146,8 +146,6 @@ GVC_t* makeContext(Plugins& kept, std::initializer_list<const char*> plugins, QS
         kept.builtins.push_back({kept.names.back().constData(), symbol});
     }
     kept.builtins.push_back({nullptr, nullptr});
-    gv().agseterr(AGERR);
-    gv().agseterrf(collectMessage);
     return gv().gvContextPlugins(kept.builtins.data(), 0);
 }
 
@@ -155,18 +153,27 @@ GVC_t* makeContext(Plugins& kept, std::initializer_list<const char*> plugins, QS
 // it (its plugin brings in libraries of its own).
 GVC_t* context(bool forceDirected, QString* error)
 {
-    if (!forceDirected) {
-        static Plugins plugins;
-        static GVC_t* const layered = makeContext(plugins, {"core", "dot_layout"}, error);
-        return layered;
-    }
-    static Plugins plugins;
-    static GVC_t* const all = makeContext(plugins, {"core", "dot_layout", "neato_layout"}, error);
-    return all;
+    // A context that could not be made stays unmade; every call says why.
+    struct Made
+    {
+        Plugins plugins;
+        QString why;
+        GVC_t* gvc = nullptr;
+    };
+    static Made layered, all;
+    static std::once_flag layeredOnce, allOnce;
+    Made& made = forceDirected ? all : layered;
+    std::call_once(forceDirected ? allOnce : layeredOnce, [&] {
+        made.gvc = forceDirected ? makeContext(made.plugins, {"core", "dot_layout", "neato_layout"}, &made.why)
+                                 : makeContext(made.plugins, {"core", "dot_layout"}, &made.why);
+    });
+    if (!made.gvc && error)
+        *error = made.why;
+    return made.gvc;
 }
 
-// A text as Graphviz shows it: a backslash stands for itself (not for "\n" and the like), a
-// control character for U+FFFD.
+// A text as Graphviz shows it: a backslash stands for itself (not for "\n" and the like), an
+// ampersand too (Graphviz reads "&amp;" in a label as "&"), a control character for U+FFFD.
 QByteArray graphvizText(QStringView text)
 {
     QString s;
@@ -175,6 +182,8 @@ QByteArray graphvizText(QStringView text)
         const char16_t u = c.unicode();
         if (u == u'\\')
             s += u"\\\\";
+        else if (u == u'&')
+            s += u"&amp;";
         else if (u < 0x20 || u == 0x7f || (u >= 0x80 && u < 0xa0) || u == 0xfffe || u == 0xffff)
             s += QChar(0xfffd);
         else
@@ -187,38 +196,36 @@ struct Style
 {
     const char* shape;
     const char* style;
-    const char* fill;
 };
 
 Style styleOf(NodeKind kind)
 {
     switch (kind) {
     case NodeKind::Form:
-        return {"box", "rounded,filled", "#dbe9ff"};
-    case NodeKind::MdiForm:
-        return {"box3d", "filled", "#c3d8fb"};
-    case NodeKind::Module:
-        return {"folder", "filled", "#fff2c2"};
-    case NodeKind::Class:
-        return {"ellipse", "filled", "#dcf3d4"};
-    case NodeKind::UserControl:
-        return {"hexagon", "filled", "#eedcfb"};
-    case NodeKind::PropertyPage:
-        return {"parallelogram", "filled", "#ffe4c8"};
-    case NodeKind::UserDocument:
-        return {"note", "filled", "#d9f4f4"};
-    case NodeKind::Designer:
-        return {"octagon", "filled", "#ececec"};
     case NodeKind::Procedure:
-        return {"box", "rounded,filled", "#ffffff"};
+        return {"box", "rounded,filled"};
+    case NodeKind::MdiForm:
+        return {"box3d", "filled"};
+    case NodeKind::Module:
+        return {"folder", "filled"};
+    case NodeKind::Class:
+        return {"ellipse", "filled"};
+    case NodeKind::UserControl:
+        return {"hexagon", "filled"};
+    case NodeKind::PropertyPage:
+        return {"parallelogram", "filled"};
+    case NodeKind::UserDocument:
+        return {"note", "filled"};
+    case NodeKind::Designer:
+        return {"octagon", "filled"};
     case NodeKind::Declare:
-        return {"cds", "filled", "#fbe4e4"};
+        return {"cds", "filled"};
     case NodeKind::CustomControl:
-        return {"component", "filled", "#ffdede"};
+        return {"component", "filled"};
     case NodeKind::Library:
-        return {"cylinder", "filled", "#e3e3ff"};
+        return {"cylinder", "filled"};
     }
-    return {"box", "filled", "#ffffff"};
+    return {"box", "filled"};
 }
 
 // A link as Graphviz writes it into the SVG: it writes a link's "&" as it stands, so every
@@ -357,7 +364,7 @@ Agraph_t* build(const Graph& graph, Agiodisc_t* io = gv().ioDisc)
             if (n.kind == NodeKind::Procedure || n.kind == NodeKind::Declare)
                 nodeStyle += ",dashed";
         } else {
-            set(node, "fillcolor", style.fill);
+            set(node, "fillcolor", nodeFill(n.kind));
         }
         set(node, "style", nodeStyle);
         if (n.root)
@@ -451,6 +458,8 @@ QByteArray toDot(const Graph& graph, QString* error)
             *error = gv().error;
         return {};
     }
+    gv().agseterr(AGERR);
+    gv().agseterrf(collectMessage);
     Agiodisc_t io = {gv().ioDisc->afread, putText, flushNothing};
     Agraph_t* g = build(graph, &io);
     QByteArray out;
@@ -467,11 +476,13 @@ QByteArray toSvg(const Graph& graph, QString* error)
             *error = gv().error;
         return {};
     }
+    gv().agseterr(AGERR);
+    gv().agseterrf(collectMessage);
     graphvizMessages().clear();
     Agraph_t* g = build(graph);
     const char* engine = layoutEngine(graph);
-    const std::vector<int> heads = componentHeads(graph);
-    if (std::strcmp(engine, "dot") == 0) {
+    const bool layered = std::strcmp(engine, "dot") == 0;
+    if (layered) {
         // The layered layout puts every node that uses and is used by nothing in its first
         // layer, one long column: they are set in rows instead, tied by invisible edges.
         // (Its own packing of the parts loses the edges' labels, and crashes on clusters.)
@@ -491,7 +502,7 @@ QByteArray toSvg(const Graph& graph, QString* error)
                 set(tie, "style", "invis");
             }
         }
-    } else if (heads.size() > 20) {
+    } else if (const std::vector<int> heads = componentHeads(graph); heads.size() > 20) {
         // The force-directed layout lays out each connected part on its own and then packs
         // them, at a cost that grows with the square of their number: a project has hundreds
         // of files that use no other. The parts are tied to one invisible node instead.
@@ -517,7 +528,6 @@ QByteArray toSvg(const Graph& graph, QString* error)
     } else {
         set(g, "overlap", "prism");
         set(g, "splines", "false");
-        set(g, "outputorder", "edgesfirst");
     }
     GVC_t* gvc = context(std::strcmp(engine, "dot") != 0, error);
     if (!gvc) {
@@ -537,32 +547,6 @@ QByteArray toSvg(const Graph& graph, QString* error)
     if (svg.isEmpty() && error)
         *error = u"Graphviz: "_s + graphvizMessages().trimmed();
     return svg;
-}
-
-QByteArray inlineSvg(const QByteArray& svg)
-{
-    const qsizetype start = svg.indexOf("<svg");
-    if (start < 0)
-        return {};
-    QByteArray out;
-    out.reserve(svg.size() - start);
-    qsizetype at = start;
-    while (true) {
-        const qsizetype open = svg.indexOf("<!--", at);
-        if (open < 0) {
-            out += QByteArrayView(svg).sliced(at);
-            break;
-        }
-        out += QByteArrayView(svg).sliced(at, open - at);
-        const qsizetype close = svg.indexOf("-->", open + 4);
-        if (close < 0)
-            break;
-        at = close + 3;
-        // The line the comment stood on goes with it.
-        if (at < svg.size() && svg[at] == '\n')
-            ++at;
-    }
-    return out;
 }
 
 } // namespace kivra::graph

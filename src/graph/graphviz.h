@@ -16,7 +16,4 @@ QByteArray toDot(const Graph& graph, QString* error = nullptr);
 /// Empty, with the reason in error, when Graphviz fails.
 QByteArray toSvg(const Graph& graph, QString* error = nullptr);
 
-/// The SVG of toSvg without its XML prolog and comments, to stand inside an HTML page.
-QByteArray inlineSvg(const QByteArray& svg);
-
 } // namespace kivra::graph

@@ -1852,5 +1852,9 @@ Exit codes: 0 success, 1 an input could not be read or an output written, 2 a us
         <source>ノード %1 個、線 %2 本。ダブルクリックで開きます</source>
         <translation>%1 nodes, %2 lines. Double-click to open</translation>
     </message>
+    <message>
+        <source>画像を作れませんでした (メモリが足りません)</source>
+        <translation>The image could not be made (not enough memory)</translation>
+    </message>
 </context>
 </TS>

@@ -903,8 +903,9 @@ void callsSection(Page& page, const Source& s, size_t file)
         return (size_t(f) == file ? QString() : page.root() + s.report.files[size_t(f)].page) + u"#p-"_s +
                QString::number(p + 1);
     };
-    graph::Graph g =
-        s.code.files.empty() ? graph::Graph() : graph::fileNeighbourhood(s.code, int(file), links, kCallNodes);
+    graph::Graph g = file < s.code.procedureTargets.size()
+                         ? graph::fileNeighbourhood(s.code, int(file), links, kCallNodes)
+                         : graph::Graph();
     graph::keepBusiest(g, kCallNodes, kCallEdges);
     if (g.nodes.empty()) {
         page.element(u"p", Ui::tr("呼び出しの関係はありません。"), u"empty"_s).raw("\n");

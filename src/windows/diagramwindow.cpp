@@ -52,6 +52,7 @@ const platform::UiText kPngFilter{QT_TRANSLATE_NOOP("Kivra", "PNG ファイル (
 const platform::UiText kUnreadable{QT_TRANSLATE_NOOP("Kivra", "プロジェクトファイルを読めません。\n%1")};
 const platform::UiText kNotDrawn{QT_TRANSLATE_NOOP("Kivra", "図を描けませんでした。\n%1")};
 const platform::UiText kNotSaved{QT_TRANSLATE_NOOP("Kivra", "ファイルを書き込めません。\n%1")};
+const platform::UiText kNoImage{QT_TRANSLATE_NOOP("Kivra", "画像を作れませんでした (メモリが足りません)")};
 const platform::UiText kNoCalls{QT_TRANSLATE_NOOP("Kivra", "%1 のプロシージャには呼び出しの関係がありません")};
 const platform::UiText kShown{QT_TRANSLATE_NOOP("Kivra", "ノード %1 個、線 %2 本。ダブルクリックで開きます")};
 } // namespace text
@@ -211,7 +212,9 @@ void DiagramWindow::scaleBy(double factor)
 {
     const double now = zoom();
     // Between a twentieth and eight times: beyond either a picture is only white or one letter.
-    const double next = std::clamp(now * factor, 0.05, 8.0);
+    // Fitting the window may have gone past a bound: a step never goes the other way then.
+    const double next =
+        factor < 1 ? std::max(now * factor, std::min(now, 0.05)) : std::min(now * factor, std::max(now, 8.0));
     if (next != now)
         m_view->scale(next / now, next / now);
 }
@@ -290,8 +293,9 @@ bool DiagramWindow::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::Wheel) {
             const auto* wheel = static_cast<QWheelEvent*>(event);
             const int delta = wheel->angleDelta().y();
-            if (delta != 0)
-                scaleBy(std::pow(kStep, delta / 120.0));
+            if (delta == 0)
+                return false; // sideways: the view scrolls
+            scaleBy(std::pow(kStep, delta / 120.0));
             return true;
         }
         if (event->type() == QEvent::MouseButtonDblClick) {
@@ -327,24 +331,33 @@ void DiagramWindow::mnu_file_png()
                                              QFileInfo(m_projectPath).completeBaseName() + u".png"_s, u"png"_s});
     if (!path)
         return;
-    // At twice the drawing's own size: sharp when printed or zoomed, yet never of absurd size.
+    // At twice the drawing's own size: sharp when printed or zoomed; a huge drawing scaled down
+    // as a whole (never stretched) to at most 8000 pixels a side.
     const QSizeF size = m_item->boundingRect().size() * 2;
-    const QSize pixels(std::clamp(int(size.width()), 1, 16000), std::clamp(int(size.height()), 1, 16000));
+    const double scale = std::min(1.0, 8000.0 / std::max({size.width(), size.height(), 1.0}));
+    const QSize pixels(std::max(1, int(size.width() * scale)), std::max(1, int(size.height() * scale)));
     QImage image(pixels, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-        m_renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-    }
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    if (!image.isNull()) {
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+            m_renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        }
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "PNG"))
+            bytes.clear();
+    }
     QString error;
-    if (!platform::TextWriter::saveBytes(*path, bytes, &error))
-        m_services.interaction.message(text::kNotSaved.arg(platform::fileErrorMessage(*path, error)), QString(),
-                                       platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
+    if (bytes.isEmpty())
+        error = text::kNoImage;
+    else if (!platform::TextWriter::saveBytes(*path, bytes, &error))
+        error = platform::fileErrorMessage(*path, error);
+    if (!error.isEmpty())
+        m_services.interaction.message(text::kNotSaved.arg(error), QString(), platform::MessageIcon::Exclamation,
+                                       platform::MessageButtons::Ok);
 }
 
 void DiagramWindow::keyPressEvent(QKeyEvent* event)

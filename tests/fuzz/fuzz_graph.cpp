@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray svg = graph::toSvg(g, &error);
     FUZZ_CHECK(!svg.isEmpty());
     FUZZ_CHECK(wellFormed(svg));
-    FUZZ_CHECK(wellFormed(graph::inlineSvg(svg)));
+    FUZZ_CHECK(wellFormed(graph::layeredSvg(g)));
     FUZZ_CHECK(wellFormed(graph::columnSvg(g, 0)));
     return 0;
 }

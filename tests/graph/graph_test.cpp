@@ -193,20 +193,35 @@ TEST(Graph, AFileIsGreyOnlyWhenNothingOfItIsUsed)
 {
     // modConst's one procedure is dead, but its constant is used elsewhere: deleting the file
     // would break the project, so it is not grey. modDead's procedures call only each other.
-    test::TempProject p;
-    p.writeCp932(u"P.vbp"_s, u"Type=Exe\nModule=modMain; modMain.bas\nModule=modConst; modConst.bas\n"
-                             u"Module=modDead; modDead.bas\nStartup=\"Sub Main\"\n"_s);
-    p.writeCp932(u"modMain.bas"_s, u"Attribute VB_Name = \"modMain\"\nSub Main()\n    Debug.Print LIMIT\nEnd Sub\n"_s);
-    p.writeCp932(u"modConst.bas"_s, u"Attribute VB_Name = \"modConst\"\nPublic Const LIMIT = 10\n"
-                                    u"Private Sub Unused()\n    Debug.Print LIMIT\nEnd Sub\n"_s);
-    p.writeCp932(u"modDead.bas"_s, u"Attribute VB_Name = \"modDead\"\nPrivate Sub A()\n    B\nEnd Sub\n"
-                                   u"Private Sub B()\n    A\nEnd Sub\n"_s);
-    const Read r = readProject(p.path(u"P.vbp"_s));
-    std::map<QString, bool> dead;
-    for (const graph::Node& n : graph::fileGraph(r.code).nodes)
-        dead[n.label] = n.dead;
-    EXPECT_EQ(dead, (std::map<QString, bool>{
-                        {u"modMain.bas"_s, false}, {u"modConst.bas"_s, false}, {u"modDead.bas"_s, true}}));
+    // modPublic declares a Public constant nobody uses: grey, unless a file of the project could
+    // not be read (that file may use it).
+    for (const bool incomplete : {false, true}) {
+        SCOPED_TRACE(incomplete ? "a file unread" : "every file read");
+        test::TempProject p;
+        p.writeCp932(u"P.vbp"_s, u"Type=Exe\nModule=modMain; modMain.bas\nModule=modConst; modConst.bas\n"
+                                 u"Module=modDead; modDead.bas\nModule=modPublic; modPublic.bas\n"_s +
+                                     (incomplete ? u"Module=Gone; Gone.bas\n"_s : QString()) +
+                                     u"Startup=\"Sub Main\"\n"_s);
+        p.writeCp932(u"modMain.bas"_s,
+                     u"Attribute VB_Name = \"modMain\"\nSub Main()\n    Debug.Print LIMIT\nEnd Sub\n"_s);
+        p.writeCp932(u"modConst.bas"_s, u"Attribute VB_Name = \"modConst\"\nPublic Const LIMIT = 10\n"
+                                        u"Private Sub Unused()\n    Debug.Print LIMIT\nEnd Sub\n"_s);
+        p.writeCp932(u"modDead.bas"_s, u"Attribute VB_Name = \"modDead\"\nPrivate Sub A()\n    B\nEnd Sub\n"
+                                       u"Private Sub B()\n    A\nEnd Sub\n"_s);
+        p.writeCp932(u"modPublic.bas"_s, u"Attribute VB_Name = \"modPublic\"\nPublic Const UNUSED = 1\n"
+                                         u"Private Sub Alone()\nEnd Sub\n"_s);
+        const Read r = readProject(p.path(u"P.vbp"_s));
+        std::map<QString, bool> dead;
+        for (const graph::Node& n : graph::fileGraph(r.code).nodes)
+            dead[n.label] = n.dead;
+        std::map<QString, bool> expected{{u"modMain.bas"_s, false},
+                                         {u"modConst.bas"_s, false},
+                                         {u"modDead.bas"_s, true},
+                                         {u"modPublic.bas"_s, !incomplete}};
+        if (incomplete)
+            expected[u"Gone.bas"_s] = false;
+        EXPECT_EQ(dead, expected);
+    }
 }
 
 TEST(Graph, ComponentsAreTheFormsControlsAndTheLibrariesCodeNames)
@@ -277,7 +292,8 @@ TEST(Graph, NamesThatLookLikeMarkupOrEscapesStayText)
     const ReadBack back = readDot(graph::toDot(g));
     ASSERT_TRUE(back.parsed);
     // A backslash is written doubled, so that Graphviz shows it and reads no "\n" in it.
-    EXPECT_EQ(back.labels, (std::vector<std::string>{"a\"b", "c\\\\d\\\\n", "<x&y>", "顧客ﾃﾞｰﾀ",
+    // And an ampersand as an entity, which Graphviz reads back as the character.
+    EXPECT_EQ(back.labels, (std::vector<std::string>{"a\"b", "c\\\\d\\\\n", "<x&amp;y>", "顧客ﾃﾞｰﾀ",
                                                      "ctl\xef\xbf\xbd\xef\xbf\xbd"
                                                      "char",
                                                      " "}));
@@ -294,11 +310,6 @@ TEST(Graph, NamesThatLookLikeMarkupOrEscapesStayText)
     EXPECT_TRUE(svg.contains(">3</text>")) << "the uses of an edge are its label";
     // A link's "&" written as XML needs it.
     EXPECT_TRUE(svg.contains("xlink:href=\"files/a%26b.html#p-1\""));
-    const QByteArray inlined = graph::inlineSvg(svg);
-    EXPECT_TRUE(inlined.startsWith("<svg"));
-    EXPECT_FALSE(inlined.contains("<!--"));
-    EXPECT_TRUE(parseXml(inlined));
-
     // The report's own drawing of a file's calls, too.
     for (graph::Node& n : g.nodes)
         n.file = 0;

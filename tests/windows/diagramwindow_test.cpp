@@ -100,6 +100,10 @@ TEST(DiagramWindow, FromCtrlF9ToEscWithZoomAndDoubleClicks)
                    Qt::NoScrollPhase, false);
     QApplication::sendEvent(w->view()->viewport(), &up);
     EXPECT_NEAR(w->zoom(), fit * 1.25, 1e-9);
+    // From a fitted zoom past either bound, a step still goes the way it is asked.
+    QTest::keyClick(w, Qt::Key_0, Qt::ControlModifier);
+    QTest::keyClick(w, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_LT(w->zoom(), fit);
 
     // A double-click on a file selects it in the main window's tree.
     QTest::keyClick(w, Qt::Key_0, Qt::ControlModifier);
@@ -108,6 +112,14 @@ TEST(DiagramWindow, FromCtrlF9ToEscWithZoomAndDoubleClicks)
     doubleClickNode(w, module);
     EXPECT_TRUE(h.window.tree()->currentIndex().data().toString().startsWith(u"MODMAIN"_s, Qt::CaseInsensitive))
         << h.window.tree()->currentIndex().data().toString().toStdString();
+    // In the grid view, its first row.
+    h.window.setViewMode(0);
+    doubleClickNode(w, module);
+    const QModelIndex row = h.window.grid()->currentIndex();
+    ASSERT_TRUE(row.isValid());
+    EXPECT_TRUE(h.gridRow(row.row()).contains(u"MODMAIN.BAS"_s, Qt::CaseInsensitive))
+        << h.gridRow(row.row()).toStdString();
+    h.window.setViewMode(3);
 
     // That file's node and the toolbar button: its procedures, callers and callees.
     QTest::mouseClick(h.window.findChild<QPushButton*>(u"cmd03"_s), Qt::LeftButton);
