@@ -139,92 +139,12 @@ void arrowHead(QByteArray& out, std::array<int, 6> p)
     out += "\" fill=\"#555555\"/>";
 }
 
-} // namespace
-
-QByteArray columnSvg(const Graph& graph, int file)
+// The opening tag of a drawing of the given size.
+void svgOpen(QByteArray& out, const char* cls, int width, int height)
 {
-    const size_t n = graph.nodes.size();
-    if (n == 0)
-        return {};
-    // 0: calls into the file, 1: the file's own, 2: called by the file only.
-    std::vector<int> column(n, 2);
-    for (size_t i = 0; i < n; ++i)
-        if (graph.nodes[i].file == file)
-            column[i] = 1;
-    for (const Edge& e : graph.edges)
-        if (column[size_t(e.from)] != 1 && column[size_t(e.to)] == 1)
-            column[size_t(e.from)] = 0;
-
-    // Boxes per column, each file's nodes in one box, the files in the order of their first node.
-    std::array<std::vector<Box>, 3> boxes;
-    std::vector<int> boxOf(n, -1);
-    std::array<std::vector<std::vector<int>>, 3> members;
-    for (size_t i = 0; i < n; ++i) {
-        const Node& node = graph.nodes[i];
-        const int c = column[i];
-        auto& list = boxes[size_t(c)];
-        auto it = std::find_if(list.begin(), list.end(), [&](const Box& b) { return b.file == node.file; });
-        if (it == list.end()) {
-            Box b;
-            b.file = node.file;
-            b.own = c == 1;
-            if (node.cluster >= 0) {
-                b.label = graph.clusters[size_t(node.cluster)].label;
-                b.url = graph.clusters[size_t(node.cluster)].url;
-            }
-            list.push_back(b);
-            members[size_t(c)].emplace_back();
-            it = list.end() - 1;
-        }
-        const int b = int(it - list.begin());
-        boxOf[i] = b;
-        members[size_t(c)][size_t(b)].push_back(int(i));
-    }
-
-    // Sizes and places: each column as wide as its widest name, its boxes one under another.
-    std::vector<Place> places(n);
-    std::array<int, 3> widths{};
-    for (size_t i = 0; i < n; ++i) {
-        const int w = std::max(60, textWidth(graph.nodes[i].label) + 16);
-        places[i].width = w;
-        widths[size_t(column[i])] = std::max(widths[size_t(column[i])], w);
-    }
-    for (int c = 0; c < 3; ++c)
-        for (const Box& b : boxes[size_t(c)])
-            widths[size_t(c)] = std::max(widths[size_t(c)], textWidth(b.label) + 8);
-    const int top = kMargin;
-    std::array<int, 3> xs{};
-    int x = kMargin;
-    for (int c = 0; c < 3; ++c) {
-        if (boxes[size_t(c)].empty())
-            continue;
-        xs[size_t(c)] = x + 8;
-        x += widths[size_t(c)] + 16 + (c == 1 ? kLoopRoom : 0) + kGap;
-    }
-    const int width = x - kGap + kMargin;
-    int height = top;
-    for (int c = 0; c < 3; ++c) {
-        int y = top;
-        for (size_t b = 0; b < boxes[size_t(c)].size(); ++b) {
-            Box& box = boxes[size_t(c)][b];
-            box.x = xs[size_t(c)] - 8;
-            box.y = y;
-            box.width = widths[size_t(c)] + 16;
-            int row = y + kHeading;
-            for (int i : members[size_t(c)][b]) {
-                places[size_t(i)].x = xs[size_t(c)];
-                places[size_t(i)].y = row;
-                row += kRow;
-            }
-            box.height = row - y;
-            y = row + 10;
-        }
-        height = std::max(height, y);
-    }
-    height += kMargin;
-
-    QByteArray out;
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"calls\" width=\"";
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"";
+    out += cls;
+    out += "\" width=\"";
     number(out, width);
     out += "\" height=\"";
     number(out, height);
@@ -235,7 +155,139 @@ QByteArray columnSvg(const Graph& graph, int file)
     out += "\" font-family=\"sans-serif\" font-size=\"";
     number(out, kFontSize);
     out += "\">\n";
-    for (const auto& list : boxes)
+}
+
+// The end of a line's path: dashed, and wider for more uses (width 0: the usual).
+void lineEnd(QByteArray& out, bool dashed, double width)
+{
+    if (dashed)
+        out += " stroke-dasharray=\"5,3\"";
+    if (width > 0)
+        out += " stroke-width=\"" + QByteArray::number(width, 'f', 1) + '"';
+    out += "/>";
+}
+
+// A node's link and tooltip, before its shape.
+void nodeOpen(QByteArray& out, const Node& node)
+{
+    if (!node.url.isEmpty()) {
+        out += "<a href=\"";
+        appendEscaped(out, node.url);
+        out += "\">";
+    }
+    out += "<g><title>";
+    appendEscaped(out, node.tooltip);
+    out += "</title>";
+}
+
+// A node's name in the middle of its shape, and the end of its link.
+void nodeClose(QByteArray& out, const Node& node, const Place& p)
+{
+    out += "<text x=\"";
+    number(out, p.x + p.width / 2);
+    out += "\" y=\"";
+    number(out, p.y + 15);
+    out += node.dead ? "\" text-anchor=\"middle\" fill=\"#666666\">" : "\" text-anchor=\"middle\" fill=\"#111111\">";
+    appendEscaped(out, node.label);
+    out += "</text></g>";
+    out += node.url.isEmpty() ? "\n" : "</a>\n";
+}
+
+// ---- a file's calls in three columns ----
+
+// Where everything of a call diagram stands.
+struct Columns
+{
+    std::vector<int> column; ///< per node: 0 calls into the file, 1 the file's own, 2 called only
+    std::array<std::vector<Box>, 3> boxes;
+    std::array<std::vector<std::vector<int>>, 3> members; ///< the nodes of each box
+    std::vector<Place> places;
+    std::array<int, 3> xs{};     ///< where each column's nodes begin
+    std::array<int, 3> widths{}; ///< of each column's widest name
+    int width = 0;
+    int height = 0;
+};
+
+// The column of each node, and its box: each file's nodes in one box per column, the files in
+// the order of their first node.
+void groupIntoBoxes(const Graph& graph, int file, Columns& c)
+{
+    const size_t n = graph.nodes.size();
+    c.column.assign(n, 2);
+    for (size_t i = 0; i < n; ++i)
+        if (graph.nodes[i].file == file)
+            c.column[i] = 1;
+    for (const Edge& e : graph.edges)
+        if (c.column[size_t(e.from)] != 1 && c.column[size_t(e.to)] == 1)
+            c.column[size_t(e.from)] = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const Node& node = graph.nodes[i];
+        const int col = c.column[i];
+        auto& list = c.boxes[size_t(col)];
+        auto it = std::find_if(list.begin(), list.end(), [&](const Box& b) { return b.file == node.file; });
+        if (it == list.end()) {
+            Box b;
+            b.file = node.file;
+            b.own = col == 1;
+            if (node.cluster >= 0) {
+                b.label = graph.clusters[size_t(node.cluster)].label;
+                b.url = graph.clusters[size_t(node.cluster)].url;
+            }
+            list.push_back(b);
+            c.members[size_t(col)].emplace_back();
+            it = list.end() - 1;
+        }
+        c.members[size_t(col)][size_t(it - list.begin())].push_back(int(i));
+    }
+}
+
+// Sizes and places: each column as wide as its widest name, its boxes one under another.
+void placeColumns(const Graph& graph, Columns& c)
+{
+    const size_t n = graph.nodes.size();
+    c.places.assign(n, Place());
+    for (size_t i = 0; i < n; ++i) {
+        const int w = std::max(60, textWidth(graph.nodes[i].label) + 16);
+        c.places[i].width = w;
+        c.widths[size_t(c.column[i])] = std::max(c.widths[size_t(c.column[i])], w);
+    }
+    for (int col = 0; col < 3; ++col)
+        for (const Box& b : c.boxes[size_t(col)])
+            c.widths[size_t(col)] = std::max(c.widths[size_t(col)], textWidth(b.label) + 8);
+    int x = kMargin;
+    for (int col = 0; col < 3; ++col) {
+        if (c.boxes[size_t(col)].empty())
+            continue;
+        c.xs[size_t(col)] = x + 8;
+        x += c.widths[size_t(col)] + 16 + (col == 1 ? kLoopRoom : 0) + kGap;
+    }
+    c.width = x - kGap + kMargin;
+    c.height = kMargin;
+    for (int col = 0; col < 3; ++col) {
+        int y = kMargin;
+        for (size_t b = 0; b < c.boxes[size_t(col)].size(); ++b) {
+            Box& box = c.boxes[size_t(col)][b];
+            box.x = c.xs[size_t(col)] - 8;
+            box.y = y;
+            box.width = c.widths[size_t(col)] + 16;
+            int row = y + kHeading;
+            for (int i : c.members[size_t(col)][b]) {
+                c.places[size_t(i)].x = c.xs[size_t(col)];
+                c.places[size_t(i)].y = row;
+                row += kRow;
+            }
+            box.height = row - y;
+            y = row + 10;
+        }
+        c.height = std::max(c.height, y);
+    }
+    c.height += kMargin;
+}
+
+// The files' boxes with their names, each linked to its page.
+void drawBoxes(QByteArray& out, const Columns& c)
+{
+    for (const auto& list : c.boxes)
         for (const Box& b : list) {
             if (!b.url.isEmpty()) {
                 out += "<a href=\"";
@@ -261,18 +313,20 @@ QByteArray columnSvg(const Graph& graph, int file)
             out += "</text>";
             out += b.url.isEmpty() ? "\n" : "</a>\n";
         }
+}
 
-    // The calls, under the procedures: a curve from the caller's side to the callee's, an arrow
-    // at its end.
+// The calls, under the procedures: a curve from the caller's side to the callee's, an arrow at
+// its end; a call within the file a bow right of its column.
+void drawCalls(QByteArray& out, const Graph& graph, const Columns& c)
+{
     for (const Edge& e : graph.edges) {
-        const Place& from = places[size_t(e.from)];
-        const Place& to = places[size_t(e.to)];
+        const Place& from = c.places[size_t(e.from)];
+        const Place& to = c.places[size_t(e.to)];
         const int fy = from.y + kBoxHeight / 2;
         const int ty = to.y + kBoxHeight / 2;
         int ax = 0, ay = ty, dir = 1; // where the arrow's head begins and which way it points
-        if (e.from == e.to || (column[size_t(e.from)] == 1 && column[size_t(e.to)] == 1)) {
-            // Within the file: a bow right of the column.
-            const int side = xs[1] + widths[1];
+        if (e.from == e.to || (c.column[size_t(e.from)] == 1 && c.column[size_t(e.to)] == 1)) {
+            const int side = c.xs[1] + c.widths[1];
             const int fx = from.x + from.width;
             const int loop = e.from == e.to ? 4 : 0;
             ax = to.x + to.width + 6;
@@ -281,68 +335,43 @@ QByteArray columnSvg(const Graph& graph, int file)
             const int bulge = side + kLoopRoom - 6;
             curve(out, {fx, fy - loop, bulge, fy, bulge, ty, ax, ay});
         } else {
-            const bool rightwards = column[size_t(e.from)] < column[size_t(e.to)];
+            const bool rightwards = c.column[size_t(e.from)] < c.column[size_t(e.to)];
             const int fx = rightwards ? from.x + from.width : from.x;
             ax = rightwards ? to.x - 6 : to.x + to.width + 6;
             dir = rightwards ? 1 : -1;
             const int mid = (fx + ax) / 2;
             curve(out, {fx, fy, mid, fy, mid, ty, ax, ty});
         }
-        if (e.dashed)
-            out += " stroke-dasharray=\"5,3\"";
-        if (e.uses > 1)
-            out += " stroke-width=\"" + QByteArray::number(std::min(1.0 + e.uses / 4.0, 4.0), 'f', 1) + '"';
-        out += "/>";
+        lineEnd(out, e.dashed, e.uses > 1 ? std::min(1.0 + e.uses / 4.0, 4.0) : 0);
         arrowHead(out, {ax + 6 * dir, ay, ax, ay - 4, ax, ay + 4});
         out += '\n';
     }
-
-    for (size_t i = 0; i < n; ++i) {
-        const Node& node = graph.nodes[i];
-        const Place& p = places[i];
-        if (!node.url.isEmpty()) {
-            out += "<a href=\"";
-            appendEscaped(out, node.url);
-            out += "\">";
-        }
-        out += "<g><title>";
-        appendEscaped(out, node.tooltip);
-        out += "</title>";
-        const auto rect = [&](int inset, bool fill) {
-            out += "<rect x=\"";
-            number(out, p.x + inset);
-            out += "\" y=\"";
-            number(out, p.y + inset);
-            out += "\" width=\"";
-            number(out, p.width - 2 * inset);
-            out += "\" height=\"";
-            number(out, kBoxHeight - 2 * inset);
-            out += "\" rx=\"4\" fill=\"";
-            out += fill ? fillOf(node) : "none";
-            out += node.dead ? "\" stroke=\"#8a8a8a\" stroke-dasharray=\"4,2\"/>" : "\" stroke=\"#333333\"/>";
-        };
-        rect(0, true);
-        if (node.root)
-            rect(2, false);
-        out += "<text x=\"";
-        number(out, p.x + p.width / 2);
-        out += "\" y=\"";
-        number(out, p.y + 15);
-        out +=
-            node.dead ? "\" text-anchor=\"middle\" fill=\"#666666\">" : "\" text-anchor=\"middle\" fill=\"#111111\">";
-        appendEscaped(out, node.label);
-        out += "</text></g>";
-        out += node.url.isEmpty() ? "\n" : "</a>\n";
-    }
-    out += "</svg>\n";
-    return out;
 }
 
-} // namespace kivra::graph
+// A procedure: a box with round corners, twice round for a root, dashed when dead.
+void drawProcedure(QByteArray& out, const Node& node, const Place& p)
+{
+    nodeOpen(out, node);
+    const auto rect = [&](int inset, bool fill) {
+        out += "<rect x=\"";
+        number(out, p.x + inset);
+        out += "\" y=\"";
+        number(out, p.y + inset);
+        out += "\" width=\"";
+        number(out, p.width - 2 * inset);
+        out += "\" height=\"";
+        number(out, kBoxHeight - 2 * inset);
+        out += "\" rx=\"4\" fill=\"";
+        out += fill ? fillOf(node) : "none";
+        out += node.dead ? "\" stroke=\"#8a8a8a\" stroke-dasharray=\"4,2\"/>" : "\" stroke=\"#333333\"/>";
+    };
+    rect(0, true);
+    if (node.root)
+        rect(2, false);
+    nodeClose(out, node, p);
+}
 
-namespace kivra::graph {
-
-namespace {
+// ---- a file map in layers ----
 
 // The layer of each node: the longest path to it from a node nothing points at, the edges that
 // close a cycle left out; -1 for a node without edges.
@@ -394,22 +423,16 @@ std::vector<int> layers(const Graph& graph)
     return layer;
 }
 
-} // namespace
-
-QByteArray layeredSvg(const Graph& graph)
+// The nodes of each layer, each layer ordered by where its neighbours in the layer before and
+// after stand, a few sweeps each way: fewer crossings.
+std::vector<std::vector<int>> orderedLayers(const Graph& graph, const std::vector<int>& layer)
 {
     const size_t n = graph.nodes.size();
-    if (n == 0)
-        return {};
-    const std::vector<int> layer = layers(graph);
     const int layerCount = *std::max_element(layer.begin(), layer.end()) + 1;
     std::vector<std::vector<int>> rows(static_cast<size_t>(layerCount));
-    std::vector<int> alone;
     for (size_t i = 0; i < n; ++i)
-        (layer[i] < 0 ? alone : rows[size_t(layer[i])]).push_back(int(i));
-
-    // Each layer ordered by where its neighbours in the layer before and after stand, a few
-    // sweeps each way: fewer crossings.
+        if (layer[i] >= 0)
+            rows[size_t(layer[i])].push_back(int(i));
     std::vector<double> position(n, 0);
     const auto place = [&](const std::vector<int>& row) {
         for (size_t k = 0; k < row.size(); ++k)
@@ -447,13 +470,27 @@ QByteArray layeredSvg(const Graph& graph)
         for (int l = layerCount - 2; l >= 0; --l)
             sweep(l, out);
     }
+    return rows;
+}
 
-    // Places: the layers side by side, each as wide as its widest name, its nodes one under
-    // another and centred on the tallest layer; the files without edges in rows below.
-    std::vector<Place> places(n);
+// Where everything of a file map stands.
+struct Map
+{
+    std::vector<Place> places;
+    int width = 0;
+    int height = 0;
+};
+
+// The layers side by side, each as wide as its widest name, its nodes one under another and
+// centred on the tallest layer; the nodes without edges in rows below.
+Map placeMap(const Graph& graph, const std::vector<int>& layer, const std::vector<std::vector<int>>& rows)
+{
+    const size_t n = graph.nodes.size();
+    Map m;
+    m.places.resize(n);
     for (size_t i = 0; i < n; ++i)
-        places[i].width = std::max(70, textWidth(graph.nodes[i].label) + 20);
-    // Room above for the bows of the edges that pass over a layer (see below).
+        m.places[i].width = std::max(70, textWidth(graph.nodes[i].label) + 20);
+    // Room above for the bows of the edges that pass over a layer (drawUses).
     int bow = 0;
     for (const Edge& e : graph.edges)
         if (layer[size_t(e.from)] >= 0 && layer[size_t(e.to)] - layer[size_t(e.from)] > 1)
@@ -466,46 +503,42 @@ QByteArray layeredSvg(const Graph& graph)
     for (const auto& row : rows) {
         int width = 0;
         for (int v : row)
-            width = std::max(width, places[size_t(v)].width);
+            width = std::max(width, m.places[size_t(v)].width);
         const int y0 = top + int((tallest - row.size()) * kRow / 2);
         for (size_t k = 0; k < row.size(); ++k) {
-            places[size_t(row[k])].x = x + (width - places[size_t(row[k])].width) / 2;
-            places[size_t(row[k])].y = y0 + int(k) * kRow;
+            m.places[size_t(row[k])].x = x + (width - m.places[size_t(row[k])].width) / 2;
+            m.places[size_t(row[k])].y = y0 + int(k) * kRow;
         }
         x += width + kGap;
     }
-    int width = std::max(x - kGap + kMargin, 2 * kMargin);
-    int height = top + int(tallest) * kRow;
+    m.width = std::max(x - kGap + kMargin, 2 * kMargin);
+    m.height = top + int(tallest) * kRow;
+    std::vector<int> alone;
+    for (size_t i = 0; i < n; ++i)
+        if (layer[i] < 0)
+            alone.push_back(int(i));
     if (!alone.empty()) {
         const int perRow = std::clamp(int(std::sqrt(double(alone.size())) * 1.5), 1, 8);
         int widest = 0;
         for (int v : alone)
-            widest = std::max(widest, places[size_t(v)].width);
-        const int y0 = height + (rows.empty() ? 0 : kRow);
+            widest = std::max(widest, m.places[size_t(v)].width);
+        const int y0 = m.height + (rows.empty() ? 0 : kRow);
         for (size_t k = 0; k < alone.size(); ++k) {
-            Place& p = places[size_t(alone[k])];
+            Place& p = m.places[size_t(alone[k])];
             p.x = kMargin + int(k % size_t(perRow)) * (widest + 16) + (widest - p.width) / 2;
             p.y = y0 + int(k / size_t(perRow)) * kRow;
         }
-        height = y0 + int((alone.size() + size_t(perRow) - 1) / size_t(perRow)) * kRow;
-        width = std::max(width, kMargin * 2 + perRow * (widest + 16));
+        m.height = y0 + int((alone.size() + size_t(perRow) - 1) / size_t(perRow)) * kRow;
+        m.width = std::max(m.width, kMargin * 2 + perRow * (widest + 16));
     }
-    height += kMargin;
+    m.height += kMargin;
+    return m;
+}
 
-    QByteArray svg;
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"map\" width=\"";
-    number(svg, width);
-    svg += "\" height=\"";
-    number(svg, height);
-    svg += "\" viewBox=\"0 0 ";
-    number(svg, width);
-    svg += ' ';
-    number(svg, height);
-    svg += "\" font-family=\"sans-serif\" font-size=\"";
-    number(svg, kFontSize);
-    svg += "\">\n";
-    // The uses, under the files: forward a curve from right to left side, backward (a cycle) a
-    // bow below both; their number at the middle.
+// The uses, under the files: forward a curve from right to left side, bowed upwards over a
+// layer or more; backward (a cycle) a bow below both; their number at the middle.
+void drawUses(QByteArray& svg, const Graph& graph, const std::vector<int>& layer, const std::vector<Place>& places)
+{
     for (const Edge& e : graph.edges) {
         if (e.from == e.to)
             continue;
@@ -518,7 +551,6 @@ QByteArray layeredSvg(const Graph& graph)
             const int ax = a.x + a.width;
             tipX = b.x;
             const int mid = (ax + tipX) / 2;
-            // Over a layer or more it bows upwards, not through the files between.
             const int span = layer[size_t(e.to)] - layer[size_t(e.from)];
             const int lift = span > 1 ? 12 + 10 * span : 0;
             curve(svg, {ax, ay, mid, ay - 2 * lift, mid, by - 2 * lift, tipX - 6, by});
@@ -534,12 +566,7 @@ QByteArray layeredSvg(const Graph& graph)
             midX = (ax + bx) / 2;
             midY = low - 4;
         }
-        if (e.dashed)
-            svg += " stroke-dasharray=\"5,3\"";
-        if (e.uses > 1)
-            svg += " stroke-width=\"" + QByteArray::number(std::min(1.0 + std::log2(double(e.uses)) / 2, 3.0), 'f', 1) +
-                   '"';
-        svg += "/>";
+        lineEnd(svg, e.dashed, e.uses > 1 ? std::min(1.0 + std::log2(double(e.uses)) / 2, 3.0) : 0);
         if (forward)
             arrowHead(svg, {tipX, tipY, tipX - 6, tipY - 4, tipX - 6, tipY + 4});
         else
@@ -552,48 +579,66 @@ QByteArray layeredSvg(const Graph& graph)
         number(svg, e.uses);
         svg += "</text>\n";
     }
-    for (size_t i = 0; i < n; ++i) {
-        const Node& node = graph.nodes[i];
-        const Place& p = places[i];
-        if (!node.url.isEmpty()) {
-            svg += "<a href=\"";
-            appendEscaped(svg, node.url);
-            svg += "\">";
-        }
-        svg += "<g><title>";
-        appendEscaped(svg, node.tooltip);
-        svg += "</title>";
-        const QByteArray fill = node.dead ? "#e4e4e4" : nodeFill(node.kind);
-        const QByteArray stroke = node.dead ? "#8a8a8a" : "#333333";
-        const QByteArray box = "x=\"" + QByteArray::number(p.x) + "\" y=\"" + QByteArray::number(p.y) + "\" width=\"" +
-                               QByteArray::number(p.width) + "\" height=\"" + QByteArray::number(kBoxHeight) + '"';
-        // A class round, a module with its folder's tab, the others with round corners.
-        if (node.kind == NodeKind::Class) {
-            svg += "<ellipse cx=\"" + QByteArray::number(p.x + p.width / 2) + "\" cy=\"" +
-                   QByteArray::number(p.y + kBoxHeight / 2) + "\" rx=\"" + QByteArray::number(p.width / 2) +
-                   "\" ry=\"" + QByteArray::number(kBoxHeight / 2 + 2) + '"';
-        } else if (node.kind == NodeKind::Module) {
-            svg += "<path d=\"M" + QByteArray::number(p.x) + ',' + QByteArray::number(p.y) + " h" +
-                   QByteArray::number(p.width / 3) + " l4,-4 h" + QByteArray::number(p.width / 4) + " l4,4 H" +
-                   QByteArray::number(p.x + p.width) + " v" + QByteArray::number(kBoxHeight) + " H" +
-                   QByteArray::number(p.x) + " Z\"";
-        } else {
-            svg += "<rect " + box +
-                   (node.kind == NodeKind::Form || node.kind == NodeKind::MdiForm ? " rx=\"8\"" : " rx=\"3\"");
-        }
-        svg += " fill=\"" + fill + "\" stroke=\"" + stroke + '"';
-        if (node.kind == NodeKind::MdiForm)
-            svg += " stroke-width=\"2\"";
-        svg += "/><text x=\"";
-        number(svg, p.x + p.width / 2);
-        svg += "\" y=\"";
-        number(svg, p.y + 15);
-        svg +=
-            node.dead ? "\" text-anchor=\"middle\" fill=\"#666666\">" : "\" text-anchor=\"middle\" fill=\"#111111\">";
-        appendEscaped(svg, node.label);
-        svg += "</text></g>";
-        svg += node.url.isEmpty() ? "\n" : "</a>\n";
+}
+
+// A file of the map in the colour of its kind: a class round, a module with its folder's tab,
+// the others with round corners.
+void drawFile(QByteArray& svg, const Node& node, const Place& p)
+{
+    nodeOpen(svg, node);
+    const QByteArray fill = node.dead ? "#e4e4e4" : nodeFill(node.kind);
+    const QByteArray stroke = node.dead ? "#8a8a8a" : "#333333";
+    if (node.kind == NodeKind::Class) {
+        svg += "<ellipse cx=\"" + QByteArray::number(p.x + p.width / 2) + "\" cy=\"" +
+               QByteArray::number(p.y + kBoxHeight / 2) + "\" rx=\"" + QByteArray::number(p.width / 2) + "\" ry=\"" +
+               QByteArray::number(kBoxHeight / 2 + 2) + '"';
+    } else if (node.kind == NodeKind::Module) {
+        svg += "<path d=\"M" + QByteArray::number(p.x) + ',' + QByteArray::number(p.y) + " h" +
+               QByteArray::number(p.width / 3) + " l4,-4 h" + QByteArray::number(p.width / 4) + " l4,4 H" +
+               QByteArray::number(p.x + p.width) + " v" + QByteArray::number(kBoxHeight) + " H" +
+               QByteArray::number(p.x) + " Z\"";
+    } else {
+        svg += "<rect x=\"" + QByteArray::number(p.x) + "\" y=\"" + QByteArray::number(p.y) + "\" width=\"" +
+               QByteArray::number(p.width) + "\" height=\"" + QByteArray::number(kBoxHeight) + '"' +
+               (node.kind == NodeKind::Form || node.kind == NodeKind::MdiForm ? " rx=\"8\"" : " rx=\"3\"");
     }
+    svg += " fill=\"" + fill + "\" stroke=\"" + stroke + '"';
+    if (node.kind == NodeKind::MdiForm)
+        svg += " stroke-width=\"2\"";
+    svg += "/>";
+    nodeClose(svg, node, p);
+}
+
+} // namespace
+
+QByteArray columnSvg(const Graph& graph, int file)
+{
+    if (graph.nodes.empty())
+        return {};
+    Columns c;
+    groupIntoBoxes(graph, file, c);
+    placeColumns(graph, c);
+    QByteArray out;
+    svgOpen(out, "calls", c.width, c.height);
+    drawBoxes(out, c);
+    drawCalls(out, graph, c);
+    for (size_t i = 0; i < graph.nodes.size(); ++i)
+        drawProcedure(out, graph.nodes[i], c.places[i]);
+    out += "</svg>\n";
+    return out;
+}
+
+QByteArray layeredSvg(const Graph& graph)
+{
+    if (graph.nodes.empty())
+        return {};
+    const std::vector<int> layer = layers(graph);
+    const Map m = placeMap(graph, layer, orderedLayers(graph, layer));
+    QByteArray svg;
+    svgOpen(svg, "map", m.width, m.height);
+    drawUses(svg, graph, layer, m.places);
+    for (size_t i = 0; i < graph.nodes.size(); ++i)
+        drawFile(svg, graph.nodes[i], m.places[i]);
     svg += "</svg>\n";
     return svg;
 }
