@@ -389,8 +389,10 @@ QString baseFileUpper(const QString& file)
 
 } // namespace
 
-Graph componentGraph(const code::ProjectReport& report, const code::ProjectCode& code,
-                     const std::vector<QStringList>& formHeads)
+namespace {
+
+// The project's custom controls ("Object=") and references ("Reference="), in its order.
+std::vector<Component> projectComponents(const code::ProjectReport& report)
 {
     std::vector<Component> components;
     const engine::ProjectValues& v = report.values;
@@ -413,67 +415,90 @@ Graph componentGraph(const code::ProjectReport& report, const code::ProjectCode&
         c.names = libraryNames(c.file);
         components.push_back(c);
     }
-    const auto byName = [&](QStringView library) {
-        const QString lower = library.toString().toLower();
-        for (size_t i = 0; i < components.size(); ++i)
-            if (components[i].names.contains(lower))
-                return int(i);
-        return -1;
-    };
+    return components;
+}
 
-    // Per file, per component: the controls and uses found.
-    std::vector<std::map<int, int>> uses(code.files.size());
-    const QString projectName = report.name.toLower();
+// The component code or a form calls by a library's name, or -1.
+int componentNamed(const std::vector<Component>& components, QStringView library)
+{
+    const QString lower = library.toString().toLower();
+    for (size_t i = 0; i < components.size(); ++i)
+        if (components[i].names.contains(lower))
+            return int(i);
+    return -1;
+}
+
+// Per component, what a form's design part uses of it: its "Object =" lines name a custom
+// control (no count), each "Begin Library.Class" control counts for its library.
+void formUses(const std::vector<Component>& components, const QStringList& head, const QString& projectName,
+              std::map<int, int>& uses)
+{
     static const QRegularExpression objectLine(u"^\\s*Object\\s*=\\s*\"([^\"]*)\"\\s*;\\s*\"([^\"]*)\""_s,
                                                QRegularExpression::CaseInsensitiveOption);
-    for (size_t f = 0; f < formHeads.size() && f < code.files.size(); ++f) {
-        for (const QString& line : formHeads[f]) {
-            if (const auto m = objectLine.match(line); m.hasMatch()) {
-                const QString guid = guidOf(m.capturedView(1));
-                const QString file = baseFileUpper(m.captured(2));
-                for (size_t i = 0; i < components.size(); ++i)
-                    if (components[i].kind == NodeKind::CustomControl &&
-                        ((!guid.isEmpty() && components[i].guid == guid) || components[i].file == file))
-                        uses[f].try_emplace(int(i), 0);
-                continue;
-            }
-            const QStringView t = platform::trimmedView(line);
-            if (!platform::startsWithUpper(t, u"BEGIN "))
-                continue;
-            const QStringView type = t.sliced(6).trimmed();
-            const qsizetype dot = type.indexOf(u'.');
-            if (dot <= 0)
-                continue;
-            const QStringView library = type.first(dot);
-            if (library.compare(u"VB", Qt::CaseInsensitive) == 0 || library.toString().toLower() == projectName)
-                continue;
-            if (const int c = byName(library); c >= 0)
-                ++uses[f][c];
+    for (const QString& line : head) {
+        if (const auto m = objectLine.match(line); m.hasMatch()) {
+            const QString guid = guidOf(m.capturedView(1));
+            const QString file = baseFileUpper(m.captured(2));
+            for (size_t i = 0; i < components.size(); ++i)
+                if (components[i].kind == NodeKind::CustomControl &&
+                    ((!guid.isEmpty() && components[i].guid == guid) || components[i].file == file))
+                    uses.try_emplace(int(i), 0);
+            continue;
         }
+        const QStringView t = platform::trimmedView(line);
+        if (!platform::startsWithUpper(t, u"BEGIN "))
+            continue;
+        const QStringView type = t.sliced(6).trimmed();
+        const qsizetype dot = type.indexOf(u'.');
+        if (dot <= 0)
+            continue;
+        const QStringView library = type.first(dot);
+        if (library.compare(u"VB", Qt::CaseInsensitive) == 0 || library.toString().toLower() == projectName)
+            continue;
+        if (const int c = componentNamed(components, library); c >= 0)
+            ++uses[c];
     }
-    // Code that names a library: "ADODB.Connection", "As Scripting.Dictionary".
+}
+
+// Per component, the names a file's code gives a library: "ADODB.Connection",
+// "As Scripting.Dictionary".
+void codeUses(const std::vector<Component>& components, const code::FileCode& fc, std::map<int, int>& uses)
+{
     const auto typeLibrary = [](const QString& type) {
         const qsizetype dot = type.indexOf(u'.');
         return dot > 0 ? QStringView(type).first(dot) : QStringView();
     };
-    for (size_t f = 0; f < code.files.size(); ++f) {
-        const code::FileCode& fc = code.files[f].code;
-        const auto named = [&](QStringView library) {
-            if (library.isEmpty() || library == u"?" || library.compare(u"Me", Qt::CaseInsensitive) == 0)
-                return;
-            if (const int c = byName(library); c >= 0)
-                ++uses[f][c];
-        };
-        for (const code::Use& u : fc.uses) {
-            named(u.outerQualifier.isEmpty() ? QStringView(u.qualifier) : QStringView(u.outerQualifier));
-            named(typeLibrary(u.qualifierType));
-        }
-        for (const code::ModuleSymbol& s : fc.symbols)
-            named(typeLibrary(s.type));
-        for (const code::Procedure& p : fc.procedures)
-            named(typeLibrary(p.returnType));
+    const auto named = [&](QStringView library) {
+        if (library.isEmpty() || library == u"?" || library.compare(u"Me", Qt::CaseInsensitive) == 0)
+            return;
+        if (const int c = componentNamed(components, library); c >= 0)
+            ++uses[c];
+    };
+    for (const code::Use& u : fc.uses) {
+        named(u.outerQualifier.isEmpty() ? QStringView(u.qualifier) : QStringView(u.outerQualifier));
+        named(typeLibrary(u.qualifierType));
     }
+    for (const code::ModuleSymbol& s : fc.symbols)
+        named(typeLibrary(s.type));
+    for (const code::Procedure& p : fc.procedures)
+        named(typeLibrary(p.returnType));
+}
 
+} // namespace
+
+Graph componentGraph(const code::ProjectReport& report, const code::ProjectCode& code,
+                     const std::vector<QStringList>& formHeads)
+{
+    const std::vector<Component> components = projectComponents(report);
+    // Per file, per component: the controls and uses found.
+    std::vector<std::map<int, int>> uses(code.files.size());
+    const QString projectName = report.name.toLower();
+    for (size_t f = 0; f < formHeads.size() && f < code.files.size(); ++f)
+        formUses(components, formHeads[f], projectName, uses[f]);
+    for (size_t f = 0; f < code.files.size(); ++f)
+        codeUses(components, code.files[f].code, uses[f]);
+
+    // The files that use any, then the components, an edge for each use.
     Graph g;
     g.level = Level::Component;
     std::vector<int> nodeOfFile(code.files.size(), -1);

@@ -304,13 +304,11 @@ void idRegister(void*, int, void*) {}
 
 Agiddisc_t kOrderedIds = {idOpen, idMap, idAlloc, idFree, idPrint, idClose, idRegister};
 
-// The graph as cgraph holds it: node i is "n<i>", a cluster c "cluster_<c>".
-Agraph_t* build(const Graph& graph, Agiodisc_t* io = gv().ioDisc)
+// The graph's own attributes: every default declared here, whatever another graph of the
+// process declared before, so that the text written is the same in every run; its title and
+// what was left out as its label.
+void setGraphAttributes(Agraph_t* g, const Graph& graph)
 {
-    Agdisc_t disc = {gv().memDisc, &kOrderedIds, io};
-    Agraph_t* g = gv().agopen(const_cast<char*>("kivra"), *gv().directed, &disc);
-    // Every attribute declared with its default here, whatever another graph of the process
-    // declared before: the text written is the same in every run.
     gv().agattr(g, AGNODE, const_cast<char*>("label"), const_cast<char*>("\\N"));
     set(g, "charset", "UTF-8");
     set(g, "rankdir", "LR");
@@ -333,7 +331,43 @@ Agraph_t* build(const Graph& graph, Agiodisc_t* io = gv().ioDisc)
     gv().agattr(g, AGEDGE, const_cast<char*>("fontname"), const_cast<char*>("Helvetica"));
     gv().agattr(g, AGEDGE, const_cast<char*>("fontsize"), const_cast<char*>("9"));
     gv().agattr(g, AGEDGE, const_cast<char*>("color"), const_cast<char*>("#555555"));
+}
 
+// A node's looks: its kind's shape and colour, grey when dead, twice round when a root.
+void setNodeAttributes(Agnode_t* node, const Node& n)
+{
+    const Style style = styleOf(n.kind);
+    set(node, "label", n.label.isEmpty() ? QByteArray(" ") : graphvizText(n.label));
+    set(node, "shape", style.shape);
+    QByteArray nodeStyle = style.style;
+    if (n.dead) {
+        set(node, "fillcolor", "#e4e4e4");
+        set(node, "color", "#8a8a8a");
+        set(node, "fontcolor", "#666666");
+        if (n.kind == NodeKind::Procedure || n.kind == NodeKind::Declare)
+            nodeStyle += ",dashed";
+    } else {
+        set(node, "fillcolor", nodeFill(n.kind));
+    }
+    set(node, "style", nodeStyle);
+    if (n.root)
+        set(node, "peripheries", "2");
+    if (n.focus) {
+        set(node, "penwidth", "2");
+        set(node, "color", "#b03a2e");
+    }
+    if (!n.tooltip.isEmpty())
+        set(node, "tooltip", graphvizText(n.tooltip));
+    if (!n.url.isEmpty())
+        set(node, "URL", linkText(n.url));
+}
+
+// The graph as cgraph holds it: node i is "n<i>", a cluster c "cluster_<c>".
+Agraph_t* build(const Graph& graph, Agiodisc_t* io = gv().ioDisc)
+{
+    Agdisc_t disc = {gv().memDisc, &kOrderedIds, io};
+    Agraph_t* g = gv().agopen(const_cast<char*>("kivra"), *gv().directed, &disc);
+    setGraphAttributes(g, graph);
     std::vector<Agraph_t*> clusters;
     for (size_t c = 0; c < graph.clusters.size(); ++c) {
         const QByteArray name = "cluster_" + QByteArray::number(qulonglong(c));
@@ -353,30 +387,7 @@ Agraph_t* build(const Graph& graph, Agiodisc_t* io = gv().ioDisc)
         Agnode_t* node = gv().agnode(g, const_cast<char*>(name.constData()), 1);
         if (n.cluster >= 0)
             gv().agsubnode(clusters[size_t(n.cluster)], node, 1);
-        const Style style = styleOf(n.kind);
-        set(node, "label", n.label.isEmpty() ? QByteArray(" ") : graphvizText(n.label));
-        set(node, "shape", style.shape);
-        QByteArray nodeStyle = style.style;
-        if (n.dead) {
-            set(node, "fillcolor", "#e4e4e4");
-            set(node, "color", "#8a8a8a");
-            set(node, "fontcolor", "#666666");
-            if (n.kind == NodeKind::Procedure || n.kind == NodeKind::Declare)
-                nodeStyle += ",dashed";
-        } else {
-            set(node, "fillcolor", nodeFill(n.kind));
-        }
-        set(node, "style", nodeStyle);
-        if (n.root)
-            set(node, "peripheries", "2");
-        if (n.focus) {
-            set(node, "penwidth", "2");
-            set(node, "color", "#b03a2e");
-        }
-        if (!n.tooltip.isEmpty())
-            set(node, "tooltip", graphvizText(n.tooltip));
-        if (!n.url.isEmpty())
-            set(node, "URL", linkText(n.url));
+        setNodeAttributes(node, n);
         nodes.push_back(node);
     }
     const bool labelAll = graph.level != Level::Procedure;
